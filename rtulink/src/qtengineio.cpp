@@ -1,1 +1,173 @@
-// placeholder
+#include "qtengineio.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace rtulink {
+
+QString resolveDevice(const QString &commName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(?:\\\\\\\\\\.\\\\)?COM([0-9]+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pattern.match(commName);
+    if (!match.hasMatch())
+        return {};
+    bool ok = false;
+    const int n = match.captured(1).toInt(&ok);
+    if (!ok || n <= 0)
+        return {};
+    const QByteArray mapped = qgetenv(QStringLiteral("RTULINK_COM%1").arg(n).toLatin1());
+    if (!mapped.isEmpty())
+        return QString::fromLocal8Bit(mapped);
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM%1").arg(n);
+#else
+    return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+#endif
+}
+
+QtEngineIo::QtEngineIo()
+{
+    for (QTimer *timer : {&StepTimer, &GapTimer}) {
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+    connect(&StepTimer, &QTimer::timeout, this, [this] { Engine->PollTimerTick(); });
+    connect(&GapTimer, &QTimer::timeout, this, [this] { Engine->IntervalTimerTick(); });
+    connect(&Port, &QSerialPort::readyRead, this, &QtEngineIo::readAvailable);
+    connect(&Port, &QSerialPort::errorOccurred, this, &QtEngineIo::portError);
+}
+
+QtEngineIo::~QtEngineIo()
+{
+    Port.close();
+}
+
+bool QtEngineIo::openPort(const SerialSettings &settings)
+{
+    const QString device = resolveDevice(settings.commName);
+    if (device.isEmpty())
+        return false;
+    Port.setPortName(device);
+    if (!Port.open(QIODevice::ReadWrite)) {
+        Port.clearError();
+        return false;
+    }
+    Port.clear();
+    applySettings(settings);
+    return true;
+}
+
+void QtEngineIo::closePort()
+{
+    Port.close();
+    Port.clearError();
+}
+
+// A pseudo-terminal refuses parity and the modem lines; the port works all the same, so a
+// refused setting is not a failure.
+void QtEngineIo::applySettings(const SerialSettings &s)
+{
+    if (!Port.isOpen())
+        return;
+    static const QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::OddParity,
+                                                   QSerialPort::EvenParity, QSerialPort::MarkParity,
+                                                   QSerialPort::SpaceParity};
+    static const QSerialPort::StopBits stopBits[] = {
+        QSerialPort::OneStop, QSerialPort::OneAndHalfStop, QSerialPort::TwoStop};
+
+    if (s.baudRate > 0)
+        Port.setBaudRate(s.baudRate);
+    Port.setDataBits(QSerialPort::DataBits(s.byteSize));
+    Port.setParity(s.parity >= 0 && s.parity <= 4 ? parities[s.parity] : QSerialPort::NoParity);
+    Port.setStopBits(s.stopBits >= 0 && s.stopBits <= 2 ? stopBits[s.stopBits]
+                                                        : QSerialPort::OneStop);
+    Port.setFlowControl(s.rtsCtsFlow ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
+    Port.setDataTerminalReady(true);
+    if (!s.rtsCtsFlow)
+        Port.setRequestToSend(true);
+    Port.clearError();
+}
+
+bool QtEngineIo::write(const QByteArray &bytes)
+{
+    if (!Port.isOpen() || bytes.isEmpty() || bytes.size() > 0xFFFF)
+        return false;
+    return Port.write(bytes) == bytes.size();
+}
+
+uint32_t QtEngineIo::modemStatus()
+{
+    if (!Port.isOpen())
+        return 0;
+    const QSerialPort::PinoutSignals pins = Port.pinoutSignals();
+    Port.clearError();
+    uint32_t status = 0;
+    if (pins & QSerialPort::ClearToSendSignal)
+        status |= 0x10;
+    if (pins & QSerialPort::DataSetReadySignal)
+        status |= 0x20;
+    if (pins & QSerialPort::RingIndicatorSignal)
+        status |= 0x40;
+    if (pins & QSerialPort::DataCarrierDetectSignal)
+        status |= 0x80;
+    return status;
+}
+
+void QtEngineIo::startStepTimer(int ms)
+{
+    StepTimer.start(ms);
+}
+
+void QtEngineIo::stopStepTimer()
+{
+    StepTimer.stop();
+}
+
+bool QtEngineIo::stepTimerActive() const
+{
+    return StepTimer.isActive();
+}
+
+void QtEngineIo::startGapTimer(int ms)
+{
+    GapTimer.start(ms);
+}
+
+void QtEngineIo::stopGapTimer()
+{
+    GapTimer.stop();
+}
+
+double QtEngineIo::now() const
+{
+    static const QDate epoch(1899, 12, 30);
+    const QDateTime t = QDateTime::currentDateTime();
+    return double(epoch.daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+void QtEngineIo::blockFor(int ms)
+{
+    QThread::msleep(ms);
+}
+
+void QtEngineIo::readAvailable()
+{
+    while (Port.isOpen() && Port.bytesAvailable() > 0) {
+        const QByteArray block = Port.read(TZuPolling::MaxReceiveBlock);
+        if (block.isEmpty())
+            break;
+        Engine->CommReceiveData(block);
+    }
+}
+
+// Qt reports no parity, framing or overrun errors; a device that went away stays open until
+// the caller closes it, and the cycle goes on reporting missing answers.
+void QtEngineIo::portError(QSerialPort::SerialPortError error)
+{
+    if (error == QSerialPort::ResourceError && Port.isOpen())
+        Port.clearError();
+}
+
+} // namespace rtulink

@@ -1,1 +1,303 @@
-// placeholder
+#include "zupolling.h"
+
+#include <algorithm>
+
+namespace rtulink {
+
+namespace {
+const QString devicePrefix = QStringLiteral("\\\\.\\COM");
+} // namespace
+
+TZuPolling::TZuPolling(std::unique_ptr<EngineIo> io) : Io(std::move(io))
+{
+    Io->attach(this);
+}
+
+TZuPolling::~TZuPolling()
+{
+    TerminateQuery();
+    if (PortOpen)
+        Io->closePort();
+}
+
+bool TZuPolling::OpenPort()
+{
+    if (PortOpen)
+        return true;
+    InExchange = false;
+    AwaitingResponse = false;
+    FrameStart = 0;
+    Querying = false;
+    FramedQuery.clear();
+    ReceiveBuffer.clear();
+    PortOpen = Io->openPort(Serial);
+    return PortOpen;
+}
+
+void TZuPolling::ClosePort()
+{
+    TerminateQuery();
+    if (PortOpen) {
+        Io->closePort();
+        PortOpen = false;
+    }
+}
+
+// A failed reopen leaves PortOpen set: ClosePort and OpenPort recover.
+bool TZuPolling::ResetPort()
+{
+    if (!PortOpen)
+        return false;
+    Io->closePort();
+    Io->blockFor(500);
+    return Io->openPort(Serial);
+}
+
+bool TZuPolling::StartQuery(bool continuous)
+{
+    if (!PortOpen)
+        return false;
+    Continuous = continuous;
+    Paused = false;
+    if (!Querying) {
+        Querying = true;
+        SendNextQuery();
+    }
+    return true;
+}
+
+void TZuPolling::PauseQuery()
+{
+    if (Continuous) {
+        Continuous = false;
+        Paused = true;
+    }
+}
+
+void TZuPolling::StopQuery()
+{
+    Continuous = false;
+    Paused = false;
+}
+
+void TZuPolling::TerminateQuery()
+{
+    Querying = false;
+    Continuous = false;
+    Paused = false;
+    Io->stopStepTimer();
+    Io->stopGapTimer();
+}
+
+bool TZuPolling::WriteFrame(const QByteArray &bytes)
+{
+    if (!PortOpen)
+        return false;
+    ReceiveBuffer.clear();
+    const bool handedOver = !bytes.isEmpty() && Io->write(bytes);
+    if (handedOver)
+        DoSendData(bytes);
+    return handedOver;
+}
+
+uint32_t TZuPolling::ModemStatus()
+{
+    return PortOpen ? Io->modemStatus() : 0;
+}
+
+void TZuPolling::SendNextQuery()
+{
+    ReceiveBuffer.clear();
+    ResponseComplete = false;
+    BroadcastFlag = false;
+    NoResponse = false;
+    AwaitingResponse = true;
+    FrameStart = 0;
+    const quint64 generation = ++Generation;
+
+    BuildQuery();
+    // The QueryData callback may have ended the cycle or started another exchange.
+    if (generation != Generation || !Querying)
+        return;
+
+    if (IgnoreNullQuery && FramedQuery.size() == 1 && uint8_t(FramedQuery[0]) == NullQueryByte)
+        FramedQuery.clear();
+    WriteFrame(FramedQuery);
+    if (generation != Generation)
+        return;
+
+    SendDataTime = Io->now();
+    Step = stQueryWritten;
+    CalcSilentInterval();
+    CalcTxTime();
+    InExchange = true;
+    PollTimerTick();
+}
+
+void TZuPolling::PollTimerTick()
+{
+    Io->stopStepTimer();
+    ++Step;
+    if (!InExchange || !Querying)
+        return;
+    actOnStep();
+}
+
+// Runs the steps that pass on without waiting, until one arms the step timer.
+void TZuPolling::actOnStep()
+{
+    const int gap = std::max(SilentInterval, FrameInterval);
+    const int interval = std::max(TxTime + gap, QueryInterval);
+    for (;;) {
+        switch (Step) {
+        case stTransmitWait:
+            if (TxTime > 0)
+                return waitStep(TxTime);
+            Step = stIntervalWait;
+            break;
+        case stTransmitWait + 1:
+            Step = stIntervalWait;
+            break;
+        case stIntervalWait: {
+            const int w = QueryInterval - (TxTime + gap);
+            if (w > 0)
+                return waitStep(w);
+            Step = stCompletionCheck;
+            break;
+        }
+        case stCompletionCheck:
+            if (ResponseComplete || BroadcastFlag || FramedQuery.isEmpty())
+                return finish();
+            Step = stAnswerWindow;
+            break;
+        case stAnswerWindow: {
+            const int w = QueryTimeout - interval;
+            if (w > 0)
+                return waitStep(w);
+            return finish();
+        }
+        case stWindowClosed:
+            return finish();
+        case stJudged:
+            InExchange = false;
+            AwaitingResponse = false;
+            return QueryDone();
+        default:
+            return;
+        }
+    }
+}
+
+void TZuPolling::waitStep(int ms)
+{
+    Io->startStepTimer(ms);
+}
+
+void TZuPolling::finish()
+{
+    Step = stFinishing;
+    waitStep(1);
+}
+
+void TZuPolling::QueryDone()
+{
+    if (InExchange || !Querying)
+        return;
+    const quint64 generation = Generation;
+    ProcessResponse();
+    // A callback may have ended the cycle or started a new exchange itself.
+    if (generation != Generation || !Querying)
+        return;
+    if (Continuous) {
+        const int gap = std::max(SilentInterval, FrameInterval);
+        if (gap > 0)
+            Io->startGapTimer(gap);
+        else
+            SendNextQuery();
+        return;
+    }
+    Querying = false;
+    if (!Paused)
+        DoQueryFinish();
+}
+
+void TZuPolling::IntervalTimerTick()
+{
+    Io->stopGapTimer();
+    if (Querying)
+        SendNextQuery();
+}
+
+void TZuPolling::CommReceiveData(const QByteArray &block)
+{
+    RecvDataTime = Io->now();
+    DoRecvData(block);
+
+    const qsizetype before = ReceiveBuffer.size();
+    ReceiveBuffer.append(block.left(std::max<qsizetype>(0, MaxReceiveBuffer - before)));
+    if (AwaitingResponse && ProtocolEnabled) {
+        if (FrameStart == 0) {
+            const qsizetype at = block.indexOf(char(FrameStartChar));
+            if (at >= 0)
+                FrameStart = int(before + at + 1);
+        }
+        CheckResponseComplete();
+    }
+    if ((ResponseComplete || !ProtocolEnabled) && Io->stepTimerActive() && Step == stAnswerWindow)
+        PollTimerTick();
+}
+
+void TZuPolling::CommReceiveError(uint32_t) {}
+
+void TZuPolling::SetPortNum(int n)
+{
+    const QString name = devicePrefix + QString::number(n);
+    if (name == Serial.commName)
+        return;
+    ClosePort();
+    Serial.commName = name;
+}
+
+int TZuPolling::GetPortNum() const
+{
+    bool ok = false;
+    const int n = Serial.commName.mid(devicePrefix.size()).toInt(&ok);
+    return ok ? n : 0;
+}
+
+void TZuPolling::SetBaudrate(int baud)
+{
+    Serial.baudRate = baud;
+    if (PortOpen)
+        Io->applySettings(Serial);
+}
+
+void TZuPolling::SetDataBits(int bits)
+{
+    Serial.byteSize = (bits >= 5 && bits <= 8) ? bits : 8;
+    if (PortOpen)
+        Io->applySettings(Serial);
+}
+
+void TZuPolling::SetParity(int parity)
+{
+    Serial.parity = parity;
+    if (PortOpen)
+        Io->applySettings(Serial);
+}
+
+void TZuPolling::SetStopBits(int stopBits)
+{
+    Serial.stopBits = stopBits;
+    if (PortOpen)
+        Io->applySettings(Serial);
+}
+
+void TZuPolling::SetRtsCtsFlow(bool on)
+{
+    Serial.rtsCtsFlow = on;
+    if (PortOpen)
+        Io->applySettings(Serial);
+}
+
+} // namespace rtulink
