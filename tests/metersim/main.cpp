@@ -1,1 +1,43 @@
-int main() { return 1; }
+// metersim: a simulated Modbus RTU meter on a pseudo-terminal, for tests and benchmarks.
+
+#include "options.h"
+#include "simulator.h"
+#include "transmit.h"
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+void onStopSignal(int)
+{
+    metersim::stopRequested = 1;
+}
+
+void installSignals()
+{
+    struct sigaction stop
+    {
+    };
+    stop.sa_handler = onStopSignal;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = 0; // no SA_RESTART: poll and sleeps return, and the loop ends
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string error;
+    const auto options = metersim::parseOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "metersim: %s\n%s", error.c_str(), metersim::usage());
+        return 2;
+    }
+    installSignals();
+    metersim::Simulator simulator(*options);
+    return simulator.run();
+}

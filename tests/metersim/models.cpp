@@ -1,0 +1,94 @@
+#include "models.h"
+
+namespace metersim {
+
+namespace {
+
+constexpr std::uint16_t IdentificationStart = 0xF000;
+constexpr std::size_t IdentificationChars = 18;
+constexpr std::uint16_t DisplayModeRegister = 0xF200;
+constexpr char SeriesChar = '7';
+constexpr std::string_view HardwareVersion = "1.00";
+constexpr std::string_view ReleaseDate = "160301"; // YYMMDD
+
+// Two characters per register, the first in the high byte; missing characters are zero.
+RegisterBlock textBlock(std::uint16_t start, std::string_view text, std::size_t chars)
+{
+    RegisterBlock block{start, std::vector<std::uint16_t>((chars + 1) / 2)};
+    for (std::size_t i = 0; i < chars && i < text.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(text[i]);
+        block.words[i / 2] |= (i % 2 == 0) ? byte << 8 : byte;
+    }
+    return block;
+}
+
+std::string fourChars(std::string_view text)
+{
+    std::string chars(text.substr(0, 4));
+    chars.resize(4, '\0');
+    return chars;
+}
+
+// Registers of every Orvex 7100 meter, built from its identity.
+std::vector<RegisterBlock> familyBlocks(const ModelRow &model, const Identity &identity)
+{
+    const std::string typeCode{'H', identity.variant, SeriesChar, model.digit};
+    const std::string text = typeCode + fourChars(HardwareVersion) + fourChars(identity.version) +
+                             std::string(ReleaseDate);
+    return {
+        textBlock(IdentificationStart, text, IdentificationChars),
+        {DisplayModeRegister, {std::uint16_t(identity.chineseDisplay ? 1 : 0)}},
+    };
+}
+
+// The models' own registers, beyond the family's; the pages' registers go here.
+const std::vector<RegisterBlock> basicBlocks = {};   // 7101, 7102
+const std::vector<RegisterBlock> fullBlocks = {};    // 7103, 7104
+const std::vector<RegisterBlock> dataLogBlocks = {}; // 7104
+
+const ModelRow models[] = {
+    {"generic", '\0', {}, {}},
+    {"7101", '1', {&basicBlocks}, {}},
+    {"7102", '2', {&basicBlocks}, {}},
+    {"7103", '3', {&fullBlocks}, {}},
+    {"7104", '4', {&fullBlocks, &dataLogBlocks}, {}},
+};
+
+void load(RegisterMap &map, const RegisterBlock &block)
+{
+    for (std::size_t i = 0; i < block.words.size() && block.start + i < RegisterMap::Size; ++i)
+        map.setRegister(static_cast<std::uint16_t>(block.start + i), block.words[i]);
+}
+
+} // namespace
+
+const ModelRow *findModel(std::string_view name)
+{
+    for (const ModelRow &model : models) {
+        if (model.name == name)
+            return &model;
+    }
+    return nullptr;
+}
+
+std::string modelNames()
+{
+    std::string names;
+    for (const ModelRow &model : models)
+        names += (names.empty() ? "" : ", ") + std::string(model.name);
+    return names;
+}
+
+void loadModel(RegisterMap &map, const ModelRow &model, const Identity &identity)
+{
+    if (model.digit == '\0')
+        return;
+    for (const RegisterBlock &block : familyBlocks(model, identity))
+        load(map, block);
+    for (const std::vector<RegisterBlock> *blocks : model.blocks) {
+        for (const RegisterBlock &block : *blocks)
+            load(map, block);
+    }
+}
+
+} // namespace metersim

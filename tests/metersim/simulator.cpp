@@ -1,0 +1,159 @@
+#include "simulator.h"
+
+#include "control.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+namespace metersim {
+
+namespace {
+
+// A partial request that gets no more bytes for this long is garbage.
+constexpr auto QuietGap = std::chrono::milliseconds(100);
+
+} // namespace
+
+Simulator::Simulator(const Options &options)
+    : options_(options), line_{options.baud, options.bitsPerChar}
+{
+}
+
+Simulator::~Simulator()
+{
+    if (log_ != nullptr)
+        std::fclose(log_);
+}
+
+bool Simulator::setUp(std::string &error)
+{
+    if (!options_.logPath.empty()) {
+        log_ = std::fopen(options_.logPath.c_str(), "a");
+        if (log_ == nullptr) {
+            error = "cannot open log " + options_.logPath;
+            return false;
+        }
+    }
+    for (const Fault &fault : options_.faults)
+        faults_.add(fault);
+    for (const SlaveSpec &spec : options_.slaves) {
+        Slave &slave =
+            slaves_.emplace_back(spec.address, spec.model ? spec.model : findModel("generic"));
+        loadModel(slave.map, *slave.model, spec.identity);
+        for (const auto &words : spec.assignments) {
+            if (!slave.map.assign(words, error))
+                return false;
+        }
+    }
+    return responder_.open(error) && pty_.open(error);
+}
+
+int Simulator::run()
+{
+    std::string error;
+    if (!setUp(error)) {
+        std::fprintf(stderr, "metersim: %s\n", error.c_str());
+        return 1;
+    }
+    emit("READY " + pty_.path);
+    while (!stopRequested && !quit_) {
+        pollfd fds[2] = {{pty_.master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        int timeout = -1;
+        if (framer_.pending()) {
+            const auto left = framer_.lastByte() + QuietGap - Clock::now();
+            timeout =
+                int(std::max<long>(0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+        }
+        const int ready = poll(fds, controlOpen_ ? 2 : 1, timeout);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            std::perror("metersim: poll");
+            return 1;
+        }
+        if (ready == 0)
+            framer_.expire();
+        if (fds[0].revents & POLLIN)
+            readLine();
+        while (auto request = framer_.next())
+            handle(*request);
+        if (controlOpen_ && (fds[1].revents & (POLLIN | POLLHUP)))
+            readControl();
+    }
+    return 0;
+}
+
+void Simulator::readLine()
+{
+    std::uint8_t buffer[512];
+    const ssize_t n = ::read(pty_.master, buffer, sizeof buffer);
+    if (n > 0)
+        framer_.feed(buffer, std::size_t(n), Clock::now());
+}
+
+void Simulator::readControl()
+{
+    char buffer[1024];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) {
+        if (n == 0 || errno != EINTR)
+            controlOpen_ = false; // run on without commands, as a benchmark's server does
+        return;
+    }
+    controlBuffer_.append(buffer, std::size_t(n));
+    std::size_t end;
+    while (!quit_ && (end = controlBuffer_.find('\n')) != std::string::npos) {
+        const ControlAnswer answer =
+            runCommand(std::string_view(controlBuffer_).substr(0, end), slaves_, faults_);
+        controlBuffer_.erase(0, end + 1);
+        emit(answer.line);
+        quit_ = answer.quit;
+    }
+}
+
+void Simulator::handle(const Frame &request)
+{
+    const int address = request.bytes[0];
+    Slave *slave = findSlave(address);
+    const bool broadcast = address == 0;
+    emit("REQ " + hexBytes(request.bytes.data(), request.bytes.size()) +
+             (slave || broadcast ? "" : " (foreign)"),
+         true);
+    if (broadcast) {
+        for (Slave &each : slaves_)
+            responder_.reply(each, request.bytes, options_.lenient);
+        return;
+    }
+    if (slave == nullptr)
+        return;
+    const AnswerShape shape = faults_.takeNext();
+    // Without an answer the request still takes effect: the answer is what gets lost.
+    const Bytes answer = shape.exception != 0
+                             ? responder_.exception(request.bytes, shape.exception)
+                             : responder_.reply(*slave, request.bytes, options_.lenient);
+    if (shape.noAnswer || answer.empty())
+        return;
+    transmit(pty_.master, answer, shape, line_, request, std::uint8_t(address));
+}
+
+Slave *Simulator::findSlave(int address)
+{
+    for (Slave &slave : slaves_) {
+        if (slave.address == address)
+            return &slave;
+    }
+    return nullptr;
+}
+
+void Simulator::emit(const std::string &line, bool log)
+{
+    std::fprintf(stdout, "%s\n", line.c_str());
+    std::fflush(stdout);
+    if (log && log_ != nullptr) {
+        std::fprintf(log_, "%s\n", line.c_str());
+        std::fflush(log_);
+    }
+}
+
+} // namespace metersim
