@@ -1,0 +1,106 @@
+#include "changepassword.h"
+#include "ui_changepassword.h"
+
+#include "comm.h"
+#include "inputpassword.h"
+
+#include <QIntValidator>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+constexpr int maxPassword = 9999;
+
+} // namespace
+
+QString passwordChangeQuery(int address, quint16 passwordRegister, int current, int next)
+{
+    return toHexField(address, 2) + QStringLiteral(",10") + wordToQueryBytes(passwordRegister) +
+           QStringLiteral(",00,02,04") + wordToQueryBytes(quint32(current) & 0xFFFF) +
+           wordToQueryBytes(quint32(next) & 0xFFFF);
+}
+
+ChangePassword::ChangePassword(quint16 passwordRegister, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::ChangePassword>()),
+      passwordRegister(passwordRegister)
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto *validator = new QIntValidator(0, maxPassword, this);
+    for (QLineEdit *edit :
+         {ui->currentPasswordEdit, ui->newPasswordEdit, ui->confirmPasswordEdit}) {
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setValidator(validator);
+    }
+}
+
+ChangePassword::~ChangePassword() = default;
+
+// Refuses a field without exactly four digits: the box, then the field cleared and focused.
+bool ChangePassword::checkFourDigits(QLineEdit *edit, const QString &message)
+{
+    if (isFourDigitPassword(edit->text()))
+        return true;
+    QMessageBox::information(nullptr, tr("Error"), message, QMessageBox::Ok);
+    edit->clear();
+    edit->setFocus();
+    return false;
+}
+
+void ChangePassword::checkFinishedField(QLineEdit *edit, const QString &message)
+{
+    if (checkFourDigits(edit, message))
+        return;
+    // Return in a field also clicks OK within the same key event: the user has just been told.
+    fieldJustRefused = true;
+    QTimer::singleShot(0, this, [this] { fieldJustRefused = false; });
+}
+
+void ChangePassword::on_currentPasswordEdit_editingFinished()
+{
+    checkFinishedField(ui->currentPasswordEdit, tr("Please enter correct password!"));
+}
+
+void ChangePassword::on_newPasswordEdit_editingFinished()
+{
+    checkFinishedField(ui->newPasswordEdit, tr("Please enter four-digit password!"));
+}
+
+void ChangePassword::on_okButton_clicked()
+{
+    if (fieldJustRefused)
+        return;
+    // An empty field never reports finished editing, so OK checks all three again: an empty
+    // new password would otherwise write 0000.
+    if (!checkFourDigits(ui->currentPasswordEdit, tr("Please enter correct password!")) ||
+        !checkFourDigits(ui->newPasswordEdit, tr("Please enter four-digit password!")) ||
+        !checkFourDigits(ui->confirmPasswordEdit, tr("Please enter four-digit password!")))
+        return;
+
+    const int current = ui->currentPasswordEdit->text().toInt();
+    const int next = ui->newPasswordEdit->text().toInt();
+    if (ui->confirmPasswordEdit->text().toInt() != next) {
+        QMessageBox::warning(nullptr, tr("Error"),
+                             tr("The new password entered twice is inconsistent!"),
+                             QMessageBox::Ok);
+        ui->confirmPasswordEdit->clear();
+        ui->confirmPasswordEdit->setFocus();
+        return;
+    }
+    queuePasswordWrite(passwordChangeQuery(deviceAddress, passwordRegister, current, next));
+    clearFields();
+    accept();
+}
+
+void ChangePassword::on_cancelButton_clicked()
+{
+    close();
+}
+
+void ChangePassword::clearFields()
+{
+    ui->currentPasswordEdit->clear();
+    ui->newPasswordEdit->clear();
+    ui->confirmPasswordEdit->clear();
+}

@@ -1,0 +1,176 @@
+#include "connectsetting.h"
+#include "ui_connectsetting.h"
+
+#include "comm.h"
+#include "programdir.h"
+#include "rtulinkbinding.h"
+#include "shellwindow.h"
+
+#include <QIntValidator>
+#include <QMessageBox>
+#include <QSettings>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int portCount = 128;
+constexpr int maxScanInterval = 60000;
+
+// Parity box items in order: "Even", "Odd", "None 2", "None 1".
+constexpr std::array<SerialFraming, 4> parityItems{{{2, 0}, {1, 0}, {0, 2}, {0, 0}}};
+
+} // namespace
+
+ConnectSettingOptions ConnectSettingOptions::orvex7100()
+{
+    ConnectSettingOptions options;
+    options.models = {QStringLiteral(QT_TRANSLATE_NOOP("ConnectSetting", "Orvex 7102")),
+                      QStringLiteral(QT_TRANSLATE_NOOP("ConnectSetting", "Orvex 7103"))};
+    return options;
+}
+
+std::optional<SerialFraming> framingOfParityItem(int index)
+{
+    if (index < 0 || index >= int(parityItems.size()))
+        return std::nullopt;
+    return parityItems[index];
+}
+
+int parityItemOfFraming(quint32 parity, quint32 stopBits)
+{
+    const auto found =
+        std::find(parityItems.begin(), parityItems.end(), SerialFraming{parity, stopBits});
+    return found == parityItems.end() ? 0 : int(found - parityItems.begin());
+}
+
+ConnectSetting::ConnectSetting(const ConnectSettingOptions &options, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::ConnectSetting>()), options(options)
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    if (options.validateScanInterval)
+        ui->scanIntervalEdit->setValidator(new QIntValidator(0, maxScanInterval, this));
+    for (int port = 1; port <= portCount; ++port)
+        ui->comPortComboBox->addItem(QStringLiteral("COM%1").arg(port));
+
+    // The form lists the Orvex 7100 models; each utility brings its own. The item data keeps
+    // the model text itself, which is what the settings file and deviceModel hold.
+    ui->devicetypeComboBox->clear();
+    for (const QString &model : std::as_const(options.models))
+        ui->devicetypeComboBox->addItem(
+            QCoreApplication::translate("ConnectSetting", model.toUtf8().constData()), model);
+    ui->label_8->setVisible(options.showDisplay);
+    ui->DeviceDisplayComboBox->setVisible(options.showDisplay);
+
+    // While connected the port, the model and the display language stay as they are.
+    ui->comPortComboBox->setEnabled(!portConnected);
+    ui->devicetypeComboBox->setEnabled(!portConnected);
+    ui->DeviceDisplayComboBox->setEnabled(!portConnected);
+
+    loadCurrentSettings();
+}
+
+ConnectSetting::~ConnectSetting() = default;
+
+QString ConnectSetting::comPortHelpText()
+{
+    return tr("How to find communication port (comm. port):\n"
+              "Right click on \"Computer\",then click \"Properties\" menu.\n"
+              "In the pop up window, click on \"Device Manager\" on the left navigation panel.\n"
+              "In the Device Manager window, double click one \"Ports (COM & LPT)\"from the "
+              "dropdown list.\n"
+              "Find the \"USB Serial Port (COMx)\". x is the port number, i.e.COM4.\n"
+              "\x7f"
+              "Please select corresponding Comm. Port here.");
+}
+
+void ConnectSetting::loadCurrentSettings()
+{
+    const RtulinkApi *api = rtulinkApi();
+    if (!api)
+        return;
+
+    const QString port = QStringLiteral("COM%1").arg(api->GetPortNum(rtulinkHandle));
+    ui->comPortComboBox->setCurrentIndex(ui->comPortComboBox->findText(port));
+    const int baud =
+        ui->baudRateComboBox->findText(QString::number(api->GetBaudrate(rtulinkHandle)));
+    ui->baudRateComboBox->setCurrentIndex(std::max(baud, 0));
+    ui->scanIntervalEdit->setText(QString::number(api->GetQueryInterval(rtulinkHandle)));
+    ui->deviceAddressSpinBox->setValue(deviceAddress);
+    const quint32 stopBits = api->GetStopBits(rtulinkHandle);
+    ui->parityComboBox->setCurrentIndex(
+        parityItemOfFraming(api->GetParity(rtulinkHandle), stopBits));
+
+    const QSettings settings(appConfigPath(), QSettings::IniFormat);
+    const QString defaultModel = options.models.value(0);
+    QString model = settings.value(options.modelKey, defaultModel).toString();
+    if (!options.models.contains(model))
+        model = defaultModel;
+    ui->devicetypeComboBox->setCurrentIndex(ui->devicetypeComboBox->findData(model));
+    if (options.showDisplay) {
+        const int display = settings.value(options.displayKey, 0).toInt();
+        const bool listed = display >= 0 && display < ui->DeviceDisplayComboBox->count();
+        ui->DeviceDisplayComboBox->setCurrentIndex(listed ? display : -1);
+    }
+}
+
+int ConnectSetting::scanInterval() const
+{
+    // An empty or unreadable text is 0; typing can leave a number past the range.
+    return std::clamp(ui->scanIntervalEdit->text().toInt(), 0, maxScanInterval);
+}
+
+QString ConnectSetting::selectedModel() const
+{
+    return ui->devicetypeComboBox->currentData().toString();
+}
+
+void ConnectSetting::on_okButton_clicked()
+{
+    if (const RtulinkApi *api = rtulinkApi()) {
+        // No selected port gives index -1, so port 0, which the library refuses to open.
+        api->SetPortNum(rtulinkHandle, quint16(ui->comPortComboBox->currentIndex() + 1));
+        api->SetBaudrate(rtulinkHandle, ui->baudRateComboBox->currentText().toInt());
+        if (const auto framing = framingOfParityItem(ui->parityComboBox->currentIndex())) {
+            api->SetParity(rtulinkHandle, framing->parity);
+            api->SetStopBits(rtulinkHandle, framing->stopBits);
+        }
+        api->SetQueryInterval(rtulinkHandle, scanInterval());
+
+        // Counters of another meter mean nothing for the new one.
+        if (ui->deviceAddressSpinBox->value() != deviceAddress) {
+            responseErrorCount = 0;
+            txFrameCount = 0;
+            deviceAddress = ui->deviceAddressSpinBox->value();
+        }
+        deviceModel = selectedModel();
+        if (options.showDisplay)
+            displayModeFlag = ui->DeviceDisplayComboBox->currentIndex();
+
+        QSettings settings(appConfigPath(), QSettings::IniFormat);
+        settings.setValue(options.modelKey, deviceModel);
+        if (options.showDisplay)
+            settings.setValue(options.displayKey, displayModeFlag);
+    }
+
+    if (mainWindow) {
+        mainWindow->applyDeviceModel(deviceModel);
+        if (options.showDisplay)
+            mainWindow->applyDisplayMode(displayModeFlag);
+    }
+    accept();
+    if (!portConnected && mainWindow)
+        mainWindow->on_actionConnect_triggered();
+}
+
+void ConnectSetting::on_cancelButton_clicked()
+{
+    close();
+}
+
+void ConnectSetting::on_comPortHelpButton_clicked()
+{
+    QMessageBox::information(nullptr, tr("Help - Com Port"), comPortHelpText(), QMessageBox::Ok);
+}

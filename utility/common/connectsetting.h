@@ -1,0 +1,62 @@
+// The connection settings dialog: serial port, baud rate, parity with stop bits, scan interval,
+// device address, meter model and (where the utility has it) the meter's display language.
+// One class serves every utility; what differs between them comes in ConnectSettingOptions.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class ConnectSetting;
+}
+
+struct ConnectSettingOptions
+{
+    QStringList models;      // model texts in list order; the first is the default
+    bool showDisplay = true; // the display-language row, its key and applyDisplayMode
+    bool validateScanInterval = true;
+    QString modelKey = QStringLiteral("TestLink/DeviceType");
+    QString displayKey = QStringLiteral("TestLink/DeviceDisplay");
+
+    static ConnectSettingOptions orvex7100();
+};
+
+// The library's parity and stop-bits codes (parity 0 none, 1 odd, 2 even; stop bits 0 one,
+// 2 two) behind one item of the parity box.
+struct SerialFraming
+{
+    quint32 parity = 0;
+    quint32 stopBits = 0;
+    bool operator==(const SerialFraming &) const = default;
+};
+
+// Codes of the parity item at index; none for an index outside the four items.
+std::optional<SerialFraming> framingOfParityItem(int index);
+// The item showing the library's codes; a pair the box cannot show selects the first item.
+int parityItemOfFraming(quint32 parity, quint32 stopBits);
+
+class ConnectSetting : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit ConnectSetting(const ConnectSettingOptions &options, QWidget *parent = nullptr);
+    ~ConnectSetting() override;
+
+    // The help box text (the tooltip has its own wording in the form).
+    static QString comPortHelpText();
+
+private slots:
+    void on_okButton_clicked();
+    void on_cancelButton_clicked();
+    void on_comPortHelpButton_clicked();
+
+private:
+    void loadCurrentSettings();
+    int scanInterval() const;
+    QString selectedModel() const;
+
+    std::unique_ptr<Ui::ConnectSetting> ui;
+    ConnectSettingOptions options;
+};
