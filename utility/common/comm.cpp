@@ -1,0 +1,336 @@
+#include "comm.h"
+
+#include "rtulinkbinding.h"
+#include "shellwindow.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTime>
+#include <QTimer>
+#include <cstring>
+
+RtuHandle rtulinkHandle = 0;
+ShellWindow *mainWindow = nullptr;
+int deviceAddress = 1;
+bool portConnected = false;
+bool disconnectPending = false;
+
+QStringList oneShotQueries;
+QString pollingQuery;
+int pollingStep = 0;
+
+int txFrameCount = 0;
+int responseErrorCount = 0;
+
+QString deviceModel;
+QString meterVariant;
+QString firmwareVersion;
+int modelIndex = 0;
+int displayModeFlag = 0;
+int enteredPassword = 0;
+
+QString dataLogSettingsSnapshot[7];
+bool dataLogReading = false;
+int dataLogStartRecord = 0;
+int dataLogNextRecord = 0;
+int dataLogColumnCodes[118] = {};
+int dataLogRecordsPerWindow[3] = {1, 1, 1};
+int dataLogLastRecord[3] = {1, 1, 1};
+int dataLogFirstRecord[3] = {1, 1, 1};
+int touErrorFlags[2] = {};
+
+namespace {
+
+struct MaskedQuery
+{
+    QString text;
+    QList<int> fields;
+};
+
+// Queued queries whose bytes must not show on the TXD line, and the mask of the query that
+// was handed out last (its SendData follows in the same exchange).
+QList<MaskedQuery> maskedQueries;
+QList<int> sendMask;
+
+QList<int> takeMaskFor(const QString &text)
+{
+    for (qsizetype i = 0; i < maskedQueries.size(); ++i) {
+        if (maskedQueries.at(i).text == text)
+            return maskedQueries.takeAt(i).fields;
+    }
+    return {};
+}
+
+// The frame lines keep the prefix and eight bytes (" XX" each); a longer line ends in "...".
+constexpr int shownFrameChars = 24;
+
+QString cutFrameLine(const QString &line, int prefixLength)
+{
+    if (line.size() > prefixLength + shownFrameChars)
+        return line.left(prefixLength + shownFrameChars + 1) + QStringLiteral("...");
+    return line;
+}
+
+QString bytesText(const uint8_t *data, int length, const QList<int> &masked, int firstIndex,
+                  int maxBytes)
+{
+    QString text;
+    const int n = qMin(length, maxBytes);
+    for (int i = 0; i < n; ++i) {
+        text += QLatin1Char(' ');
+        if (masked.contains(firstIndex + i))
+            text += QStringLiteral("**");
+        else
+            text += QStringLiteral("%1").arg(data[i], 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return text;
+}
+
+} // namespace
+
+QString toHexField(qint64 value, int width)
+{
+    QString digits =
+        QString::number(value < 0 ? -static_cast<quint64>(value) : quint64(value), 16).toUpper();
+    const QString sign = value < 0 ? QStringLiteral("-") : QString();
+    QString text = sign + digits;
+    while (text.size() < width)
+        text.prepend(QLatin1Char('0'));
+    return text;
+}
+
+QString wordToQueryBytes(quint32 value)
+{
+    const QString hex = toHexField(value & 0xFFFF, 4);
+    return QLatin1Char(',') + hex.left(2) + QLatin1Char(',') + hex.mid(2);
+}
+
+QString dwordToQueryBytes(quint32 value)
+{
+    return wordToQueryBytes(value >> 16) + wordToQueryBytes(value & 0xFFFF);
+}
+
+QString dateTimeText(int year, int month, int day, int hour, int minute, int second,
+                     const QString &separator)
+{
+    QString datePart = QStringLiteral("0001-01-01");
+    if (QDate::isValid(year, month, day)) {
+        datePart = QStringLiteral("%1-%2-%3")
+                       .arg(year, 4, 10, QLatin1Char('0'))
+                       .arg(month, 2, 10, QLatin1Char('0'))
+                       .arg(day, 2, 10, QLatin1Char('0'));
+    }
+    QString timePart = QStringLiteral("00:00:00");
+    if (QTime::isValid(hour, minute, second, 0)) {
+        timePart = QStringLiteral("%1:%2:%3")
+                       .arg(hour, 2, 10, QLatin1Char('0'))
+                       .arg(minute, 2, 10, QLatin1Char('0'))
+                       .arg(second, 2, 10, QLatin1Char('0'));
+    }
+    return datePart + separator + timePart;
+}
+
+double textToNumber(const QString &text, bool *ok)
+{
+    qsizetype last = text.size() - 1;
+    while (last >= 0 && !(text.at(last) >= QLatin1Char('0') && text.at(last) <= QLatin1Char('9')))
+        --last;
+    if (last < 0) {
+        if (ok)
+            *ok = false;
+        return 0.0;
+    }
+    bool converted = false;
+    const double value = text.left(last + 1).toDouble(&converted);
+    if (ok)
+        *ok = converted;
+    return converted ? value : 0.0;
+}
+
+void waitMs(int ms)
+{
+    // A nested loop serves every kind of event (timers, the library's callbacks, menu slots)
+    // until the time is up.
+    QEventLoop loop;
+    QTimer::singleShot(qMax(ms, 0), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void queuePasswordWrite(const QString &queryText)
+{
+    // A function-10 write: address, function, start (2), count (2), byte count, then the data.
+    const qsizetype fields = queryText.count(QLatin1Char(',')) + 1;
+    QList<int> secret;
+    for (int i = 7; i < fields; ++i)
+        secret.append(i);
+    queueMaskedQuery(queryText, secret);
+}
+
+void queueMaskedQuery(const QString &queryText, const QList<int> &secretFields)
+{
+    oneShotQueries.append(queryText);
+    if (!secretFields.isEmpty())
+        maskedQueries.append({queryText, secretFields});
+}
+
+void updateCurrentPageButtons()
+{
+    if (mainWindow && mainWindow->shownPage())
+        mainWindow->shownPage()->updateButtonState();
+}
+
+void queueCurrentPageReads()
+{
+    if (!mainWindow)
+        return;
+    mainWindow->queueIdentificationQueries();
+    if (mainWindow->shownPage())
+        mainWindow->shownPage()->sendInitialQuery();
+}
+
+QString frameLineText(const QString &prefix, const uint8_t *data, int length,
+                      const QList<int> &masked)
+{
+    if (!data || length <= 0)
+        return prefix;
+    // Nine bytes are enough to know that the line is cut.
+    return cutFrameLine(prefix + bytesText(data, length, masked, 0, 9), int(prefix.size()));
+}
+
+void RTULINK_CALL onSendData(RtuHandle, const uint8_t *data, int32_t length)
+{
+    const int count = int(quint32(length) & 0xFFFF);
+    if (mainWindow) {
+        mainWindow->txdLabel->setText(frameLineText(QObject::tr("TXD: "), data, count, sendMask));
+        mainWindow->rxdLabel->setText(QObject::tr("RXD: "));
+    }
+    sendMask.clear();
+    ++txFrameCount;
+}
+
+void RTULINK_CALL onRecvData(RtuHandle, const uint8_t *data, int32_t length)
+{
+    if (!mainWindow || !data || length <= 0)
+        return;
+    const QString line = mainWindow->rxdLabel->text();
+    if (line.contains(QStringLiteral("...")))
+        return;
+    const int prefixLength = int(QObject::tr("RXD: ").size());
+    mainWindow->rxdLabel->setText(
+        cutFrameLine(line + bytesText(data, int(length), {}, 0, 9), prefixLength));
+}
+
+void RTULINK_CALL onQueryData(RtuHandle, char *buffer, uint16_t *length)
+{
+    pollingQuery.clear();
+    if (mainWindow && mainWindow->shownPage())
+        mainWindow->shownPage()->setPollingQuery();
+
+    QString text;
+    sendMask.clear();
+    if (!oneShotQueries.isEmpty()) {
+        text = oneShotQueries.takeFirst();
+        sendMask = takeMaskFor(text);
+    } else {
+        text = pollingQuery;
+    }
+    if (text.isEmpty())
+        text = QStringLiteral("00");
+
+    if (!buffer || !length)
+        return;
+    QByteArray bytes = text.toLatin1();
+    // The buffer holds RTULINK_QUERY_TEXT_SIZE bytes: at most that less one, then the zero.
+    if (bytes.size() > RTULINK_QUERY_TEXT_SIZE - 1)
+        bytes.truncate(RTULINK_QUERY_TEXT_SIZE - 1);
+    std::memcpy(buffer, bytes.constData(), size_t(bytes.size()));
+    buffer[bytes.size()] = '\0';
+    *length = uint16_t(bytes.size());
+}
+
+void RTULINK_CALL onF01Response(RtuHandle, uint32_t, uint32_t start, const uint8_t *values,
+                                int32_t count)
+{
+    if (mainWindow && mainWindow->shownPage() && values && count >= 0)
+        mainWindow->shownPage()->handleF01Response(quint16(start), values, quint16(count));
+}
+
+void RTULINK_CALL onF03Response(RtuHandle, uint32_t, uint32_t start, const uint16_t *values,
+                                int32_t count)
+{
+    if (!mainWindow || !values || count < 0)
+        return;
+    mainWindow->decodeIdentification(quint16(start), values, quint16(count));
+    // The decoder may take the connection down, never the page: page changes wait for the
+    // end of the exchange.
+    if (mainWindow->shownPage())
+        mainWindow->shownPage()->handleF03Response(quint16(start), values, quint16(count));
+}
+
+void RTULINK_CALL onF10Response(RtuHandle, uint32_t, uint32_t start, uint32_t count)
+{
+    if (mainWindow && mainWindow->shownPage())
+        mainWindow->shownPage()->handleF10Response(quint16(start), quint16(count));
+}
+
+void RTULINK_CALL onResponseError(RtuHandle)
+{
+    ++responseErrorCount;
+}
+
+void RTULINK_CALL onExceptionResponse(RtuHandle handle, uint32_t slave, int32_t code)
+{
+    if (mainWindow && mainWindow->shownPage())
+        mainWindow->shownPage()->handleExceptionResponse(handle, quint8(slave), code);
+}
+
+void RTULINK_CALL onAfterResponse(RtuHandle)
+{
+    if (txFrameCount != 0) {
+        if (mainWindow) {
+            const double percent = double(responseErrorCount) / double(txFrameCount) * 100.0;
+            mainWindow->statisticsLabel->setText(QObject::tr("Error:  ") +
+                                                 QStringLiteral("%1/%2  (%3%)")
+                                                     .arg(responseErrorCount)
+                                                     .arg(txFrameCount)
+                                                     .arg(percent, 0, 'f', 2));
+        }
+    } else {
+        responseErrorCount = 0;
+    }
+    if (mainWindow)
+        mainWindow->runPendingPageChange();
+}
+
+void RTULINK_CALL onQueryFinish(RtuHandle)
+{
+    oneShotQueries.clear();
+    maskedQueries.clear();
+    sendMask.clear();
+    if (const RtulinkApi *api = rtulinkApi())
+        api->ClosePort(rtulinkHandle);
+    portConnected = false;
+    disconnectPending = false;
+    if (mainWindow) {
+        mainWindow->updateConnectActions(false);
+        mainWindow->txdLabel->clear();
+        mainWindow->rxdLabel->clear();
+    }
+}
+
+void registerCallbacks(const RtulinkApi &api, RtuHandle handle)
+{
+    api.SetOnSendData(handle, onSendData);
+    api.SetOnRecvData(handle, onRecvData);
+    api.SetOnQueryData(handle, onQueryData);
+    api.SetOnF01Response(handle, onF01Response);
+    api.SetOnF03Response(handle, onF03Response);
+    api.SetOnF10Response(handle, onF10Response);
+    api.SetOnZUF6AResponse(handle, onF10Response);
+    api.SetOnResponseError(handle, onResponseError);
+    api.SetOnExceptionResponse(handle, onExceptionResponse);
+    api.SetOnAfterResponse(handle, onAfterResponse);
+    api.SetOnQueryFinish(handle, onQueryFinish);
+}

@@ -1,0 +1,96 @@
+// The communication layer shared by the meter utilities: process-wide connection state, the
+// query lists, the query-text helpers, the library callbacks and the query scheduler.
+// Everything runs on the GUI thread; the library delivers its callbacks there.
+#pragma once
+
+#include "rtulink.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ShellWindow;
+struct RtulinkApi;
+
+// --- connection state ---------------------------------------------------------------------
+extern RtuHandle rtulinkHandle; // the library object, 0 = none
+extern ShellWindow *mainWindow; // the one main window
+extern int deviceAddress;       // Modbus slave address, first field of every query text
+extern bool portConnected;      // port open and polling (or about to)
+extern bool disconnectPending;  // disconnect asked for, not finished yet
+
+// --- queries --------------------------------------------------------------------------------
+extern QStringList oneShotQueries; // sent once, first in first out, ahead of polling
+extern QString pollingQuery;       // the shown page's periodic read for the coming exchange
+extern int pollingStep;            // rotation counter shared by all pages' polling hooks
+
+// --- statistics -----------------------------------------------------------------------------
+extern int txFrameCount;
+extern int responseErrorCount;
+
+// --- meter identity -------------------------------------------------------------------------
+extern QString deviceModel;     // model text, e.g. "Orvex 7104"; set from the utility's profile
+extern QString meterVariant;    // "HF" or "HD"
+extern QString firmwareVersion; // software version text, e.g. "2.01"
+extern int modelIndex;          // 0 unknown, else 2, 3, 4 (5 for the Orvex 7205)
+extern int displayModeFlag;     // 1 = the meter has a Chinese display
+extern int enteredPassword;     // the four-digit password last accepted by InputPassword
+
+// --- state kept for pages of later issues ----------------------------------------------------
+extern QString dataLogSettingsSnapshot[7];
+extern bool dataLogReading;
+extern int dataLogStartRecord;
+extern int dataLogNextRecord;
+extern int dataLogColumnCodes[118];
+extern int dataLogRecordsPerWindow[3];
+extern int dataLogLastRecord[3];
+extern int dataLogFirstRecord[3];
+extern int touErrorFlags[2];
+
+// --- helpers --------------------------------------------------------------------------------
+QString toHexField(qint64 value, int width);
+QString wordToQueryBytes(quint32 value);
+QString dwordToQueryBytes(quint32 value);
+QString dateTimeText(int year, int month, int day, int hour, int minute, int second,
+                     const QString &separator);
+double textToNumber(const QString &text, bool *ok = nullptr);
+void waitMs(int ms);
+
+// The device address as the first field of a query text.
+inline QString addressField()
+{
+    return toHexField(deviceAddress, 2);
+}
+
+// Queues a function-10 write whose data bytes are secret (a meter password): the frame is sent
+// unchanged, but the TXD line shows its data bytes as "**".
+void queuePasswordWrite(const QString &queryText);
+// The same with the query's byte fields to hide named one by one (0 = address, 1 = function,
+// 7 = first data byte of a function-10 write).
+void queueMaskedQuery(const QString &queryText, const QList<int> &secretFields);
+
+// Calls the shown page's updateButtonState / (identification reads, then) sendInitialQuery.
+void updateCurrentPageButtons();
+void queueCurrentPageReads();
+
+// --- library callbacks ----------------------------------------------------------------------
+void RTULINK_CALL onSendData(RtuHandle handle, const uint8_t *data, int32_t length);
+void RTULINK_CALL onRecvData(RtuHandle handle, const uint8_t *data, int32_t length);
+void RTULINK_CALL onQueryData(RtuHandle handle, char *buffer, uint16_t *length);
+void RTULINK_CALL onF01Response(RtuHandle handle, uint32_t slave, uint32_t start,
+                                const uint8_t *values, int32_t count);
+void RTULINK_CALL onF03Response(RtuHandle handle, uint32_t slave, uint32_t start,
+                                const uint16_t *values, int32_t count);
+void RTULINK_CALL onF10Response(RtuHandle handle, uint32_t slave, uint32_t start, uint32_t count);
+void RTULINK_CALL onResponseError(RtuHandle handle);
+void RTULINK_CALL onExceptionResponse(RtuHandle handle, uint32_t slave, int32_t code);
+void RTULINK_CALL onAfterResponse(RtuHandle handle);
+void RTULINK_CALL onQueryFinish(RtuHandle handle);
+
+// Registers the callbacks above with the library object (in the order the shell uses).
+void registerCallbacks(const RtulinkApi &api, RtuHandle handle);
+
+// Text of a frame line: prefix, then " XX" per byte, cut after eight bytes with "...".
+// Bytes at the positions in masked show as "**".
+QString frameLineText(const QString &prefix, const uint8_t *data, int length,
+                      const QList<int> &masked = {});

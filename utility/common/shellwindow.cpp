@@ -1,0 +1,452 @@
+#include "shellwindow.h"
+
+#include "comm.h"
+#include "programdir.h"
+#include "rtulinkbinding.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTranslator>
+#include <QUrl>
+#include <memory>
+
+namespace {
+
+// The settings file keeps the Qt 4 numbering of languages: 25 is Chinese there (Qt 6 moved
+// Chinese to 58 and gave 25 to Azerbaijani).
+constexpr int chineseLanguageId = 25;
+
+int systemLanguageId()
+{
+    switch (QLocale::system().language()) {
+    case QLocale::Chinese:
+        return chineseLanguageId;
+    case QLocale::English:
+        return 31;
+    default:
+        return 0;
+    }
+}
+
+const QString group = QStringLiteral("TestLink/");
+
+} // namespace
+
+ShellWindow::ShellWindow(ShellProfile profile, QWidget *parent)
+    : QMainWindow(parent), shellProfile(std::move(profile))
+{
+    deviceModel = shellProfile.defaultModel;
+    QSettings settings(appConfigPath(), QSettings::IniFormat);
+    if (shellProfile.hasLanguage)
+        language = settings.value(group + "LanguageId", systemLanguageId()).toInt();
+    appTranslator = new QTranslator;
+    qtTranslator = new QTranslator;
+    if (language == chineseLanguageId)
+        loadTranslators();
+}
+
+ShellWindow::~ShellWindow()
+{
+    if (const RtulinkApi *api = rtulinkApi(); api && rtulinkHandle) {
+        api->ClosePort(rtulinkHandle);
+        api->DestroyObject(rtulinkHandle);
+        rtulinkHandle = 0;
+    }
+    removeTranslators();
+    delete appTranslator;
+    delete qtTranslator;
+    if (mainWindow == this)
+        mainWindow = nullptr;
+}
+
+void ShellWindow::startShell()
+{
+    scrollArea = findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+    applyTitle();
+    currentPage = nullptr;
+    shownKind = 0;
+    mainWindow = this;
+
+    pageLabel = new QLabel(statusBar());
+    txdLabel = new QLabel(statusBar());
+    rxdLabel = new QLabel(statusBar());
+    statisticsLabel = new QLabel(statusBar());
+    pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    txdLabel->setObjectName(QStringLiteral("txdLabel"));
+    rxdLabel->setObjectName(QStringLiteral("rxdLabel"));
+    statisticsLabel->setObjectName(QStringLiteral("statisticsLabel"));
+    for (QLabel *label : {pageLabel, txdLabel, rxdLabel, statisticsLabel}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (label != statisticsLabel)
+            label->setMinimumSize(label->sizeHint());
+        statusBar()->addWidget(label, 1);
+    }
+    statisticsLabel->setIndent(3);
+
+    portConnected = false;
+    updateConnectActions(false);
+
+    QSettings settings(appConfigPath(), QSettings::IniFormat);
+    const QString model =
+        settings.value(group + "DeviceType", shellProfile.defaultModel).toString();
+    const int display = settings.value(group + "DeviceDisplay", 0).toInt();
+    applyDeviceModel(model);
+    if (shellProfile.hasDisplayMode)
+        applyDisplayMode(display);
+}
+
+void ShellWindow::applyTitle()
+{
+    if (!shellProfile.version.isEmpty())
+        setWindowTitle(windowTitle() + QLatin1Char(' ') + shellProfile.version);
+}
+
+void ShellWindow::setActionVisible(const char *objectName, bool visible)
+{
+    if (auto *action = findChild<QAction *>(QLatin1String(objectName)))
+        action->setVisible(visible);
+}
+
+// --- start-up and settings -----------------------------------------------------------------
+
+void ShellWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    const RtulinkApi *api = rtulinkApi();
+    if (!api || rtulinkHandle != 0)
+        return;
+    rtulinkHandle = api->CreateObject();
+    registerCallbacks(*api, rtulinkHandle);
+    api->SetIgnoreNullQuery(rtulinkHandle, 1);
+    loadConnectionSettings();
+    QTimer::singleShot(100, this, &ShellWindow::showConnectSetting);
+}
+
+void ShellWindow::closeEvent(QCloseEvent *event)
+{
+    if (const RtulinkApi *api = rtulinkApi()) {
+        api->ClosePort(rtulinkHandle);
+        api->DestroyObject(rtulinkHandle);
+        rtulinkHandle = 0;
+    }
+    event->accept();
+}
+
+void ShellWindow::loadConnectionSettings()
+{
+    const RtulinkApi *api = rtulinkApi();
+    if (!api)
+        return;
+    QSettings settings(appConfigPath(), QSettings::IniFormat);
+    api->SetPortNum(rtulinkHandle, settings.value(group + "PortNum", 1).toInt() & 0xFFFF);
+    api->SetBaudrate(rtulinkHandle, settings.value(group + "Baudrate", 19200).toInt());
+    api->SetParity(rtulinkHandle, settings.value(group + "Parity", 0).toInt() & 0xFFFF);
+    api->SetStopBits(rtulinkHandle, settings.value(group + "StopBits", 0).toInt() & 0xFFFF);
+    api->SetQueryInterval(rtulinkHandle, settings.value(group + "QueryInterval", 200).toInt());
+    deviceAddress = settings.value(group + "DevAddr", 1).toInt();
+    if (shellProfile.savesVariant)
+        meterVariant = settings.value(group + "DeviceTypeName", QStringLiteral("HF")).toString();
+}
+
+void ShellWindow::saveConnectionSettings()
+{
+    const RtulinkApi *api = rtulinkApi();
+    if (!api)
+        return;
+    QSettings settings(appConfigPath(), QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("TestLink"));
+    settings.setValue("PortNum", int(api->GetPortNum(rtulinkHandle) & 0xFFFF));
+    settings.setValue("Baudrate", int(api->GetBaudrate(rtulinkHandle)));
+    settings.setValue("Parity", int(api->GetParity(rtulinkHandle) & 0xFFFF));
+    settings.setValue("StopBits", int(api->GetStopBits(rtulinkHandle) & 0xFFFF));
+    settings.setValue("QueryInterval", int(api->GetQueryInterval(rtulinkHandle)));
+    settings.setValue("DevAddr", deviceAddress);
+    settings.setValue("DeviceType", deviceModel);
+    if (shellProfile.savesVariant)
+        settings.setValue("DeviceTypeName", meterVariant);
+    if (shellProfile.hasDisplayMode)
+        settings.setValue("DeviceDisplay", displayModeFlag);
+    if (shellProfile.hasLanguage)
+        settings.setValue("LanguageId", language);
+    settings.endGroup();
+    settings.sync();
+}
+
+// --- connect and disconnect ------------------------------------------------------------------
+
+void ShellWindow::updateConnectActions(bool connected)
+{
+    if (auto *action = findChild<QAction *>(QStringLiteral("actionConnect")))
+        action->setEnabled(!connected);
+    if (auto *action = findChild<QAction *>(QStringLiteral("actionDisconnect")))
+        action->setEnabled(connected);
+}
+
+void ShellWindow::on_actionConnect_triggered()
+{
+    const RtulinkApi *api = rtulinkApi();
+    if (!api)
+        return;
+    if (!api->OpenPort(rtulinkHandle)) {
+        QTimer::singleShot(100, this, &ShellWindow::openPortFailure);
+        return;
+    }
+    portConnected = true;
+    updateConnectActions(true);
+    updateCurrentPageButtons();
+    queueCurrentPageReads();
+    waitMs(1000);
+    // A disconnect or a window close during the wait leaves the port closed or the handle 0:
+    // StartQuery then starts nothing.
+    api->StartQuery(rtulinkHandle, 1);
+}
+
+void ShellWindow::openPortFailure()
+{
+    const RtulinkApi *api = rtulinkApi();
+    const quint32 port = api ? (api->GetPortNum(rtulinkHandle) & 0xFFFF) : 0;
+    QMessageBox::critical(nullptr, tr("Error"),
+                          tr("Cannot open the serial port '") + QStringLiteral("COM") +
+                              QString::number(port) + QLatin1Char('\''),
+                          QMessageBox::Ok);
+}
+
+void ShellWindow::on_actionDisconnect_triggered()
+{
+    const RtulinkApi *api = rtulinkApi();
+    if (!api)
+        return;
+    disconnectPending = true;
+    updateCurrentPageButtons();
+    if (api->GetQueryPort(rtulinkHandle))
+        api->StopQuery(rtulinkHandle); // the library calls onQueryFinish after this exchange
+    else
+        onQueryFinish(rtulinkHandle);
+}
+
+void ShellWindow::on_actionConnectionSettings_triggered()
+{
+    runConnectionDialog();
+}
+
+void ShellWindow::showConnectSetting()
+{
+    if (rtulinkHandle != 0) {
+        on_actionConnectionSettings_triggered();
+        return;
+    }
+    QMessageBox::critical(nullptr, tr("Error"), tr("Create the object 'Rtulink' failed!"),
+                          QMessageBox::Ok);
+}
+
+void ShellWindow::msgBoxDeviceType()
+{
+    QMessageBox::about(nullptr, tr("Error"), tr("Unknown device type, can't connect!"));
+}
+
+// --- pages ---------------------------------------------------------------------------------
+
+void ShellWindow::requestPage(int kind)
+{
+    pendingPageKind = kind;
+    const RtulinkApi *api = rtulinkApi();
+    if (api && api->GetQueryPort(rtulinkHandle))
+        return; // onAfterResponse makes the change when the running exchange has ended
+    if (switching)
+        return; // a change is under way (its page's close handler runs a modal box)
+    switchPage();
+    pendingPageKind = 0;
+}
+
+void ShellWindow::runPendingPageChange()
+{
+    if (pendingPageKind == 0 || switching)
+        return;
+    switchPage();
+}
+
+bool ShellWindow::switchPage()
+{
+    // Cleared first: the shown page's close handler may run a modal box, whose loop can
+    // deliver another end of exchange; that one must not start a second change.
+    const int kind = pendingPageKind;
+    pendingPageKind = 0;
+    if (kind == 0)
+        return false;
+    switching = true;
+    const bool switched = buildPage(kind);
+    switching = false;
+
+    // A page asked for while the change was under way: made now, unless the library polls
+    // (then the next end of exchange makes it).
+    if (pendingPageKind != 0) {
+        const RtulinkApi *api = rtulinkApi();
+        if (!(api && api->GetQueryPort(rtulinkHandle)))
+            switchPage();
+    }
+    return switched;
+}
+
+bool ShellWindow::buildPage(int kind)
+{
+    const auto factory = shellProfile.pages.value(kind);
+    if (!factory || !scrollArea)
+        return false;
+    if (currentPage && !currentPage->close())
+        return false; // the page refused; it stays, and the request is dropped
+    currentPage = nullptr;
+    shownKind = 0;
+
+    MeterPage *page = factory();
+    // The old page is deleted from the event loop, never while one of its own handlers may
+    // still be on the stack.
+    if (QWidget *old = scrollArea->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    scrollArea->setWidget(page);
+    currentPage = page;
+    shownKind = kind;
+    updatePageLabel();
+    if (portConnected)
+        queueCurrentPageReads();
+    return true;
+}
+
+void ShellWindow::updatePageLabel()
+{
+    if (!pageLabel)
+        return;
+    pageLabel->setText(deviceModel + QStringLiteral(": ") +
+                       (currentPage ? currentPage->accessibleDescription() : QString()));
+}
+
+// --- identification ----------------------------------------------------------------------
+
+void ShellWindow::queueIdentificationQueries()
+{
+    oneShotQueries.append(addressField() + QStringLiteral(",03,F0,00,00,09"));
+    if (shellProfile.hasDisplayMode)
+        oneShotQueries.append(addressField() + QStringLiteral(",03,F2,00,00,01"));
+}
+
+void ShellWindow::decodeIdentification(quint16 start, const quint16 *words, quint16 count)
+{
+    if (!words)
+        return;
+    if (start == 0xF000 && count == 9) {
+        char chars[18];
+        for (int i = 0; i < 9; ++i) {
+            chars[2 * i] = char(words[i] >> 8);
+            chars[2 * i + 1] = char(words[i] & 0xFF);
+        }
+        const bool accepted =
+            chars[0] == 'H' && shellProfile.variantLetters.contains(QLatin1Char(chars[1]));
+        if (accepted) {
+            // An unknown model digit keeps the last known model rather than an empty text,
+            // which would leave the next start without a model.
+            const QString model =
+                shellProfile.modelByDigit.value(QLatin1Char(chars[3]), deviceModel);
+            if (model != deviceModel)
+                deviceModel = model;
+            applyDeviceModel(deviceModel);
+            saveConnectionSettings();
+        } else {
+            QTimer::singleShot(10, this, &ShellWindow::msgBoxDeviceType);
+            on_actionDisconnect_triggered();
+        }
+        if (shellProfile.savesVariant) {
+            if (chars[1] == 'D')
+                meterVariant = QStringLiteral("HD");
+            else if (chars[1] == 'F')
+                meterVariant = QStringLiteral("HF");
+        }
+        firmwareVersion = QString::fromLatin1(chars + 8, 4);
+    } else if (shellProfile.hasDisplayMode && start == 0xF200 && count == 1) {
+        applyDisplayMode(words[0] != 0 ? 1 : 0);
+        saveConnectionSettings();
+    }
+}
+
+void ShellWindow::applyDisplayMode(int flag)
+{
+    displayModeFlag = flag != 0 ? 1 : 0;
+}
+
+// --- language, help, about, exit --------------------------------------------------------------
+
+void ShellWindow::loadTranslators()
+{
+    // A missing file leaves the translator empty; it is installed all the same.
+    removeTranslators();
+    const QString dir = programDirectory();
+    (void)qtTranslator->load(dir + QStringLiteral("/qt_zh_CN.qm"));
+    QCoreApplication::installTranslator(qtTranslator);
+    (void)appTranslator->load(dir + QLatin1Char('/') + shellProfile.programName +
+                              QStringLiteral("_zh_CN.qm"));
+    QCoreApplication::installTranslator(appTranslator);
+}
+
+void ShellWindow::removeTranslators()
+{
+    QCoreApplication::removeTranslator(appTranslator);
+    QCoreApplication::removeTranslator(qtTranslator);
+}
+
+void ShellWindow::on_actionChangeLanguage_triggered()
+{
+    if (language == chineseLanguageId) {
+        removeTranslators();
+        language = 0;
+    } else {
+        loadTranslators();
+        language = chineseLanguageId;
+    }
+    retranslateForm();
+    applyTitle();
+    if (shownKind != 0)
+        requestPage(shownKind); // pages set their texts when built
+}
+
+void ShellWindow::on_actionHelp_triggered()
+{
+    const bool chineseManual = shellProfile.hasDisplayMode && displayModeFlag == 1;
+    const QString path =
+        programDirectory() + QLatin1Char('/') + shellProfile.programName +
+        (chineseManual ? QStringLiteral(" Manual (zh_CN).pdf") : QStringLiteral(" Manual.pdf"));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void ShellWindow::on_actionAbout_triggered()
+{
+    runAboutDialog();
+}
+
+void ShellWindow::on_actionExit_triggered()
+{
+    close();
+}
+
+// --- program entry -----------------------------------------------------------------------------
+
+int runUtility(const std::function<ShellWindow *()> &makeWindow, const QString &libraryName)
+{
+    const bool loaded = loadRtulink(libraryName);
+    std::unique_ptr<ShellWindow> window(makeWindow());
+    if (!loaded) {
+        QMessageBox::critical(nullptr, QObject::tr("Error"),
+                              QObject::tr("Load the file 'Rtulink.dll' failed!"), QMessageBox::Ok);
+        return 1;
+    }
+    window->showMaximized();
+    return QApplication::exec();
+}

@@ -1,0 +1,122 @@
+// The main window core shared by the meter utilities: start-up and library binding,
+// "Appconfig.user", connect and disconnect, one page at a time in a scroll area, the page
+// change (deferred while the library polls), identification, language and Help.
+//
+// A utility derives its MainWindow from ShellWindow, builds its own form in its constructor
+// (setupUi, which connects the on_action..._triggered slots by name) and then calls
+// startShell(). It supplies its tables through ShellProfile and overrides the few operations
+// that differ: applyDeviceModel, applyDisplayMode, the dialogs, retranslateForm.
+// The form must hold a QScrollArea "scrollArea", a QStatusBar and the actions
+// "actionConnect" and "actionDisconnect".
+#pragma once
+
+#include "meterpage.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class QLabel;
+class QScrollArea;
+class QTranslator;
+
+struct ShellProfile
+{
+    QString programName;        // "Orvex7100": "<name>_zh_CN.qm", "<name> Manual.pdf"
+    QString version;            // appended to the title after a blank; empty: nothing appended
+    QString defaultModel;       // DeviceType default and the first deviceModel, e.g. "Orvex 7102"
+    bool hasLanguage = true;    // translators, TestLink/LanguageId
+    bool hasDisplayMode = true; // 0xF200 read, TestLink/DeviceDisplay, Chinese manual
+    bool savesVariant = true;   // TestLink/DeviceTypeName
+    QString variantLetters;     // accepted second identification characters, e.g. "DF"
+    QHash<QChar, QString> modelByDigit;             // identification model digit -> model text
+    QHash<int, std::function<MeterPage *()>> pages; // page kind -> factory
+};
+
+class ShellWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    ~ShellWindow() override;
+
+    const ShellProfile &profile() const { return shellProfile; }
+    int languageId() const { return language; }
+
+    // --- page management ---
+    void requestPage(int kind);
+    bool switchPage();
+    int shownPageKind() const { return shownKind; }
+    MeterPage *shownPage() const { return currentPage; }
+    int pendingPageKind = 0;
+    void runPendingPageChange(); // the deferred change, run by onAfterResponse
+    void updatePageLabel();
+
+    // --- connection ---
+    void updateConnectActions(bool connected);
+    void loadConnectionSettings();
+    void saveConnectionSettings();
+
+    // --- identification ---
+    virtual void queueIdentificationQueries();
+    virtual void decodeIdentification(quint16 start, const quint16 *words, quint16 count);
+    virtual void applyDeviceModel(const QString &modelText) = 0;
+    virtual void applyDisplayMode(int flag);
+
+    // --- status-bar labels, written by the communication layer ---
+    QLabel *pageLabel = nullptr;
+    QLabel *txdLabel = nullptr;
+    QLabel *rxdLabel = nullptr;
+    QLabel *statisticsLabel = nullptr;
+
+public slots:
+    void on_actionConnect_triggered();
+    void on_actionDisconnect_triggered();
+    void on_actionConnectionSettings_triggered();
+    void on_actionExit_triggered();
+    void on_actionAbout_triggered();
+    void on_actionHelp_triggered();
+    void on_actionChangeLanguage_triggered();
+    void openPortFailure();
+    void showConnectSetting();
+    void msgBoxDeviceType();
+
+protected:
+    ShellWindow(ShellProfile profile, QWidget *parent);
+
+    // Second half of construction, after the utility's setupUi.
+    void startShell();
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    // The utility's form texts again (retranslateUi).
+    virtual void retranslateForm() = 0;
+    // The utility's dialogs, run modally without parent.
+    virtual void runConnectionDialog() = 0;
+    virtual void runAboutDialog() = 0;
+
+    // Sets the form title plus " " and the version.
+    void applyTitle();
+    void setActionVisible(const char *objectName, bool visible);
+
+private:
+    bool buildPage(int kind);
+    void loadTranslators();
+    void removeTranslators();
+
+    ShellProfile shellProfile;
+    int language = 0;
+    QScrollArea *scrollArea = nullptr;
+    MeterPage *currentPage = nullptr;
+    int shownKind = 0;
+    bool switching = false;
+    QTranslator *appTranslator = nullptr;
+    QTranslator *qtTranslator = nullptr;
+};
+
+// The program entry of a utility: loads the library (libraryName), builds the window with
+// makeWindow, shows it maximized and runs the event loop. When the library cannot be loaded
+// it reports "Load the file 'Rtulink.dll' failed!" and returns 1 without running the loop.
+int runUtility(const std::function<ShellWindow *()> &makeWindow,
+               const QString &libraryName = QStringLiteral("Rtulink"));

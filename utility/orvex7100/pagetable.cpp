@@ -1,0 +1,59 @@
+#include "pagetable.h"
+
+#include <QCoreApplication>
+
+namespace Orvex7100 {
+
+namespace {
+
+// Descriptions of the pages that later work fills in; a placeholder shows them until then.
+struct PendingPage
+{
+    int kind;
+    const char *description;
+};
+
+const PendingPage pendingPages[] = {
+    {RealTimeMeter02, QT_TRANSLATE_NOOP("Orvex7100Pages", "Real-Time Metering")},
+    {RealTimeMeter, QT_TRANSLATE_NOOP("Orvex7100Pages", "Real-Time Metering")},
+    {DeviceInformation, QT_TRANSLATE_NOOP("Orvex7100Pages", "Device Information")},
+    {GeneralSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
+    {GeneralSettings02, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
+    {Energy, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
+    {DaylightSavingTimeSettings,
+     QT_TRANSLATE_NOOP("Orvex7100Pages", "Daylight Saving Time Settings")},
+    {TOUSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "Time-of-Use Settings")},
+    {Demand, QT_TRANSLATE_NOOP("Orvex7100Pages", "Demand")},
+    {EventLog, QT_TRANSLATE_NOOP("Orvex7100Pages", "Event Log")},
+    {DataLogSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "Data Log Settings")},
+    {DataLog, QT_TRANSLATE_NOOP("Orvex7100Pages", "Data Log")},
+    {EnergyEnglish, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
+    {DemandEnglish, QT_TRANSLATE_NOOP("Orvex7100Pages", "Demand")},
+};
+
+} // namespace
+
+ShellProfile profile()
+{
+    ShellProfile p;
+    p.programName = QStringLiteral("Orvex7100");
+    p.version = QStringLiteral("1.5");
+    p.defaultModel = QString::fromLatin1(modelBasic);
+    p.hasLanguage = true;
+    p.hasDisplayMode = true;
+    p.savesVariant = true;
+    p.variantLetters = QStringLiteral("DF");
+    p.modelByDigit = {{QLatin1Char('1'), QString::fromLatin1(modelBasic)},
+                      {QLatin1Char('2'), QString::fromLatin1(modelBasic)},
+                      {QLatin1Char('3'), QString::fromLatin1(modelFull)},
+                      {QLatin1Char('4'), QString::fromLatin1(modelDataLog)}};
+    for (const PendingPage &page : pendingPages) {
+        const char *description = page.description;
+        p.pages.insert(page.kind, [description] {
+            return new PlaceholderPage(QCoreApplication::translate("Orvex7100Pages", description));
+        });
+    }
+    return p;
+}
+
+} // namespace Orvex7100
