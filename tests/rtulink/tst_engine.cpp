@@ -1,5 +1,6 @@
 // The exchange engine driven by hand: a fake platform records every wait the step machine
 // asks for, and the test decides when timers fire and bytes arrive. No port, no clock.
+#include "rtulink.h"
 #include "zumodbus.h"
 
 #include <QTest>
