@@ -1,0 +1,409 @@
+// The simulated meter, driven as the tests drive it: through MeterSimProcess and a serial
+// port on its pty, with requests framed by hand.
+
+#include "metersimprocess.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+// Bit by bit, apart from the simulator's own code.
+QByteArray withCrc(QByteArray frame)
+{
+    quint16 crc = 0xFFFF;
+    for (char c : std::as_const(frame)) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    frame.append(char(crc & 0xFF));
+    frame.append(char(crc >> 8));
+    return frame;
+}
+
+QString requestText(const QByteArray &frame)
+{
+    return QString::fromLatin1(frame.toHex(' ').toUpper());
+}
+
+// A simulator and a serial port on its pty.
+struct Rig
+{
+    MeterSimProcess sim;
+    QSerialPort port;
+
+    bool open(const QStringList &args)
+    {
+        if (!sim.start(args))
+            return false;
+        port.setPortName(sim.ptyPath());
+        return port.open(QIODevice::ReadWrite);
+    }
+
+    void send(const QByteArray &pdu) { port.write(withCrc(pdu)); }
+
+    QByteArray read(qsizetype count, int timeoutMs = 5000)
+    {
+        QByteArray data = port.readAll();
+        QDeadlineTimer deadline(timeoutMs);
+        while (data.size() < count && !deadline.hasExpired()) {
+            port.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+            data += port.readAll();
+        }
+        return data;
+    }
+
+    QByteArray exchange(const QByteArray &pdu, qsizetype answerSize)
+    {
+        send(pdu);
+        return read(answerSize);
+    }
+};
+
+const QByteArray probe = hex("010300100001");
+const QByteArray probeAnswer = withCrc(hex("0103020007"));
+const QStringList probeArgs = {"--set", "hr:0x10=7"};
+
+} // namespace
+
+class tst_MeterSim : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void crcOfTheTest();
+    void answers_data();
+    void answers();
+    void writesChangeTheMap_data();
+    void writesChangeTheMap();
+    void foreignAddressIsLoggedNotAnswered();
+    void slavesKeepTheirOwnMaps();
+    void faults_data();
+    void faults();
+    void faultCountRunsOut();
+    void commandLineFaultHitsEveryAnswer();
+    void identification_data();
+    void identification();
+    void mapFile();
+    void garbageBeforeRequest();
+    void wireTime_data();
+    void wireTime();
+    void controlCommands_data();
+    void controlCommands();
+    void quitEndsTheSimulator();
+};
+
+void tst_MeterSim::crcOfTheTest()
+{
+    QCOMPARE(withCrc(hex("01030000000A")), hex("01030000000AC5CD"));
+}
+
+void tst_MeterSim::answers_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer"); // without CRC
+
+    const QStringList map = {"--set",          "hr:0x10=0x1234", "--set",
+                             "hr:0x11=0x5678", "--set",          "coil:3=1"};
+    QTest::newRow("read registers") << map << hex("010300100002") << hex("01030412345678");
+    QTest::newRow("input registers are the same")
+        << map << hex("010400110001") << hex("0104025678");
+    QTest::newRow("read coil") << map << hex("010100030001") << hex("01010101");
+    QTest::newRow("unknown register") << map << hex("010300120001") << hex("018302");
+    QTest::newRow("partly unknown") << map << hex("010300110002") << hex("018302");
+    QTest::newRow("unknown coil") << map << hex("010100040001") << hex("018102");
+    QTest::newRow("lenient reads zero")
+        << QStringList{"--lenient"} << hex("010312340002") << hex("01030400000000");
+    QTest::newRow("count zero") << map << hex("010300100000") << hex("018303");
+    QTest::newRow("function without a length rule") << map << hex("0141") << hex("01C101");
+}
+
+void tst_MeterSim::answers()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+    Rig rig;
+    QVERIFY(rig.open(args));
+    QCOMPARE(rig.exchange(request, answer.size() + 2), withCrc(answer));
+    QTRY_COMPARE(rig.sim.requests(), QStringList{requestText(withCrc(request))});
+}
+
+void tst_MeterSim::writesChangeTheMap_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("get");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("06") << hex("010600101234") << hex("010600101234") << "get hr 0x10"
+                        << "VALUE 4660";
+    QTest::newRow("10") << hex("0110001000020400070008") << hex("011000100002") << "get hr 16 2"
+                        << "VALUE 7 8";
+    QTest::newRow("05") << hex("01050003FF00") << hex("01050003FF00") << "get coil 3"
+                        << "VALUE 1";
+    QTest::newRow("0F") << hex("010F000300010101") << hex("010F00030001") << "get coil 3"
+                        << "VALUE 1";
+    QTest::newRow("unknown register stays") << hex("010600990001") << hex("018602") << "get hr 0x99"
+                                            << "VALUE 0";
+}
+
+void tst_MeterSim::writesChangeTheMap()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, get);
+    QFETCH(QString, value);
+    Rig rig;
+    QVERIFY(rig.open({"--set", "hr:0x10=0", "--set", "hr:0x11=0", "--set", "coil:3=0"}));
+    QCOMPARE(rig.exchange(request, answer.size() + 2), withCrc(answer));
+    QCOMPARE(rig.sim.command(get), value);
+}
+
+void tst_MeterSim::foreignAddressIsLoggedNotAnswered()
+{
+    Rig rig;
+    QVERIFY(rig.open(probeArgs));
+    const QByteArray foreign = hex("020300100001");
+    rig.send(foreign);
+    // Answers come in order: if the first request were answered, its bytes would come first.
+    QCOMPARE(rig.exchange(probe, probeAnswer.size()), probeAnswer);
+    QTRY_COMPARE(rig.sim.requests(), QStringList({requestText(withCrc(foreign)) + " (foreign)",
+                                                  requestText(withCrc(probe))}));
+}
+
+void tst_MeterSim::slavesKeepTheirOwnMaps()
+{
+    Rig rig;
+    // The --set before both slaves reaches both; --model only the slave after it.
+    QVERIFY(rig.open({"--set", "hr:0x10=5", "--slave", "1", "--model", "7103", "--slave", "2"}));
+    QCOMPARE(rig.exchange(hex("0103F0010001"), 5), withCrc(hex("018302")));
+    QCOMPARE(rig.exchange(hex("0203F0010001"), 7), withCrc(hex("020302") + "73"));
+    QCOMPARE(rig.sim.command("set@2 hr 0x10 9"), QString("OK"));
+    QCOMPARE(rig.sim.command("get@2 hr 0x10"), QString("VALUE 9"));
+    QCOMPARE(rig.sim.command("get hr 0x10"), QString("VALUE 5"));
+
+    // A broadcast write reaches every slave and gets no answer.
+    rig.send(hex("000600100021"));
+    QCOMPARE(rig.exchange(hex("020300100001"), 7), withCrc(hex("0203020021")));
+    QCOMPARE(rig.sim.command("get hr 0x10"), QString("VALUE 33"));
+}
+
+void tst_MeterSim::faults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("noise");
+    QTest::addColumn<QByteArray>("answer"); // after the noise; CRC included
+    QTest::addColumn<bool>("crcGood");
+    QTest::addColumn<int>("minMs");
+
+    QTest::newRow("noanswer") << "fault noanswer 1" << 0 << QByteArray() << true << 0;
+    QTest::newRow("badcrc") << "fault badcrc 1" << 0 << probeAnswer << false << 0;
+    QTest::newRow("noise") << "fault noise:5 1" << 5 << probeAnswer << true << 0;
+    QTest::newRow("split") << "fault split:3 1" << 0 << probeAnswer << true << 40;
+    QTest::newRow("delay") << "fault delay:150 1" << 0 << probeAnswer << true << 150;
+    QTest::newRow("exception") << "fault exception:4 1" << 0 << withCrc(hex("018304")) << true << 0;
+}
+
+void tst_MeterSim::faults()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, noise);
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, crcGood);
+    QFETCH(int, minMs);
+    Rig rig;
+    QVERIFY(rig.open(probeArgs));
+    QCOMPARE(rig.sim.command(fault), QString("OK"));
+
+    QElapsedTimer clock;
+    clock.start();
+    rig.send(probe);
+    const QByteArray spoilt = rig.read(noise + answer.size());
+    QVERIFY(clock.elapsed() >= minMs);
+    QCOMPARE(spoilt.size(), noise + answer.size());
+    QVERIFY(!spoilt.left(noise).contains('\x01'));
+    const QByteArray frame = spoilt.mid(noise);
+    QCOMPARE(frame.chopped(qMin<qsizetype>(2, frame.size())),
+             answer.chopped(qMin<qsizetype>(2, answer.size())));
+    QCOMPARE(frame == answer, crcGood);
+
+    // The fault was for one answer only; nothing else is on its way.
+    QCOMPARE(rig.exchange(probe, probeAnswer.size()), probeAnswer);
+    QTRY_COMPARE(rig.sim.requests().size(), 2);
+}
+
+void tst_MeterSim::faultCountRunsOut()
+{
+    Rig rig;
+    QVERIFY(rig.open(probeArgs));
+    QCOMPARE(rig.sim.command("fault exception:6 2"), QString("OK"));
+    const QByteArray busy = withCrc(hex("018306"));
+    QCOMPARE(rig.exchange(probe, busy.size()), busy);
+    QCOMPARE(rig.exchange(probe, busy.size()), busy);
+    QCOMPARE(rig.exchange(probe, probeAnswer.size()), probeAnswer);
+
+    QCOMPARE(rig.sim.command("fault exception:6"), QString("OK"));
+    QCOMPARE(rig.exchange(probe, busy.size()), busy);
+    QCOMPARE(rig.sim.command("fault none"), QString("OK"));
+    QCOMPARE(rig.exchange(probe, probeAnswer.size()), probeAnswer);
+}
+
+void tst_MeterSim::commandLineFaultHitsEveryAnswer()
+{
+    Rig rig;
+    QVERIFY(rig.open(probeArgs + QStringList{"--fault", "noise:3"}));
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(rig.exchange(probe, 3 + probeAnswer.size()).mid(3), probeAnswer);
+}
+
+void tst_MeterSim::identification_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("typeCode"); // characters 0, 1 and 3
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<int>("display");
+
+    QTest::newRow("7104 D") << QStringList{"--model", "7104", "--variant", "D"} << QByteArray("HD4")
+                            << QByteArray("2.01") << 1;
+    QTest::newRow("7101 defaults")
+        << QStringList{"--model", "7101"} << QByteArray("HF1") << QByteArray("2.01") << 1;
+    QTest::newRow("7103 English 2.10")
+        << QStringList{"--model", "7103", "--version", "2.10", "--display", "0"}
+        << QByteArray("HF3") << QByteArray("2.10") << 0;
+}
+
+void tst_MeterSim::identification()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, typeCode);
+    QFETCH(QByteArray, version);
+    QFETCH(int, display);
+    Rig rig;
+    QVERIFY(rig.open(args));
+
+    const QByteArray block = rig.exchange(hex("0103F0000009"), 23);
+    QCOMPARE(block.size(), 23);
+    QCOMPARE(block.left(3), hex("010312"));
+    QCOMPARE(withCrc(block.chopped(2)), block);
+    const QByteArray text = block.mid(3, 18);
+    QCOMPARE(QByteArray() + text[0] + text[1] + text[3], typeCode);
+    QCOMPARE(text.mid(8, 4), version);
+    for (char digit : text.mid(12, 6)) // release date YYMMDD
+        QVERIFY(digit >= '0' && digit <= '9');
+
+    QCOMPARE(rig.exchange(hex("0103F2000001"), 7), withCrc(hex("01030200") + char(display)));
+}
+
+void tst_MeterSim::mapFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath("meter.map"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("# a test meter\nhr 0x20 1 0x2 3   # three registers\n\ncoil 5 1\n");
+    file.close();
+
+    Rig rig;
+    QVERIFY(rig.open({"--map", file.fileName()}));
+    QCOMPARE(rig.exchange(hex("010300200003"), 11), withCrc(hex("010306000100020003")));
+    QCOMPARE(rig.exchange(hex("010100050001"), 6), withCrc(hex("01010101")));
+}
+
+void tst_MeterSim::garbageBeforeRequest()
+{
+    Rig rig;
+    QVERIFY(rig.open(probeArgs));
+    // Noise, then the start of a write that never completes, then a whole request.
+    rig.port.write(hex("AABB") + hex("0110000000050A") + withCrc(probe));
+    QCOMPARE(rig.read(probeAnswer.size()), probeAnswer);
+    QTRY_COMPARE(rig.sim.requests(), QStringList{requestText(withCrc(probe))});
+}
+
+void tst_MeterSim::wireTime_data()
+{
+    QTest::addColumn<QString>("framing");
+    QTest::addColumn<int>("bitsPerChar");
+
+    QTest::newRow("8N1") << "8N1" << 10;
+    QTest::newRow("8E1") << "8E1" << 11;
+}
+
+void tst_MeterSim::wireTime()
+{
+    QFETCH(QString, framing);
+    QFETCH(int, bitsPerChar);
+    Rig rig;
+    QVERIFY(rig.open(probeArgs + QStringList{"--baud", "1200", "--framing", framing}));
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(rig.exchange(probe, probeAnswer.size()), probeAnswer);
+    // Request, turnaround and answer on a 1200 baud line.
+    const double chars = 8 + 3.5 + double(probeAnswer.size());
+    QVERIFY2(clock.elapsed() >= qint64(chars * bitsPerChar * 1000 / 1200) - 1,
+             qPrintable(QString::number(clock.elapsed())));
+}
+
+void tst_MeterSim::controlCommands_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("get") << "get hr 0x10"
+                         << "VALUE 7";
+    QTest::newRow("get unknown is zero") << "get hr 0x11 2"
+                                         << "VALUE 0 0";
+    QTest::newRow("get@1") << "get@1 hr 16"
+                           << "VALUE 7";
+    QTest::newRow("set") << "set hr 0xFFFF 1"
+                         << "OK";
+    QTest::newRow("set past the end") << "set hr 0xFFFF 1 2"
+                                      << "ERR";
+    QTest::newRow("set coil 2") << "set coil 1 2"
+                                << "ERR";
+    QTest::newRow("no such slave") << "get@9 hr 0x10"
+                                   << "ERR";
+    QTest::newRow("unknown fault") << "fault sparkle"
+                                   << "ERR";
+    QTest::newRow("fault without its argument") << "fault noise"
+                                                << "ERR";
+    QTest::newRow("unknown command") << "reboot"
+                                     << "ERR";
+    QTest::newRow("empty") << ""
+                           << "ERR";
+}
+
+void tst_MeterSim::controlCommands()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, answer);
+    Rig rig;
+    QVERIFY(rig.open(probeArgs));
+    const QString got = rig.sim.command(line);
+    if (answer == "ERR")
+        QVERIFY2(got.startsWith("ERR "), qPrintable(got));
+    else
+        QCOMPARE(got, answer);
+}
+
+void tst_MeterSim::quitEndsTheSimulator()
+{
+    Rig rig;
+    QVERIFY(rig.open({}));
+    QCOMPARE(rig.sim.command("quit"), QString("OK"));
+    QCOMPARE(rig.sim.command("get hr 0"), QString());
+}
+
+QTEST_GUILESS_MAIN(tst_MeterSim)
+#include "tst_metersim.moc"
