@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts the simulated meter as an Orvex 7104 on a
+# pseudo-terminal, points COM1 at it and runs the Orvex7100 utility from the build's program
+# directory. The simulator stops when the utility exits.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target Orvex7100 Rtulink metersim
+
+simlog=$(mktemp)
+build/tests/metersim/metersim --model 7104 --variant F --display 1 --version 2.01 \
+    >"$simlog" </dev/null &
+sim=$!
+cleanup() {
+    kill "$sim" 2>/dev/null || true
+    wait "$sim" 2>/dev/null || true
+    rm -f "$simlog"
+}
+trap cleanup EXIT
+
+pty=""
+for _ in $(seq 100); do
+    pty=$(sed -n 's/^READY //p' "$simlog" | head -n 1)
+    [ -n "$pty" ] && break
+    kill -0 "$sim" 2>/dev/null || break
+    sleep 0.1
+done
+if [ -z "$pty" ]; then
+    echo "The simulated meter did not start." >&2
+    exit 1
+fi
+echo "Simulated Orvex 7104 on $pty (COM1)"
+
+# The library opens COM<n> as the device in RTULINK_COM<n>.
+export RTULINK_COM1="$pty"
+build/bin/Orvex7100 "$@"
