@@ -1,0 +1,133 @@
+#include "startdeck.h"
+
+#include "launchconfig.h"
+
+#include <QCommandLinkButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSettings>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace {
+
+const QString textSeparator = QStringLiteral(", ");
+// Commas in a command line are usually part of an argument, so they are joined back as is.
+const QString commandSeparator = QStringLiteral(",");
+
+QString entryKey(const char *name, const QString &n)
+{
+    return QStringLiteral("App.Params/") + QLatin1String(name) + n;
+}
+
+} // namespace
+
+Startdeck::Startdeck(const QString &programDir, QLocale::Language language, QWidget *parent)
+    : QWidget(parent), programDir_(programDir)
+{
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+    const QString path = launchconfig::filePath(programDir_);
+    if (!QFileInfo::exists(path)) {
+        buildHelp();
+        return;
+    }
+    const QSettings settings(path, QSettings::IniFormat);
+    // QSettings reads the file as UTF-8, so the Chinese title needs no re-decoding.
+    const QString titleKey = language == QLocale::Chinese
+                                 ? QStringLiteral("App.Resources/WindowTitle.zh_CN")
+                                 : QStringLiteral("App.Resources/WindowTitle");
+    setWindowTitle(launchconfig::text(settings, titleKey, textSeparator));
+    buildButtons(settings);
+}
+
+void Startdeck::buildButtons(const QSettings &settings)
+{
+    const int count = launchconfig::entryCount(settings);
+    // Without entries no layout is installed: the window stays empty and free to resize.
+    if (count == 0)
+        return;
+    auto *grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    const int columns = launchconfig::columns(settings);
+    // Bounded so a stray value cannot ask for a window larger than any screen.
+    const int imageSize =
+        std::clamp(settings.value(QStringLiteral("App/ImageSize"), 48).toInt(), 0, 1024);
+    const QString lastSelected =
+        settings.value(QStringLiteral("App/LastSelectedApp"), QStringLiteral("1")).toString();
+
+    for (int i = 0; i < count; ++i) {
+        const QString n = QString::number(i + 1);
+        auto *button = new QCommandLinkButton;
+        button->setObjectName(QStringLiteral("commandButton") + n);
+        button->setAccessibleDescription(n);
+        button->setText(launchconfig::text(settings, entryKey("Label", n), textSeparator));
+        button->setToolTip(launchconfig::text(settings, entryKey("ToolTip", n), textSeparator));
+        const QString image = launchconfig::text(settings, entryKey("Image", n), textSeparator);
+        // Always replaced, so an entry without an image shows no picture rather than the
+        // button's stock arrow.
+        button->setIcon(image.isEmpty() ? QIcon()
+                                        : QIcon(launchconfig::iconPath(programDir_, image)));
+        button->setIconSize(QSize(imageSize, imageSize));
+
+        grid->addWidget(button, i / columns, i % columns);
+        connect(button, &QCommandLinkButton::clicked, this, &Startdeck::open);
+
+        // A text comparison on purpose: a stored "01" names no entry.
+        if (lastSelected == n)
+            button->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Startdeck::buildHelp()
+{
+    auto *grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    auto *help = new QTextEdit;
+    help->setPlainText(launchconfig::helpText());
+    help->setReadOnly(true);
+    grid->addWidget(help, 0, 0);
+}
+
+void Startdeck::open()
+{
+    const auto *button = qobject_cast<const QWidget *>(sender());
+    if (!button)
+        return;
+    const QString n = button->accessibleDescription();
+
+    QSettings settings(launchconfig::filePath(programDir_), QSettings::IniFormat);
+    const launchconfig::Command command = launchconfig::resolveCommand(
+        programDir_, launchconfig::text(settings, entryKey("Open", n), commandSeparator));
+    QString problem = command.problem;
+    // Detached: the program outlives the launcher and shares none of its pipes.
+    if (problem.isEmpty() && !QProcess::startDetached(command.program, command.arguments)) {
+        problem = tr("the program \"%1\" could not be started.")
+                      .arg(QDir::toNativeSeparators(command.program));
+    }
+    if (!problem.isEmpty()) {
+        reportStartFailure(n, launchconfig::text(settings, entryKey("Label", n), textSeparator),
+                           problem);
+        return;
+    }
+
+    // QSettings writes the whole file through a temporary one, so a failed write leaves the
+    // old file in place; the program runs either way, so the window still closes.
+    settings.setValue(QStringLiteral("App/LastSelectedApp"), n);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        qWarning("Startdeck: could not record the choice in %s", qPrintable(settings.fileName()));
+    close();
+}
+
+void Startdeck::reportStartFailure(const QString &n, const QString &label, const QString &problem)
+{
+    const QString name =
+        label.isEmpty() ? tr("entry %1").arg(n) : tr("\"%1\" (entry %2)").arg(label, n);
+    QMessageBox::warning(this, tr("Startdeck"), tr("Cannot start %1: %2").arg(name, problem));
+}
