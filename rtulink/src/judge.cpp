@@ -152,7 +152,8 @@ bool extractRtuGb(const JudgeInput &in, QByteArray &frame)
     if (q.at(0) < 0 || q.at(1) < 0)
         return false;
     const int exceptionFunction = q.at(1) + 0x80;
-    const qsizetype keep = std::max(in.responseLength, in.exceptionLength);
+    // Bytes are dropped while the rest is longer than either answer could be.
+    const qsizetype keep = std::min(in.responseLength, in.exceptionLength);
     const qsizetype start = skipToFrame(in.received, keep, [&](qsizetype i) {
         return w.at(i) == q.at(0) && (w.at(i + 1) == q.at(1) || w.at(i + 1) == exceptionFunction);
     });

@@ -172,9 +172,9 @@ void TestJudge::results_data()
     QTest::newRow("gb exception between noise and tail")
         << rtuGb(read2, 9, 5, bytes("00 FF") + rtu("01 83 04") + bytes("01 01 01 01"))
         << rrException << 4 << exception;
-    // Leading bytes are dropped only while more than the answer length remains.
+    // Leading bytes are dropped while more than the shorter of the two answers remains.
     QTest::newRow("gb exception after noise, shorter than the answer")
-        << rtuGb(read2, 9, 5, bytes("00 FF") + rtu("01 83 04")) << rrBadFrame << -1 << error;
+        << rtuGb(read2, 9, 5, bytes("00 FF") + rtu("01 83 04")) << rrException << 4 << exception;
     QTest::newRow("gb exception with wrong crc")
         << rtuGb(read2, 9, 5, bytes("01 83 02 00 00")) << rrBadFrame << -1 << error;
     QTest::newRow("gb nothing received") << rtuGb(read2, 9, 5, {}) << rrNoResponse << -1 << error;
