@@ -42,7 +42,10 @@ bool ChangePassword::checkFourDigits(QLineEdit *edit, const QString &message)
 {
     if (isFourDigitPassword(edit->text()))
         return true;
+    // The box takes the focus from the field, which then reports finished editing again.
+    refusing = true;
     QMessageBox::information(nullptr, tr("Error"), message, QMessageBox::Ok);
+    refusing = false;
     edit->clear();
     edit->setFocus();
     return false;
@@ -50,7 +53,7 @@ bool ChangePassword::checkFourDigits(QLineEdit *edit, const QString &message)
 
 void ChangePassword::checkFinishedField(QLineEdit *edit, const QString &message)
 {
-    if (checkFourDigits(edit, message))
+    if (refusing || checkFourDigits(edit, message))
         return;
     // Return in a field also clicks OK within the same key event: the user has just been told.
     fieldJustRefused = true;

@@ -38,5 +38,6 @@ private:
 
     std::unique_ptr<Ui::ChangePassword> ui;
     quint16 passwordRegister;
-    bool fieldJustRefused = false;
+    bool refusing = false;         // a refusal box is open
+    bool fieldJustRefused = false; // within the key event that finished the field
 };
