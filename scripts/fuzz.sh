@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the libFuzzer targets with clang in build-fuzz and runs each
+# for a bounded time, starting from the seeds in fuzz/corpus/<target>/. Not part of the tests.
+#
+#   scripts/fuzz.sh [seconds per target] [target ...]
+#
+# Seconds default to FUZZ_SECONDS, else 60; targets default to all. New corpus entries and
+# crash inputs go to a throw-away directory (FUZZ_WORK_DIR, else a fresh temporary one), which
+# is removed after a clean run and kept, with its path printed, after a crash. Exits non-zero
+# when any target crashes, breaks an invariant or trips a sanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+seconds=${1:-${FUZZ_SECONDS:-60}}
+shift $(($# > 0 ? 1 : 0))
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_query fuzz_judge)
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+    echo "fuzz.sh: seconds must be a positive whole number, got '$seconds'" >&2
+    exit 2
+fi
+
+bash scripts/install-deps.sh clang libclang-rt-14-dev
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DORVEX_FUZZ=ON -DORVEX_LIBRARY_ONLY=ON >/dev/null
+cmake --build build-fuzz --target "${targets[@]}" -j"$(nproc)"
+
+work=${FUZZ_WORK_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/orvex-fuzz.XXXXXX")}
+mkdir -p "$work"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+failed=()
+for target in "${targets[@]}"; do
+    mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
+    echo "== $target: ${seconds} s"
+    # The first corpus directory receives what the run finds; the seeds are only read.
+    if ! "$root/build-fuzz/fuzz/$target" \
+        -max_total_time="$seconds" -timeout=10 -max_len=2048 -print_final_stats=1 \
+        -artifact_prefix="$work/$target/artifacts/" \
+        "$work/$target/corpus" "$root/fuzz/corpus/$target" \
+        >"$work/$target/log" 2>&1; then
+        failed+=("$target")
+        tail -n 60 "$work/$target/log"
+    fi
+    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)|DONE' "$work/$target/log" || true
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "fuzz.sh: findings in ${failed[*]}; inputs and logs kept in $work" >&2
+    exit 1
+fi
+[ -z "${FUZZ_WORK_DIR:-}" ] && rm -rf "$work"
+echo "fuzz.sh: no findings"
