@@ -1,0 +1,331 @@
+// Polling benchmark: Rtulink, loaded by bare name as the utilities load it, reads holding
+// registers continuously from the simulated meter over a pty with wire-time emulation, at
+// several query intervals and line speeds; libmodbus's RTU master runs beside it against the
+// same simulator as the reference. Prints one row per setting and client and whether the
+// goals are met.
+#include "meterprocess.h"
+#include "modbusclient.h"
+#include "rtulinkclient.h"
+#include "timeline.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QSysInfo>
+#include <cstdio>
+#include <vector>
+
+#ifndef METERSIM_PATH
+#define METERSIM_PATH "metersim"
+#endif
+
+namespace {
+
+using namespace bench;
+
+// Values the simulator holds in the first and last register read, so that both clients check
+// that the words came through.
+constexpr uint16_t FirstValue = 7100;
+constexpr uint16_t LastValue = 4321;
+
+// Goals.
+constexpr double PeriodTolerance = 0.03;
+constexpr double RateRatioGoal = 0.9;
+constexpr double CpuGoalMicros = 100.0;
+
+struct Options
+{
+    QString metersim;
+    std::vector<Line> lines;
+    std::vector<int> intervals;
+    int registers = 34;
+    int warmup = 3;
+    double seconds = 4.0; // measured time per row
+    int exchanges = 0;    // fixed number of measured periods per row; 0: from `seconds`
+};
+
+struct Row
+{
+    Line line;
+    int queryInterval = 0;
+    QString client;
+    RunResult result;
+    double predictedMs = 0;
+    double wireMs = 0;
+    bool rtulink = false;
+};
+
+bool parseLines(const QString &text, std::vector<Line> &lines)
+{
+    for (const QString &item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList parts = item.split(QLatin1Char(':'));
+        Line line;
+        bool ok = false;
+        line.baud = parts.value(0).toInt(&ok);
+        line.framing = parts.size() > 1 ? parts[1].toUpper().toStdString() : "8N1";
+        line.wire = parts.size() < 3;
+        if (!ok || parts.size() > 3 || (!line.wire && parts[2] != QLatin1String("instant")) ||
+            !line.valid())
+            return false;
+        lines.push_back(line);
+    }
+    return !lines.empty();
+}
+
+bool parseIntervals(const QString &text, std::vector<int> &intervals)
+{
+    for (const QString &item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int ms = item.toInt(&ok);
+        if (!ok || ms < 0 || ms > 60000)
+            return false;
+        intervals.push_back(ms);
+    }
+    return !intervals.empty();
+}
+
+bool parseOptions(const QCoreApplication &app, Options &options)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Rtulink polling benchmark against metersim with wire-time emulation, beside a "
+        "libmodbus RTU client."));
+    parser.addHelpOption();
+    const QCommandLineOption metersim(QStringLiteral("metersim"),
+                                      QStringLiteral("The simulated meter program."),
+                                      QStringLiteral("path"), QStringLiteral(METERSIM_PATH));
+    const QCommandLineOption lines(
+        QStringLiteral("lines"),
+        QStringLiteral("Emulated lines, BAUD:FRAMING,... (framing 8N1, 8E1, 8O1 "
+                       "or 8N2); BAUD:FRAMING:instant turns the "
+                       "simulator's wire emulation off."),
+        QStringLiteral("list"), QStringLiteral("19200:8E1,115200:8N1"));
+    const QCommandLineOption intervals(QStringLiteral("intervals"),
+                                       QStringLiteral("Query intervals in ms, comma-separated."),
+                                       QStringLiteral("list"), QStringLiteral("0,20,200"));
+    const QCommandLineOption seconds(QStringLiteral("seconds"),
+                                     QStringLiteral("Measured time per row (default 4)."),
+                                     QStringLiteral("s"), QStringLiteral("4"));
+    const QCommandLineOption exchanges(
+        QStringLiteral("exchanges"),
+        QStringLiteral("Measured exchanges per row; overrides --seconds."), QStringLiteral("n"));
+    const QCommandLineOption warmup(QStringLiteral("warmup"),
+                                    QStringLiteral("Exchanges before the measurement (default 3)."),
+                                    QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption registers(QStringLiteral("registers"),
+                                       QStringLiteral("Registers per read (default 34)."),
+                                       QStringLiteral("n"), QStringLiteral("34"));
+    parser.addOptions({metersim, lines, intervals, seconds, exchanges, warmup, registers});
+    parser.process(app);
+
+    bool ok = true, good = true;
+    options.metersim = parser.value(metersim);
+    good = good && parseLines(parser.value(lines), options.lines);
+    good = good && parseIntervals(parser.value(intervals), options.intervals);
+    options.seconds = parser.value(seconds).toDouble(&ok);
+    good = good && ok && options.seconds > 0 && options.seconds <= 3600;
+    if (parser.isSet(exchanges)) {
+        options.exchanges = parser.value(exchanges).toInt(&ok);
+        good = good && ok && options.exchanges >= 1 && options.exchanges <= 1000000;
+    }
+    options.warmup = parser.value(warmup).toInt(&ok);
+    good = good && ok && options.warmup >= 0 && options.warmup <= 10000;
+    options.registers = parser.value(registers).toInt(&ok);
+    good = good && ok && options.registers >= 2 && options.registers <= 125;
+    if (!good)
+        std::fprintf(stderr, "rtulink_bench: bad arguments (see --help)\n");
+    return good;
+}
+
+QString lineName(const Line &line)
+{
+    return QStringLiteral("%1 %2%3").arg(line.baud).arg(QString::fromStdString(line.framing),
+                                                        line.wire ? "" : "*");
+}
+
+QStringList meterArgs(const Line &line, int registers)
+{
+    QStringList args = {QStringLiteral("--lenient"), QStringLiteral("--set"),
+                        QStringLiteral("hr:0=%1").arg(FirstValue), QStringLiteral("--set"),
+                        QStringLiteral("hr:%1=%2").arg(registers - 1).arg(LastValue)};
+    if (line.wire) {
+        args << QStringLiteral("--baud") << QString::number(line.baud)
+             << QStringLiteral("--framing") << QString::fromStdString(line.framing);
+    }
+    return args;
+}
+
+// A figure, or "-" where it does not apply.
+QByteArray figure(bool applies, const char *format, double value)
+{
+    if (!applies)
+        return QByteArrayLiteral("-");
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+void printRow(const Row &row)
+{
+    const RunResult &r = row.result;
+    const QByteArray line = lineName(row.line).toLatin1();
+    const QByteArray client = row.client.toLatin1();
+    if (!r.ok) {
+        std::printf("%-11s %4d  %-9s  run failed: %s\n", line.constData(), row.queryInterval,
+                    client.constData(), qPrintable(r.error));
+        return;
+    }
+    const bool predicted = row.predictedMs > 0;
+    const bool wire = row.wireMs > 0;
+    std::printf(
+        "%-11s %4d  %-9s %7.2f %9.2f %9s %6s %8s %7s %8.1f %6s %4d/%d\n", line.constData(),
+        row.queryInterval, client.constData(), r.rate(), r.periodMs(),
+        figure(predicted, "%.2f", row.predictedMs).constData(),
+        figure(predicted, "%+.1f", (r.periodMs() / row.predictedMs - 1.0) * 100.0).constData(),
+        figure(wire, "%.2f", row.wireMs).constData(),
+        figure(wire, "%.2f", 1000.0 / row.wireMs).constData(), r.cpuMicros(),
+        figure(row.rtulink, "%.1f", r.recvBlocks).constData(), r.failed, r.exchanges);
+    std::fflush(stdout);
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+const char *verdict(bool met)
+{
+    return met ? "met" : "NOT MET";
+}
+
+// Prints the goals; true when every goal that could be judged is met.
+bool printGoals(const std::vector<Row> &rows)
+{
+    bool all = true;
+    std::printf("\nGoals (Rtulink rows)\n");
+    std::printf("  mean period within %.0f %% of the timeline's prediction:\n",
+                PeriodTolerance * 100);
+    for (const Row &row : rows) {
+        if (!row.rtulink)
+            continue;
+        const bool met = row.result.ok && row.result.failed == 0 &&
+                         std::abs(row.result.periodMs() / row.predictedMs - 1.0) <= PeriodTolerance;
+        all = all && met;
+        std::printf("    %-11s QI %4d: %8.2f ms against %8.2f ms  %s\n",
+                    qPrintable(lineName(row.line)), row.queryInterval, row.result.periodMs(),
+                    row.predictedMs, verdict(met));
+    }
+    std::printf("  at QI 0 on the 19200-baud line, at least %.1f x libmodbus's rate:\n",
+                RateRatioGoal);
+    bool judged = false;
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        const Row &ours = rows[i];
+        const Row &ref = rows[i + 1];
+        if (!ours.rtulink || ours.line.baud != 19200 || !ours.line.wire ||
+            ours.queryInterval != 0 || ref.rtulink)
+            continue;
+        judged = true;
+        const bool both = ours.result.ok && ref.result.ok && ref.result.rate() > 0;
+        const double ratio = both ? ours.result.rate() / ref.result.rate() : 0;
+        const bool met = both && ratio >= RateRatioGoal;
+        all = all && met;
+        std::printf("    %-11s: %.2f/s against %.2f/s = %.3f x  %s\n",
+                    qPrintable(lineName(ours.line)), ours.result.rate(), ref.result.rate(), ratio,
+                    verdict(met));
+    }
+    if (!judged)
+        std::printf("    not run (no 19200-baud line with QI 0)\n");
+    std::printf("  at most %.0f us of CPU per exchange:\n", CpuGoalMicros);
+    for (const Row &row : rows) {
+        if (!row.rtulink)
+            continue;
+        const bool met = row.result.ok && row.result.cpuMicros() <= CpuGoalMicros;
+        all = all && met;
+        std::printf("    %-11s QI %4d: %8.1f us  %s\n", qPrintable(lineName(row.line)),
+                    row.queryInterval, row.result.cpuMicros(), verdict(met));
+    }
+    return all;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    Options options;
+    if (!parseOptions(app, options))
+        return 2;
+
+    RtulinkClient rtulink;
+    QString error;
+    if (!rtulink.load(error)) {
+        std::fprintf(stderr, "rtulink_bench: cannot load Rtulink: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("Rtulink polling benchmark, %s\n",
+                qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)));
+    std::printf("  host %s, %s; Qt %s, event dispatcher %s\n",
+                qPrintable(QSysInfo::machineHostName()),
+                qPrintable(QSysInfo::prettyProductName() + QStringLiteral(", kernel ") +
+                           QSysInfo::kernelVersion()),
+                qVersion(), QAbstractEventDispatcher::instance()->metaObject()->className());
+    std::printf("  library %s\n  simulator %s\n", qPrintable(rtulink.loadedFrom()),
+                qPrintable(options.metersim));
+    std::printf("  load average %s; one sleep and wake-up costs this process %.1f us of CPU\n",
+                qPrintable(loadAverage()), wakeCostMicros());
+    std::printf("  function 03, %d registers from 0: request %d bytes, answer %d bytes; "
+                "answer time-out 1000 ms, FrameInterval 0\n\n",
+                options.registers, RequestBytes, answerBytes(options.registers));
+    std::printf("exch/s and period: measured from send to send; predicted: Rtulink from its "
+                "exchange timeline,\nlibmodbus from its loop (the larger of QI and the wire "
+                "time); wire: request + 3.5 characters\n+ answer on the emulated line, limit = "
+                "1000 / wire; CPU: process CPU time per exchange;\nrx blk: received blocks per "
+                "exchange; failed: exchanges without the expected words;\n* after the "
+                "framing: no wire emulation (the answer comes at once, in one piece).\n\n");
+    std::printf("%-11s %4s  %-9s %7s %9s %9s %6s %8s %7s %8s %6s %s\n", "line", "QI", "client",
+                "exch/s", "period ms", "predicted", "dev %", "wire ms", "limit/s", "CPU us",
+                "rx blk", "failed");
+
+    std::vector<Row> rows;
+    bool runsOk = true;
+    for (const Line &line : options.lines) {
+        const double wire = wireTimeMs(line, RequestBytes, answerBytes(options.registers));
+        for (const int interval : options.intervals) {
+            MeterProcess meter;
+            if (!meter.start(options.metersim, meterArgs(line, options.registers), error)) {
+                std::fprintf(stderr, "rtulink_bench: %s\n", qPrintable(error));
+                return 1;
+            }
+            RunPlan plan;
+            plan.queryInterval = interval;
+            plan.registers = options.registers;
+            plan.warmup = options.warmup;
+
+            Row ours{line, interval, QStringLiteral("Rtulink"), {}, 0, wire, true};
+            ours.predictedMs = predictedPeriodMs(line, interval, 0, wire);
+            plan.exchanges = options.exchanges > 0
+                                 ? options.exchanges
+                                 : std::max(10, int(options.seconds * 1000 / ours.predictedMs));
+            ours.result = rtulink.run(meter.ptyPath(), line, plan, FirstValue, LastValue);
+            printRow(ours);
+
+            Row ref{line, interval, QStringLiteral("libmodbus"), {}, 0, wire, false};
+            ref.predictedMs = std::max(double(interval), wire);
+            ref.result = runModbusClient(meter.ptyPath(), line, plan, FirstValue, LastValue);
+            printRow(ref);
+
+            runsOk = runsOk && ours.result.ok && ref.result.ok;
+            rows.push_back(ours);
+            rows.push_back(ref);
+        }
+    }
+    std::printf("load average at the end %s\n", qPrintable(loadAverage()));
+    const bool goals = printGoals(rows);
+    std::printf("\n%s\n", goals ? "All goals met." : "Not every goal is met.");
+    return runsOk ? 0 : 1;
+}
