@@ -54,6 +54,7 @@ bool QtEngineIo::openPort(const SerialSettings &settings)
         Port.clearError();
         return false;
     }
+    ++Opened;
     Port.clear();
     applySettings(settings);
     return true;
@@ -162,12 +163,24 @@ void QtEngineIo::readAvailable()
     }
 }
 
-// Qt reports no parity, framing or overrun errors; a device that went away stays open until
-// the caller closes it, and the cycle goes on reporting missing answers.
+// Qt reports no parity, framing or overrun errors. A device that went away (a USB adapter
+// pulled, the far end of a pty closed) keeps signalling a read error: the serial object stops
+// reading it, while the engine goes on as with a silent line until the caller closes the port.
 void QtEngineIo::portError(QSerialPort::SerialPortError error)
 {
-    if (error == QSerialPort::ResourceError && Port.isOpen())
-        Port.clearError();
+    if (!Port.isOpen() || (error != QSerialPort::ReadError && error != QSerialPort::ResourceError))
+        return;
+    Port.clearError();
+    // Not inside the port's own notification: close on the next turn of the event loop,
+    // unless the port has been closed and opened again meanwhile.
+    const quint64 opened = Opened;
+    QMetaObject::invokeMethod(
+        this,
+        [this, opened] {
+            if (opened == Opened)
+                Port.close();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace rtulink

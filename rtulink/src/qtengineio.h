@@ -43,6 +43,7 @@ private:
     QSerialPort Port;
     QTimer StepTimer;
     QTimer GapTimer;
+    quint64 Opened = 0; // counts opens, so a deferred close never hits a newer open
 };
 
 } // namespace rtulink

@@ -80,6 +80,7 @@ private slots:
     void ignoreNullQuerySendsNothing();
     void oversizedQueryLengthIsNotTrusted();
     void destroyInsideCallback();
+    void deviceVanishesWhilePolling();
     void callsFromAnotherThreadAreRefused();
 };
 
@@ -413,6 +414,36 @@ void TestExports::destroyInsideCallback()
     QTest::qWait(300);
     QCOMPARE(events.log.last(), QStringLiteral("ResponseError")); // no callback after it
     CallbackLog::detach(h);
+}
+
+void TestExports::deviceVanishesWhilePolling()
+{
+    auto peer = std::make_unique<PtyPeer>();
+    qputenv("RTULINK_COM8", peer->path.toLocal8Bit());
+    const RtuHandle h = api.CreateObject();
+    CallbackLog events;
+    events.attach(api, h);
+    api.SetPortNum(h, 8);
+    api.SetQueryInterval(h, 20);
+    api.SetQueryTimeout(h, 60);
+    events.hook = [&](const QString &what) {
+        if (what == "QueryData")
+            events.queue = {"01,03,00,00,00,01"};
+    };
+    QVERIFY(api.OpenPort(h));
+    QVERIFY(api.StartQuery(h, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(events.count("ResponseError") >= 1, 5000);
+    peer.reset(); // the far end goes away
+    const qsizetype before = events.count("AfterResponse");
+    // Polling goes on at its pace, every exchange reported as unanswered.
+    QTRY_VERIFY_WITH_TIMEOUT(events.count("AfterResponse") >= before + 5, 10000);
+    QCOMPARE(api.GetResponseResult(h), uint32_t(rrNoResponse));
+    QCOMPARE(api.GetPortOpen(h), -1);
+    api.ClosePort(h);
+    QCOMPARE(api.GetPortOpen(h), 0);
+    QCOMPARE(api.OpenPort(h), 0); // the device is gone
+    CallbackLog::detach(h);
+    api.DestroyObject(h);
 }
 
 void TestExports::callsFromAnotherThreadAreRefused()
