@@ -123,6 +123,8 @@ private slots:
     void withoutLibrary();
     void utilityWithoutDisplayRow();
     void helpBoxAndTooltip();
+    void parityThroughRealLibrary_data();
+    void parityThroughRealLibrary();
 
 private:
     QTemporaryDir dir;
@@ -548,6 +550,45 @@ void TestConnectSetting::helpBoxAndTooltip()
     QCOMPARE(tip[2], lines[2]);
     QCOMPARE(tip[3], lines[3]);
     QCOMPARE(tip[4], lines[4]);
+}
+
+void TestConnectSetting::parityThroughRealLibrary_data()
+{
+    parityToLibrary_data();
+}
+
+// The same codes, now with the library object itself on the other side.
+void TestConnectSetting::parityThroughRealLibrary()
+{
+    QVERIFY(loadRtulink());
+    const RtulinkApi *api = rtulinkApi();
+    rtulinkHandle = api->CreateObject();
+    QVERIFY(rtulinkHandle != 0);
+    api->SetParity(rtulinkHandle, 1);
+    api->SetStopBits(rtulinkHandle, 0);
+    QFETCH(int, index);
+    QFETCH(QStringList, calls);
+    {
+        ConnectSetting dialog(ConnectSettingOptions::orvex7100());
+        QCOMPARE(child<QComboBox>(dialog, "parityComboBox")->currentText(), QString("Odd"));
+        child<QComboBox>(dialog, "parityComboBox")->setCurrentIndex(index);
+        child<QPushButton>(dialog, "okButton")->click();
+    }
+    const quint32 parity = api->GetParity(rtulinkHandle);
+    const quint32 stopBits = api->GetStopBits(rtulinkHandle);
+    ConnectSetting reopened(ConnectSettingOptions::orvex7100());
+    const int shown = child<QComboBox>(reopened, "parityComboBox")->currentIndex();
+    api->DestroyObject(rtulinkHandle);
+    rtulinkHandle = 0;
+    if (calls.isEmpty()) {
+        QCOMPARE(parity, 1u); // no selection leaves the library as it was
+        QCOMPARE(stopBits, 0u);
+        QCOMPARE(shown, 1);
+        return;
+    }
+    QTEST(parity, "parity");
+    QTEST(stopBits, "stopBits");
+    QCOMPARE(shown, index);
 }
 
 int runConnectSettingTests(int argc, char **argv)
