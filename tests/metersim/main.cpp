@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -38,6 +39,12 @@ int main(int argc, char **argv)
         return 2;
     }
     installSignals();
-    metersim::Simulator simulator(*options);
-    return simulator.run();
+    int code;
+    {
+        metersim::Simulator simulator(*options);
+        code = simulator.run();
+    }
+    // Every line was flushed when written; what a full pipe still holds must not keep a
+    // stopped simulator alive.
+    std::_Exit(code);
 }

@@ -95,8 +95,13 @@ Bytes Responder::reply(Slave &slave, const Bytes &request, bool lenient)
     }
     if (!lenient && touchesUndefined(slave.map, request))
         return exception(request, MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
+    // libmodbus trusts the counts inside a request: give it room to read what they claim.
+    Bytes padded(request);
+    padded.resize(2 * MODBUS_RTU_MAX_ADU_LENGTH);
     const int written =
-        modbus_reply(context_, request.data(), int(request.size()), slave.map.mapping());
+        modbus_reply(context_, padded.data(), int(request.size()), slave.map.mapping());
+    if (written < 0) // a function libmodbus lists but does not serve
+        return exception(request, MODBUS_EXCEPTION_ILLEGAL_FUNCTION);
     return readBack(written);
 }
 

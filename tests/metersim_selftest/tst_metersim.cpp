@@ -100,6 +100,8 @@ private slots:
     void controlCommands_data();
     void controlCommands();
     void quitEndsTheSimulator();
+    void sigtermEndsAnAnswerInWaiting();
+    void logFile();
 };
 
 void tst_MeterSim::crcOfTheTest()
@@ -403,6 +405,40 @@ void tst_MeterSim::quitEndsTheSimulator()
     QVERIFY(rig.open({}));
     QCOMPARE(rig.sim.command("quit"), QString("OK"));
     QCOMPARE(rig.sim.command("get hr 0"), QString());
+}
+
+void tst_MeterSim::sigtermEndsAnAnswerInWaiting()
+{
+    // A bare QProcess, to see how the simulator ends.
+    QProcess sim;
+    sim.start(qEnvironmentVariable("METERSIM"), probeArgs + QStringList{"--fault", "delay:60000"});
+    QVERIFY(sim.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(sim.canReadLine(), 10000);
+    const QByteArray ready = sim.readLine().trimmed();
+    QVERIFY2(ready.startsWith("READY "), ready.constData());
+    QSerialPort port(QString::fromLocal8Bit(ready.mid(6)));
+    QVERIFY(port.open(QIODevice::ReadWrite));
+    port.write(withCrc(probe));
+    QTRY_VERIFY_WITH_TIMEOUT(sim.canReadLine(), 10000); // the REQ line: the answer waits
+
+    sim.terminate();
+    QVERIFY(sim.waitForFinished(10000));
+    QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(sim.exitCode(), 0);
+}
+
+void tst_MeterSim::logFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("requests.log");
+    Rig rig;
+    QVERIFY(rig.open(probeArgs + QStringList{"--log", path}));
+    QCOMPARE(rig.exchange(probe, probeAnswer.size()), probeAnswer);
+    rig.sim.stop();
+    QFile log(path);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll(), "REQ " + requestText(withCrc(probe)).toLatin1() + "\n");
 }
 
 QTEST_GUILESS_MAIN(tst_MeterSim)
