@@ -196,6 +196,11 @@ void TestConnectSetting::form()
     QVERIFY(help->text().isEmpty());
     QVERIFY(!help->icon().isNull());
     QVERIFY(help->maximumWidth() <= 16 && help->maximumHeight() <= 16);
+    // Return confirms the dialog rather than opening the help box.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(child<QPushButton>(dialog, "okButton")->isDefault());
+    QVERIFY(!help->isDefault());
 
     // Tab order of the form: port, baud rate, parity, address, model.
     QWidget *next = ports;
