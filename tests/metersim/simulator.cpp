@@ -56,7 +56,7 @@ int Simulator::run()
         std::fprintf(stderr, "metersim: %s\n", error.c_str());
         return 1;
     }
-    emit("READY " + pty_.path);
+    writeLine("READY " + pty_.path);
     while (!stopRequested && !quit_) {
         pollfd fds[2] = {{pty_.master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
         int timeout = -1;
@@ -75,7 +75,7 @@ int Simulator::run()
         if (ready == 0)
             framer_.expire();
         if (fds[0].revents & POLLIN)
-            readLine();
+            readPty();
         while (auto request = framer_.next())
             handle(*request);
         if (controlOpen_ && (fds[1].revents & (POLLIN | POLLHUP)))
@@ -84,7 +84,7 @@ int Simulator::run()
     return 0;
 }
 
-void Simulator::readLine()
+void Simulator::readPty()
 {
     std::uint8_t buffer[512];
     const ssize_t n = ::read(pty_.master, buffer, sizeof buffer);
@@ -107,7 +107,7 @@ void Simulator::readControl()
         const ControlAnswer answer =
             runCommand(std::string_view(controlBuffer_).substr(0, end), slaves_, faults_);
         controlBuffer_.erase(0, end + 1);
-        emit(answer.line);
+        writeLine(answer.line);
         quit_ = answer.quit;
     }
 }
@@ -117,9 +117,9 @@ void Simulator::handle(const Frame &request)
     const int address = request.bytes[0];
     Slave *slave = findSlave(address);
     const bool broadcast = address == 0;
-    emit("REQ " + hexBytes(request.bytes.data(), request.bytes.size()) +
-             (slave || broadcast ? "" : " (foreign)"),
-         true);
+    writeLine("REQ " + hexBytes(request.bytes.data(), request.bytes.size()) +
+                  (slave || broadcast ? "" : " (foreign)"),
+              true);
     if (broadcast) {
         for (Slave &each : slaves_)
             responder_.reply(each, request.bytes, options_.lenient);
@@ -146,7 +146,7 @@ Slave *Simulator::findSlave(int address)
     return nullptr;
 }
 
-void Simulator::emit(const std::string &line, bool log)
+void Simulator::writeLine(const std::string &line, bool log)
 {
     std::fprintf(stdout, "%s\n", line.c_str());
     std::fflush(stdout);

@@ -24,11 +24,11 @@ public:
 
 private:
     bool setUp(std::string &error);
-    void readLine();
+    void readPty();
     void readControl();
     void handle(const Frame &request);
     Slave *findSlave(int address);
-    void emit(const std::string &line, bool log = false);
+    void writeLine(const std::string &line, bool log = false);
 
     const Options &options_;
     Pty pty_;
