@@ -1,0 +1,59 @@
+// Table-driven decoding of register blocks into a page's value labels. A page lists one row
+// per shown value; the decoder joins the words, scales and formats them and sets the text of
+// the widget that carries the row's object name. Rows are plain data, so a test can check that
+// every row finds its widget.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <span>
+
+class QWidget;
+
+enum class RegisterType {
+    Float, // two registers, IEEE single precision, first register the high half
+    Long,  // two registers, signed 32-bit (two's complement), first register the high half
+    ULong, // two registers, unsigned 32-bit
+    Word,  // one register, unsigned 16-bit
+    SWord, // one register, signed 16-bit
+    Custom // DecoderRow::format builds the whole text from DecoderRow::width registers
+};
+
+// decimals value: scale and decimals follow the meter variant ("HF" tenths with 1 decimal,
+// "HD" hundredths with 2); with any other variant the text is the unit alone.
+inline constexpr int kByVariant = -1;
+
+// Text of a Custom row, given the words at the row's offset (width of them, all present).
+using CustomFormat = QString (*)(const quint16 *words);
+
+struct DecoderRow
+{
+    quint16 start;                 // first register of the answer block the row belongs to
+    quint16 offset;                // word index inside that answer
+    RegisterType type;             // how the words are joined
+    double scale;                  // the joined value is multiplied by it (ignored with kByVariant)
+    int decimals;                  // fixed decimals, or kByVariant
+    const char *unit;              // suffix appended as is (not translated), e.g. " V"; "" for none
+    const char *widget;            // object name of the QLabel (or QLineEdit) that shows the text
+    CustomFormat format = nullptr; // Custom rows only
+    quint16 width = 0;             // Custom rows only: registers the row reads
+};
+
+// Registers a row reads (2 for Float/Long/ULong, 1 for Word/SWord, width for Custom).
+int rowWidth(const DecoderRow &row);
+
+// The text of one row for an answer of count words; a null QString when the row does not fit
+// in the answer. Joins 32-bit values through modToFloat/modToLong.
+QString formatRow(const DecoderRow &row, const quint16 *words, quint16 count);
+
+// Decodes an answer (start register, words in host order, count) into the widgets of page:
+// every row with this start whose words lie inside the answer is formatted first, then the
+// texts are set in table order. Widgets are found by object name among the page's children
+// (direct children first, so a page's own label wins over a same-named one in a child dialog).
+// Returns how many rows were shown; rows without a widget are skipped.
+int decodeAnswer(QWidget *page, std::span<const DecoderRow> rows, quint16 start,
+                 const quint16 *words, quint16 count);
+
+// For tests: the widget names of rows that page has no QLabel or QLineEdit for.
+QStringList missingWidgets(const QWidget *page, std::span<const DecoderRow> rows);
