@@ -1,5 +1,7 @@
 #include "models.h"
 
+#include "orvex7100_deviceinformation.h"
+
 namespace metersim {
 
 namespace {
@@ -46,12 +48,36 @@ const std::vector<RegisterBlock> basicBlocks = {};   // 7101, 7102
 const std::vector<RegisterBlock> fullBlocks = {};    // 7103, 7104
 const std::vector<RegisterBlock> dataLogBlocks = {}; // 7104
 
+// Registers and behaviours of one page, kept in a file of its own: a loader that fills the
+// map for a model (it skips the models it does not serve) and a hook run before every
+// request (nullptr: none). One row per page file.
+struct PageRow
+{
+    void (*load)(RegisterMap &map, const ModelRow &model, const Identity &identity);
+    RequestHook hook;
+};
+
+const PageRow pageRows[] = {
+    {loadDeviceInformation, deviceInformationHook},
+};
+
+int pageHooks(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
+{
+    for (const PageRow &page : pageRows) {
+        if (page.hook == nullptr)
+            continue;
+        if (const int code = page.hook(map, frame, size))
+            return code;
+    }
+    return 0;
+}
+
 const ModelRow models[] = {
     {"generic", '\0', {}, {}},
-    {"7101", '1', {&basicBlocks}, {}},
-    {"7102", '2', {&basicBlocks}, {}},
-    {"7103", '3', {&fullBlocks}, {}},
-    {"7104", '4', {&fullBlocks, &dataLogBlocks}, {}},
+    {"7101", '1', {&basicBlocks}, {pageHooks}},
+    {"7102", '2', {&basicBlocks}, {pageHooks}},
+    {"7103", '3', {&fullBlocks}, {pageHooks}},
+    {"7104", '4', {&fullBlocks, &dataLogBlocks}, {pageHooks}},
 };
 
 void load(RegisterMap &map, const RegisterBlock &block)
@@ -89,6 +115,8 @@ void loadModel(RegisterMap &map, const ModelRow &model, const Identity &identity
         for (const RegisterBlock &block : *blocks)
             load(map, block);
     }
+    for (const PageRow &page : pageRows)
+        page.load(map, model, identity);
 }
 
 } // namespace metersim
