@@ -1,7 +1,365 @@
+// The Orvex7100 utility end to end: the real library, the simulated meter on a pty as COM1,
+// a temporary program directory. Connect through the connection dialog, identification of
+// every model and display, the status-bar lines, errors, deferred page changes, disconnect
+// during the one-second wait, open failure, a meter that vanishes, window close.
+#include "comm.h"
+#include "mainwindow.h"
+#include "metersimprocess.h"
+#include "modalhelper.h"
+#include "programdir.h"
+#include "rtulinkbinding.h"
+#include "ui_mainwindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
+
+using namespace Orvex7100;
+
+namespace {
+constexpr int longWait = 20000; // a few query time-outs of 3 s
+}
+
 class TestOrvex7100 : public QObject
 {
     Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void identification_data();
+    void identification();
+    void dialogShowsLibrarySettings();
+    void frameAndStatisticsLines();
+    void errorsCountedWhenAnswersDrop();
+    void pageChangeDeferredWhilePolling();
+    void disconnectDuringWait();
+    void openFailure();
+    void meterVanishes();
+    void closeDestroysObject();
+
+private:
+    bool startMeter(const QStringList &args);
+    void openWindow(ShellProfile profile = Orvex7100::profile());
+    void connectThroughDialog();
+    void waitForIdentification(const QString &model);
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<MeterSimProcess> meter;
+    std::unique_ptr<MainWindow> window;
 };
+
+void TestOrvex7100::initTestCase()
+{
+    QVERIFY2(loadRtulink(), "libRtulink could not be loaded");
+}
+
+void TestOrvex7100::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    setProgramDirectory(dir->path());
+    oneShotQueries.clear();
+    txFrameCount = 0;
+    responseErrorCount = 0;
+    deviceAddress = 1;
+    modelIndex = 0;
+    displayModeFlag = 0;
+}
+
+void TestOrvex7100::cleanup()
+{
+    if (window)
+        window->close();
+    window.reset();
+    meter.reset();
+    qunsetenv("RTULINK_COM1");
+    setProgramDirectory(QString());
+    dir.reset();
+}
+
+bool TestOrvex7100::startMeter(const QStringList &args)
+{
+    meter = std::make_unique<MeterSimProcess>();
+    if (!meter->start(args))
+        return false;
+    qputenv("RTULINK_COM1", meter->ptyPath().toLocal8Bit());
+    return true;
+}
+
+void TestOrvex7100::openWindow(ShellProfile profile)
+{
+    window = std::make_unique<MainWindow>(std::move(profile));
+}
+
+// Shows the window; the connection dialog opens by itself and its OK connects.
+void TestOrvex7100::connectThroughDialog()
+{
+    QString dialogClass;
+    ModalAnswerer answerer([&dialogClass](QWidget *modal) {
+        dialogClass = QString::fromLatin1(modal->metaObject()->className());
+        if (auto *ok = modal->findChild<QPushButton *>(QStringLiteral("okButton")))
+            ok->click();
+    });
+    window->show();
+    QVERIFY(rtulinkHandle != 0);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
+    QCOMPARE(dialogClass, QStringLiteral("ConnectSetting"));
+    QTRY_VERIFY_WITH_TIMEOUT(portConnected, longWait);
+}
+
+void TestOrvex7100::waitForIdentification(const QString &model)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(deviceModel, model, longWait);
+    // Both answers (identification and display) have been saved.
+    QTRY_VERIFY_WITH_TIMEOUT(QSettings(appConfigPath(), QSettings::IniFormat)
+                                 .contains(QStringLiteral("TestLink/LanguageId")),
+                             longWait);
+}
+
+void TestOrvex7100::identification_data()
+{
+    QTest::addColumn<QString>("simModel");
+    QTest::addColumn<int>("display");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<bool>("dataLog");
+    for (int display : {0, 1}) {
+        const QByteArray suffix = display ? " Chinese display" : " English display";
+        QTest::newRow("7101" + suffix)
+            << "7101" << display << "Orvex 7102" << 2 << int(RealTimeMeter02) << false << false;
+        QTest::newRow("7102" + suffix)
+            << "7102" << display << "Orvex 7102" << 2 << int(RealTimeMeter02) << false << false;
+        QTest::newRow("7103" + suffix)
+            << "7103" << display << "Orvex 7103" << 3 << int(RealTimeMeter) << true << false;
+        QTest::newRow("7104" + suffix)
+            << "7104" << display << "Orvex 7104" << 4 << int(RealTimeMeter) << true << true;
+    }
+}
+
+void TestOrvex7100::identification()
+{
+    QFETCH(QString, simModel);
+    QFETCH(int, display);
+    QFETCH(QString, model);
+    QFETCH(int, index);
+    QFETCH(int, kind);
+    QFETCH(bool, full);
+    QFETCH(bool, dataLog);
+    QVERIFY(startMeter({"--model", simModel, "--variant", "D", "--display",
+                        QString::number(display), "--version", "2.01"}));
+    openWindow();
+    connectThroughDialog();
+    waitForIdentification(model);
+    QTRY_COMPARE_WITH_TIMEOUT(displayModeFlag, display, longWait);
+    QCOMPARE(modelIndex, index);
+    QCOMPARE(meterVariant, QStringLiteral("HD"));
+    QCOMPARE(firmwareVersion, QStringLiteral("2.01"));
+    QTRY_COMPARE(window->shownPageKind(), kind);
+    Ui::MainWindow *ui = window->form();
+    for (QAction *action : {ui->actionEnergy, ui->actionDemand, ui->actionEventLog,
+                            ui->actionDaylightSTSettings, ui->actionTOUSettings})
+        QCOMPARE(action->isVisible(), full);
+    QCOMPARE(ui->actionDataLog->isVisible(), dataLog);
+    QCOMPARE(ui->actionDataLogSettings->isVisible(), dataLog);
+    QVERIFY(ui->actionDeviceInformation->isVisible());
+    QVERIFY(window->pageLabel->text().startsWith(model + QStringLiteral(": ")));
+
+    // The whole group is written again with the display answer, which also carries the
+    // variant that the identification answer brought.
+    QTRY_COMPARE_WITH_TIMEOUT(QSettings(appConfigPath(), QSettings::IniFormat)
+                                  .value("TestLink/DeviceTypeName")
+                                  .toString(),
+                              QStringLiteral("HD"), longWait);
+    QSettings settings(appConfigPath(), QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("TestLink"));
+    QCOMPARE(settings.childKeys().size(), 10);
+    QCOMPARE(settings.value("PortNum").toInt(), 1);
+    QCOMPARE(settings.value("Baudrate").toInt(), 19200);
+    QCOMPARE(settings.value("Parity").toInt(), 0);
+    QCOMPARE(settings.value("StopBits").toInt(), 0);
+    QCOMPARE(settings.value("QueryInterval").toInt(), 200);
+    QCOMPARE(settings.value("DevAddr").toInt(), 1);
+    QCOMPARE(settings.value("DeviceType").toString(), model);
+    QCOMPARE(settings.value("DeviceTypeName").toString(), QStringLiteral("HD"));
+    QCOMPARE(settings.value("DeviceDisplay").toInt(), display);
+    QCOMPARE(settings.value("LanguageId").toInt(), window->languageId());
+}
+
+void TestOrvex7100::dialogShowsLibrarySettings()
+{
+    {
+        QSettings settings(appConfigPath(), QSettings::IniFormat);
+        settings.setValue("TestLink/Baudrate", 9600);
+        settings.setValue("TestLink/Parity", 0);
+        settings.setValue("TestLink/StopBits", 2);
+        settings.setValue("TestLink/QueryInterval", 300);
+        settings.setValue("TestLink/DevAddr", 5);
+    }
+    QVERIFY(startMeter({"--model", "7103"}));
+    openWindow();
+    QStringList shown;
+    ModalAnswerer answerer([&shown](QWidget *modal) {
+        for (const char *name : {"comPortComboBox", "baudRateComboBox", "parityComboBox"})
+            shown << modal->findChild<QComboBox *>(QLatin1String(name))->currentText();
+        shown << modal->findChild<QLineEdit *>(QStringLiteral("scanIntervalEdit"))->text();
+        auto *address = modal->findChild<QSpinBox *>(QStringLiteral("deviceAddressSpinBox"));
+        shown << QString::number(address->value());
+        address->setValue(1); // the simulated meter answers address 1
+        modal->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+    });
+    window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
+    QCOMPARE(shown, (QStringList{"COM1", "9600", "None 2", "300", "5"}));
+    QCOMPARE(deviceAddress, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(portConnected, longWait);
+    waitForIdentification(QStringLiteral("Orvex 7103"));
+    QCOMPARE(QSettings(appConfigPath(), QSettings::IniFormat).value("TestLink/DevAddr").toInt(), 1);
+}
+
+void TestOrvex7100::frameAndStatisticsLines()
+{
+    QVERIFY(startMeter({"--model", "7104"}));
+    openWindow();
+    connectThroughDialog();
+    waitForIdentification(QStringLiteral("Orvex 7104"));
+    // The identification request went out as an 8-byte frame and was answered with 23 bytes.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        meter->requests()
+                .filter(QRegularExpression("^01 03 F0 00 00 09 [0-9A-F]{2} [0-9A-F]{2}$"))
+                .size() >= 1,
+        longWait);
+    const QRegularExpression txd(
+        QStringLiteral("^TXD:  01 03 F[02] 00 00 0[19]( [0-9A-F]{2}){2}$"));
+    QTRY_VERIFY_WITH_TIMEOUT(txd.match(window->txdLabel->text()).hasMatch(), longWait);
+    const QRegularExpression rxd(
+        QStringLiteral("^RXD:  01 03 (02|12)( [0-9A-F]{2}){2,5}( \\.\\.\\.)?$"));
+    QVERIFY2(rxd.match(window->rxdLabel->text()).hasMatch(), qPrintable(window->rxdLabel->text()));
+    QTRY_VERIFY(txFrameCount >= 2);
+    const QString statistics = QStringLiteral("Error:  0/%1  (0.00%)").arg(txFrameCount);
+    QTRY_COMPARE(window->statisticsLabel->text(), statistics);
+}
+
+void TestOrvex7100::errorsCountedWhenAnswersDrop()
+{
+    QVERIFY(startMeter({"--model", "7103"}));
+    openWindow();
+    connectThroughDialog();
+    waitForIdentification(QStringLiteral("Orvex 7103"));
+    QCOMPARE(meter->command(QStringLiteral("fault noanswer 2")), QStringLiteral("OK"));
+    window->form()->actionEventLog->trigger(); // queues the identification reads again
+    QTRY_COMPARE_WITH_TIMEOUT(responseErrorCount, 2, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(window->statisticsLabel->text().startsWith(
+                                 QStringLiteral("Error:  2/%1  (").arg(txFrameCount)),
+                             longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(EventLog), longWait);
+    QVERIFY(portConnected); // polling goes on
+}
+
+void TestOrvex7100::pageChangeDeferredWhilePolling()
+{
+    QVERIFY(startMeter({"--model", "7104"}));
+    ShellProfile profile = Orvex7100::profile();
+    int eventLogBuilt = 0;
+    auto eventLog = profile.pages.value(EventLog);
+    profile.pages[EventLog] = [&eventLogBuilt, eventLog] {
+        ++eventLogBuilt;
+        return eventLog();
+    };
+    openWindow(profile);
+    connectThroughDialog();
+    waitForIdentification(QStringLiteral("Orvex 7104"));
+    QTRY_VERIFY(rtulinkApi()->GetQueryPort(rtulinkHandle));
+    const int before = window->shownPageKind();
+    window->form()->actionEventLog->trigger();
+    window->form()->actionDeviceInformation->trigger();
+    QCOMPARE(window->shownPageKind(), before); // waits for the end of the exchange
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(DeviceInformation), longWait);
+    QCOMPARE(eventLogBuilt, 0);
+    QCOMPARE(window->pendingPageKind, 0);
+    QVERIFY(window->pageLabel->text().endsWith(QStringLiteral("Device Information")));
+}
+
+void TestOrvex7100::disconnectDuringWait()
+{
+    QVERIFY(startMeter({"--model", "7104"}));
+    openWindow();
+    BoxSeen dialog;
+    ModalAnswerer answerer(recordAndClose(&dialog)); // cancel the connection dialog
+    window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
+    QTimer::singleShot(300, window.get(), [this] {
+        QVERIFY(portConnected);
+        window->form()->actionDisconnect->trigger();
+    });
+    window->form()->actionConnect->trigger();
+    QVERIFY(!portConnected);
+    QVERIFY(!disconnectPending);
+    QVERIFY(!rtulinkApi()->GetQueryPort(rtulinkHandle));
+    QVERIFY(!rtulinkApi()->GetPortOpen(rtulinkHandle));
+    QVERIFY(window->form()->actionConnect->isEnabled());
+    QVERIFY(!window->form()->actionDisconnect->isEnabled());
+}
+
+void TestOrvex7100::openFailure()
+{
+    qputenv("RTULINK_COM1", QFile::encodeName(dir->filePath(QStringLiteral("no-such-tty"))));
+    openWindow();
+    BoxSeen seen;
+    ModalAnswerer first(recordAndClose(&seen));
+    window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(first.answered, 1, longWait); // the connection dialog
+    BoxSeen failure;
+    ModalAnswerer second(recordAndClose(&failure));
+    window->form()->actionConnect->trigger();
+    QVERIFY(!portConnected);
+    QTRY_COMPARE_WITH_TIMEOUT(second.answered, 1, longWait);
+    QCOMPARE(failure.title, QStringLiteral("Error"));
+    QCOMPARE(failure.text, QStringLiteral("Cannot open the serial port 'COM1'"));
+    QVERIFY(window->form()->actionConnect->isEnabled());
+}
+
+void TestOrvex7100::meterVanishes()
+{
+    QVERIFY(startMeter({"--model", "7104"}));
+    openWindow();
+    connectThroughDialog();
+    waitForIdentification(QStringLiteral("Orvex 7104"));
+    meter->stop();                                      // its pty closes
+    window->form()->actionDeviceInformation->trigger(); // queues reads that go nowhere
+    QTRY_VERIFY_WITH_TIMEOUT(responseErrorCount >= 1, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(window->statisticsLabel->text().startsWith(
+                                 QStringLiteral("Error:  %1/").arg(responseErrorCount)),
+                             longWait);
+    window->form()->actionDisconnect->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    QVERIFY(window->form()->actionConnect->isEnabled());
+    window->close();
+    QCOMPARE(rtulinkHandle, RtuHandle(0));
+}
+
+void TestOrvex7100::closeDestroysObject()
+{
+    QVERIFY(startMeter({"--model", "7102"}));
+    openWindow();
+    connectThroughDialog();
+    waitForIdentification(QStringLiteral("Orvex 7102"));
+    const RtuHandle handle = rtulinkHandle;
+    window->close();
+    QCOMPARE(rtulinkHandle, RtuHandle(0));
+    QVERIFY(!rtulinkApi()->GetPortOpen(handle)); // the old handle is gone
+    window.reset();
+    QTest::qWait(500); // no callback may arrive for the destroyed object
+}
+
 QTEST_MAIN(TestOrvex7100)
 #include "tst_orvex7100.moc"
