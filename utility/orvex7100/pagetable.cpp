@@ -1,5 +1,8 @@
 #include "pagetable.h"
 
+#include "demand.h"
+#include "demandenglish.h"
+
 #include <QCoreApplication>
 
 namespace Orvex7100 {
@@ -23,12 +26,10 @@ const PendingPage pendingPages[] = {
     {DaylightSavingTimeSettings,
      QT_TRANSLATE_NOOP("Orvex7100Pages", "Daylight Saving Time Settings")},
     {TOUSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "Time-of-Use Settings")},
-    {Demand, QT_TRANSLATE_NOOP("Orvex7100Pages", "Demand")},
     {EventLog, QT_TRANSLATE_NOOP("Orvex7100Pages", "Event Log")},
     {DataLogSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "Data Log Settings")},
     {DataLog, QT_TRANSLATE_NOOP("Orvex7100Pages", "Data Log")},
     {EnergyEnglish, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
-    {DemandEnglish, QT_TRANSLATE_NOOP("Orvex7100Pages", "Demand")},
 };
 
 } // namespace
@@ -53,6 +54,8 @@ ShellProfile profile()
             return new PlaceholderPage(QCoreApplication::translate("Orvex7100Pages", description));
         });
     }
+    p.pages.insert(Demand, [] { return new ::Demand; });
+    p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
     return p;
 }
 

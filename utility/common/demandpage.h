@@ -1,0 +1,63 @@
+// Maximum-demand pages: the meter keeps its maxima as entries of five registers (a float, then
+// the register time stamp of the moment it was reached) from one base register on. A page
+// lists its entries and the reads that cover them; this class polls the reads and decodes the
+// answers into the entries' value and time labels. The utilities' demand pages differ only in
+// their forms and tables.
+#pragma once
+
+#include "meterpage.h"
+#include "registerdecoder.h"
+
+#include <span>
+#include <vector>
+
+// One maximum as the page shows it.
+struct DemandEntry
+{
+    const char *valueLabel; // object name of the label that shows the value and unit
+    const char *timeLabel;  // object name of the label that shows the time stamp
+    const char *unit;       // appended to the value as is, e.g. " kW"
+    int decimals;
+    double scale = 1.0; // the float is multiplied by it before it is shown
+};
+
+// One function-03 read: count registers from start (whole entries).
+struct DemandRead
+{
+    quint16 start;
+    quint16 count;
+};
+
+struct DemandLayout
+{
+    quint16 base;                         // first register of entry 0
+    std::span<const DemandEntry> entries; // entry i at base + 5 i
+    std::span<const DemandRead> reads;    // one read is polled every time; several in turn
+};
+
+inline constexpr int DemandEntryRegisters = 5;
+
+// "YYYY-MM-DD\n  hh:mm:00" from the three time-stamp registers of an entry: the seconds are
+// never shown; an impossible date or time shows "0001-01-01" or "00:00:00".
+QString demandTimeText(const quint16 *stamp);
+
+class DemandPage : public MeterPage
+{
+    Q_OBJECT
+public:
+    void setPollingQuery() override;
+    void handleF03Response(quint16 start, const quint16 *words, quint16 count) override;
+
+    const DemandLayout &layout() const { return pageLayout; }
+    // The decoder rows of every read: first the values, then the time stamps of a read.
+    std::span<const DecoderRow> decoderRows() const { return rows; }
+
+protected:
+    explicit DemandPage(const DemandLayout &layout, QWidget *parent = nullptr);
+
+private:
+    const DemandRead *readOf(quint16 start, quint16 count) const;
+
+    DemandLayout pageLayout;
+    std::vector<DecoderRow> rows;
+};
