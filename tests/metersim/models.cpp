@@ -1,5 +1,6 @@
 #include "models.h"
 
+#include "orvex7100_demand.h"
 #include "orvex7100_deviceinformation.h"
 
 namespace metersim {
@@ -59,6 +60,7 @@ struct PageRow
 
 const PageRow pageRows[] = {
     {loadDeviceInformation, deviceInformationHook},
+    {loadDemand, nullptr},
 };
 
 int pageHooks(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
