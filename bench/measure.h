@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <ctime>
+#include <sys/resource.h>
 
 namespace bench {
 
@@ -11,15 +12,19 @@ struct RunResult
 {
     bool ok = false;
     QString error;
-    int exchanges = 0;     // periods measured
-    double seconds = 0;    // from the first measured send to the send after the last
-    double cpuSeconds = 0; // process CPU time over the same span
-    int failed = 0;        // exchanges in the span without a correct answer
-    double recvBlocks = 0; // received blocks per exchange, where the client reports them
+    int exchanges = 0;      // periods measured
+    double seconds = 0;     // from the first measured send to the send after the last
+    double cpuSeconds = 0;  // process CPU time over the same span
+    double userSeconds = 0; // the part of it spent in user space
+    long wakes = 0;         // times the process blocked and woke again (voluntary switches)
+    int failed = 0;         // exchanges in the span without a correct answer
+    double recvBlocks = 0;  // received blocks per exchange, where the client reports them
 
     double periodMs() const { return exchanges > 0 ? seconds * 1000.0 / exchanges : 0; }
     double rate() const { return seconds > 0 ? exchanges / seconds : 0; }
     double cpuMicros() const { return exchanges > 0 ? cpuSeconds * 1e6 / exchanges : 0; }
+    double userMicros() const { return exchanges > 0 ? userSeconds * 1e6 / exchanges : 0; }
+    double wakesPerExchange() const { return exchanges > 0 ? double(wakes) / exchanges : 0; }
 };
 
 // What a client run is asked to do.
@@ -48,6 +53,35 @@ inline double cpuNow()
 {
     return seconds(CLOCK_PROCESS_CPUTIME_ID);
 }
+
+// The clocks at one moment; the difference of two spans a measurement.
+struct Sample
+{
+    double wall = 0;
+    double cpu = 0;
+    double user = 0;
+    long wakes = 0;
+
+    static Sample now()
+    {
+        Sample s;
+        s.wall = wallNow();
+        s.cpu = cpuNow();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        s.user = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) * 1e-6;
+        s.wakes = usage.ru_nvcsw;
+        return s;
+    }
+    // Fills the result's span from `start` to this sample.
+    void since(const Sample &start, RunResult &result) const
+    {
+        result.seconds = wall - start.wall;
+        result.cpuSeconds = cpu - start.cpu;
+        result.userSeconds = user - start.user;
+        result.wakes = wakes - start.wakes;
+    }
+};
 
 // CPU time this process pays for one sleep and wake-up on this machine: the floor under any
 // client that wakes for every received byte.

@@ -44,7 +44,7 @@ RunResult runModbusClient(const QString &ptyPath, const Line &line, const RunPla
 
     std::vector<uint16_t> words(size_t(plan.registers));
     const double interval = plan.queryInterval / 1000.0;
-    double wallStart = 0, cpuStart = 0;
+    Sample start;
     double next = wallNow();
     const int total = plan.warmup + plan.exchanges;
     for (int i = 0; i <= total; ++i) {
@@ -53,12 +53,10 @@ RunResult runModbusClient(const QString &ptyPath, const Line &line, const RunPla
             next = std::max(next + interval, wallNow());
         }
         if (i == plan.warmup) {
-            wallStart = wallNow();
-            cpuStart = cpuNow();
+            start = Sample::now();
         } else if (i == total) {
             // The send that closes the last measured period.
-            result.seconds = wallNow() - wallStart;
-            result.cpuSeconds = cpuNow() - cpuStart;
+            Sample::now().since(start, result);
             break;
         }
         const int n = modbus_read_registers(ctx, 0, plan.registers, words.data());

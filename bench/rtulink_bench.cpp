@@ -44,6 +44,8 @@ struct Options
     int warmup = 3;
     double seconds = 4.0; // measured time per row
     int exchanges = 0;    // fixed number of measured periods per row; 0: from `seconds`
+    bool rtulink = true;  // clients to run
+    bool libmodbus = true;
 };
 
 struct Row
@@ -117,7 +119,11 @@ bool parseOptions(const QCoreApplication &app, Options &options)
     const QCommandLineOption registers(QStringLiteral("registers"),
                                        QStringLiteral("Registers per read (default 34)."),
                                        QStringLiteral("n"), QStringLiteral("34"));
-    parser.addOptions({metersim, lines, intervals, seconds, exchanges, warmup, registers});
+    const QCommandLineOption clients(QStringLiteral("clients"),
+                                     QStringLiteral("Clients to run: rtulink, libmodbus or both "
+                                                    "(default), comma-separated."),
+                                     QStringLiteral("list"), QStringLiteral("rtulink,libmodbus"));
+    parser.addOptions({metersim, lines, intervals, seconds, exchanges, warmup, registers, clients});
     parser.process(app);
 
     bool ok = true, good = true;
@@ -134,6 +140,12 @@ bool parseOptions(const QCoreApplication &app, Options &options)
     good = good && ok && options.warmup >= 0 && options.warmup <= 10000;
     options.registers = parser.value(registers).toInt(&ok);
     good = good && ok && options.registers >= 2 && options.registers <= 125;
+    const QStringList names = parser.value(clients).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    options.rtulink = names.contains(QLatin1String("rtulink"));
+    options.libmodbus = names.contains(QLatin1String("libmodbus"));
+    for (const QString &name : names)
+        good = good && (name == QLatin1String("rtulink") || name == QLatin1String("libmodbus"));
+    good = good && (options.rtulink || options.libmodbus);
     if (!good)
         std::fprintf(stderr, "rtulink_bench: bad arguments (see --help)\n");
     return good;
@@ -180,13 +192,14 @@ void printRow(const Row &row)
     const bool predicted = row.predictedMs > 0;
     const bool wire = row.wireMs > 0;
     std::printf(
-        "%-11s %4d  %-9s %7.2f %9.2f %9s %6s %8s %7s %8.1f %6s %4d/%d\n", line.constData(),
-        row.queryInterval, client.constData(), r.rate(), r.periodMs(),
+        "%-11s %4d  %-9s %7.2f %9.2f %9s %6s %8s %7s %7.1f %7.1f %6.1f %6s %4d/%d\n",
+        line.constData(), row.queryInterval, client.constData(), r.rate(), r.periodMs(),
         figure(predicted, "%.2f", row.predictedMs).constData(),
         figure(predicted, "%+.1f", (r.periodMs() / row.predictedMs - 1.0) * 100.0).constData(),
         figure(wire, "%.2f", row.wireMs).constData(),
-        figure(wire, "%.2f", 1000.0 / row.wireMs).constData(), r.cpuMicros(),
-        figure(row.rtulink, "%.1f", r.recvBlocks).constData(), r.failed, r.exchanges);
+        figure(wire, "%.2f", 1000.0 / row.wireMs).constData(), r.cpuMicros(), r.userMicros(),
+        r.wakesPerExchange(), figure(row.rtulink, "%.1f", r.recvBlocks).constData(), r.failed,
+        r.exchanges);
     std::fflush(stdout);
 }
 
@@ -284,12 +297,13 @@ int main(int argc, char *argv[])
     std::printf("exch/s and period: measured from send to send; predicted: Rtulink from its "
                 "exchange timeline,\nlibmodbus from its loop (the larger of QI and the wire "
                 "time); wire: request + 3.5 characters\n+ answer on the emulated line, limit = "
-                "1000 / wire; CPU: process CPU time per exchange;\nrx blk: received blocks per "
-                "exchange; failed: exchanges without the expected words;\n* after the "
+                "1000 / wire; CPU us: process CPU time per exchange, user us: the part in user "
+                "space;\nwakes: times the process blocked and woke per exchange; rx blk: received "
+                "blocks per exchange;\nfailed: exchanges without the expected words;\n* after the "
                 "framing: no wire emulation (the answer comes at once, in one piece).\n\n");
-    std::printf("%-11s %4s  %-9s %7s %9s %9s %6s %8s %7s %8s %6s %s\n", "line", "QI", "client",
-                "exch/s", "period ms", "predicted", "dev %", "wire ms", "limit/s", "CPU us",
-                "rx blk", "failed");
+    std::printf("%-11s %4s  %-9s %7s %9s %9s %6s %8s %7s %7s %7s %6s %6s %s\n", "line", "QI",
+                "client", "exch/s", "period ms", "predicted", "dev %", "wire ms", "limit/s",
+                "CPU us", "user us", "wakes", "rx blk", "failed");
 
     std::vector<Row> rows;
     bool runsOk = true;
@@ -305,23 +319,30 @@ int main(int argc, char *argv[])
             plan.queryInterval = interval;
             plan.registers = options.registers;
             plan.warmup = options.warmup;
-
-            Row ours{line, interval, QStringLiteral("Rtulink"), {}, 0, wire, true};
-            ours.predictedMs = predictedPeriodMs(line, interval, 0, wire);
+            const double predicted = predictedPeriodMs(line, interval, 0, wire);
             plan.exchanges = options.exchanges > 0
                                  ? options.exchanges
-                                 : std::max(10, int(options.seconds * 1000 / ours.predictedMs));
-            ours.result = rtulink.run(meter.ptyPath(), line, plan, FirstValue, LastValue);
-            printRow(ours);
-
-            Row ref{line, interval, QStringLiteral("libmodbus"), {}, 0, wire, false};
-            ref.predictedMs = std::max(double(interval), wire);
-            ref.result = runModbusClient(meter.ptyPath(), line, plan, FirstValue, LastValue);
-            printRow(ref);
-
-            runsOk = runsOk && ours.result.ok && ref.result.ok;
-            rows.push_back(ours);
-            rows.push_back(ref);
+                                 : std::max(10, int(options.seconds * 1000 / predicted));
+            if (options.rtulink) {
+                Row &row = rows.emplace_back(
+                    Row{line, interval, QStringLiteral("Rtulink"), {}, predicted, wire, true});
+                row.result = rtulink.run(meter.ptyPath(), line, plan, FirstValue, LastValue);
+                printRow(row);
+                runsOk = runsOk && row.result.ok;
+            }
+            if (options.libmodbus) {
+                // Its own loop starts a request on the query interval's grid, or at once.
+                Row &row = rows.emplace_back(Row{line,
+                                                 interval,
+                                                 QStringLiteral("libmodbus"),
+                                                 {},
+                                                 std::max(double(interval), wire),
+                                                 wire,
+                                                 false});
+                row.result = runModbusClient(meter.ptyPath(), line, plan, FirstValue, LastValue);
+                printRow(row);
+                runsOk = runsOk && row.result.ok;
+            }
         }
     }
     std::printf("load average at the end %s\n", qPrintable(loadAverage()));

@@ -24,8 +24,7 @@ struct Run
 
     int sends = 0; // queries written so far
     bool measuring = false;
-    double wallStart = 0;
-    double cpuStart = 0;
+    Sample start;
     bool answered = false; // the current exchange got the expected words
     int blocks = 0;        // received blocks while measuring
     bool finished = false;
@@ -50,11 +49,9 @@ void RTULINK_CALL sendData(RtuHandle, const uint8_t *, int32_t)
     ++r.sends;
     if (measuredSend == 0) {
         r.measuring = true;
-        r.wallStart = wallNow();
-        r.cpuStart = cpuNow();
+        r.start = Sample::now();
     } else if (measuredSend == r.plan->exchanges) {
-        r.result->seconds = wallNow() - r.wallStart;
-        r.result->cpuSeconds = cpuNow() - r.cpuStart;
+        Sample::now().since(r.start, *r.result);
         r.result->exchanges = r.plan->exchanges;
         r.measuring = false;
         r.stop();
