@@ -103,11 +103,10 @@ int decodeAnswer(QWidget *page, std::span<const DecoderRow> rows, quint16 start,
         return 0;
     QList<std::pair<QWidget *, QString>> texts;
     for (const DecoderRow &row : rows) {
-        if (row.start != start)
+        if (row.start != start || int(row.offset) + rowWidth(row) > int(count) ||
+            rowWidth(row) <= 0)
             continue;
-        QString text = formatRow(row, words, count);
-        if (text.isNull())
-            continue;
+        const QString text = formatRow(row, words, count);
         if (QWidget *widget = findValueWidget(page, row.widget))
             texts.append({widget, text});
     }
