@@ -1,5 +1,6 @@
 #include "pagetable.h"
 
+#include "deviceinformation.h"
 #include "demand.h"
 #include "demandenglish.h"
 
@@ -19,7 +20,6 @@ struct PendingPage
 const PendingPage pendingPages[] = {
     {RealTimeMeter02, QT_TRANSLATE_NOOP("Orvex7100Pages", "Real-Time Metering")},
     {RealTimeMeter, QT_TRANSLATE_NOOP("Orvex7100Pages", "Real-Time Metering")},
-    {DeviceInformation, QT_TRANSLATE_NOOP("Orvex7100Pages", "Device Information")},
     {GeneralSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
     {GeneralSettings02, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
     {Energy, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
@@ -56,6 +56,7 @@ ShellProfile profile()
     }
     p.pages.insert(Demand, [] { return new ::Demand; });
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
+    p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     return p;
 }
 

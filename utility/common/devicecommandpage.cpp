@@ -1,0 +1,235 @@
+#include "devicecommandpage.h"
+
+#include "comm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QTimer>
+
+namespace {
+
+constexpr int refusalCode = 2;     // a sealed meter refuses the clock write
+constexpr int refusalDelayMs = 10; // the box is shown from the event loop, not the callback
+constexpr int relayOnIndex = 0;
+constexpr int relayOffIndex = 1;
+
+QString relayReadQuery()
+{
+    return addressField() + QStringLiteral(",01,00,00,00,01");
+}
+
+bool askYes(const QString &title, const QString &text)
+{
+    return QMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+} // namespace
+
+QString DeviceCommandPage::clockWriteQuery(const QDateTime &time)
+{
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    return addressField() + QStringLiteral(",10,03,00,00,07,0E") + wordToQueryBytes(date.year()) +
+           wordToQueryBytes(date.month()) + wordToQueryBytes(date.day()) +
+           wordToQueryBytes(clock.hour()) + wordToQueryBytes(clock.minute()) +
+           wordToQueryBytes(clock.second()) + wordToQueryBytes(date.dayOfWeek() % 7);
+}
+
+void DeviceCommandPage::setCommandWidgets(const CommandWidgets &widgets)
+{
+    ui = widgets;
+}
+
+bool DeviceCommandPage::commandsAllowed() const
+{
+    return portConnected && !disconnectPending;
+}
+
+void DeviceCommandPage::updateButtonState()
+{
+    const bool allowed = commandsAllowed();
+    if (ui.okButton)
+        ui.okButton->setEnabled(allowed);
+    if (ui.relayStatusButton)
+        ui.relayStatusButton->setEnabled(allowed);
+    // A PC-time write not yet built belongs to the connection it was confirmed on.
+    if (!allowed)
+        pcTimeWrite = false;
+}
+
+bool DeviceCommandPage::placePendingClockWrite()
+{
+    if (!pcTimeWrite)
+        return false;
+    pcTimeWrite = false;
+    const QString write = clockWriteQuery(QDateTime::currentDateTime());
+    if (oneShotQueries.isEmpty())
+        pollingQuery = write;
+    else
+        oneShotQueries.prepend(write);
+    return true;
+}
+
+void DeviceCommandPage::on_usePCTimeCheckBox_clicked(bool checked)
+{
+    if (ui.dateEdit)
+        ui.dateEdit->setEnabled(!checked);
+    if (ui.timeEdit)
+        ui.timeEdit->setEnabled(!checked);
+}
+
+void DeviceCommandPage::on_okButton_clicked()
+{
+    if (!askYes(QCoreApplication::translate("DeviceInformation", "Set Device Clock"),
+                QCoreApplication::translate("DeviceInformation",
+                                            "Are you sure you want to set device clock?")))
+        return;
+    // The connection may have gone while the question was open.
+    if (!commandsAllowed())
+        return;
+    if (ui.usePCTimeCheckBox && ui.usePCTimeCheckBox->isChecked()) {
+        pcTimeWrite = true; // built from the PC's clock when it is sent
+        return;
+    }
+    if (!ui.dateEdit || !ui.timeEdit)
+        return;
+    oneShotQueries.append(clockWriteQuery(QDateTime(ui.dateEdit->date(), ui.timeEdit->time())));
+}
+
+void DeviceCommandPage::on_relayStatusButton_clicked()
+{
+    if (!askYes(QCoreApplication::translate("DeviceInformation", "Update Device"),
+                QCoreApplication::translate("DeviceInformation",
+                                            "Are you sure you want to change relay's status?")))
+        return;
+    if (!commandsAllowed() || !ui.relayStatusComboBox)
+        return;
+    const bool on = ui.relayStatusComboBox->currentIndex() == relayOnIndex;
+    oneShotQueries.append(addressField() + (on ? QStringLiteral(",05,00,00,FF,00")
+                                               : QStringLiteral(",05,00,00,00,00")));
+    oneShotQueries.append(relayReadQuery());
+}
+
+void DeviceCommandPage::handleF01Response(quint16 start, const quint8 *coils, quint16 count)
+{
+    if (start != 0 || count != 1 || !coils || !ui.relayStatusComboBox)
+        return;
+    ui.relayStatusComboBox->setCurrentIndex(coils[0] == 1 ? relayOnIndex : relayOffIndex);
+}
+
+void DeviceCommandPage::handleExceptionResponse(RtuHandle, quint8, int code)
+{
+    if (code == refusalCode)
+        QTimer::singleShot(refusalDelayMs, this, &DeviceCommandPage::msgBoxExceptionResponse);
+}
+
+void DeviceCommandPage::msgBoxExceptionResponse()
+{
+    QMessageBox::information(
+        nullptr, QCoreApplication::translate("DeviceInformation", "Prompt"),
+        QCoreApplication::translate("DeviceInformation",
+                                    "Device Clock can't be set under seal status!"));
+}
+
+namespace DeviceText {
+
+namespace {
+
+const char *const weekdays[] = {
+    QT_TRANSLATE_NOOP("DeviceInformation", "Sunday"),
+    QT_TRANSLATE_NOOP("DeviceInformation", "Monday"),
+    QT_TRANSLATE_NOOP("DeviceInformation", "Tuesday"),
+    QT_TRANSLATE_NOOP("DeviceInformation", "Wednesday"),
+    QT_TRANSLATE_NOOP("DeviceInformation", "Thursday"),
+    QT_TRANSLATE_NOOP("DeviceInformation", "Friday"),
+    QT_TRANSLATE_NOOP("DeviceInformation", "Saturday"),
+};
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QByteArray registerChars(const quint16 *words, int count)
+{
+    QByteArray chars;
+    if (!words || count <= 0)
+        return chars;
+    chars.reserve(2 * count);
+    for (int i = 0; i < count; ++i) {
+        chars.append(char(words[i] >> 8));
+        chars.append(char(words[i] & 0xFF));
+    }
+    return chars;
+}
+
+QString deviceTypeText(const quint16 *words, const char *series, const char *variantLetters)
+{
+    const QByteArray chars = registerChars(words, 2);
+    if (chars.size() < 4)
+        return {};
+    const QByteArray letters(variantLetters ? variantLetters : "");
+    const char digit = chars.at(3);
+    const bool known = chars.at(0) == 'H' && chars.at(1) != '\0' && letters.contains(chars.at(1)) &&
+                       digit >= '1' && digit <= '4';
+    const QString suffix =
+        known ? QStringLiteral(" (") + QLatin1String(series) + QLatin1Char(digit) + QLatin1Char(')')
+              : QCoreApplication::translate("DeviceInformation", " (Unknown)");
+    return QString::fromLatin1(chars) + suffix;
+}
+
+QString releaseDateText(const quint16 *words)
+{
+    const QString date = QString::fromLatin1(registerChars(words, 3));
+    if (date.size() < 6)
+        return {};
+    return QStringLiteral("20") + date.left(2) + QLatin1Char('-') + date.mid(2, 2) +
+           QLatin1Char('-') + date.mid(4, 2);
+}
+
+QString serialNumberText(const quint16 *words)
+{
+    QByteArray chars = registerChars(words, 16);
+    const qsizetype end = chars.indexOf('\0');
+    if (end >= 0)
+        chars.truncate(end);
+    return QString::fromLatin1(chars.isEmpty() ? QByteArray("") : chars);
+}
+
+QString clockText(const quint16 *words)
+{
+    if (!words)
+        return {};
+    return QStringLiteral("%1-%2-%3 %4:%5:%6")
+        .arg(words[0])
+        .arg(twoDigits(words[1]), twoDigits(words[2]), twoDigits(words[3]), twoDigits(words[4]),
+             twoDigits(words[5]));
+}
+
+QString weekdayName(quint16 day)
+{
+    if (day < std::size(weekdays))
+        return QCoreApplication::translate("DeviceInformation", weekdays[day]);
+    return QStringLiteral("");
+}
+
+void setTextColour(QLabel *label, QRgb colour)
+{
+    if (!label)
+        return;
+    QPalette palette;
+    palette.setColor(QPalette::WindowText, QColor(colour));
+    label->setPalette(palette);
+}
+
+} // namespace DeviceText
