@@ -38,7 +38,8 @@ private slots:
     void identification();
     void dialogShowsLibrarySettings();
     void frameAndStatisticsLines();
-    void errorsCountedWhenAnswersDrop();
+    void errorsCountedWhenAnswersFail_data();
+    void errorsCountedWhenAnswersFail();
     void pageChangeDeferredWhilePolling();
     void disconnectDuringWait();
     void openFailure();
@@ -243,19 +244,28 @@ void TestOrvex7100::frameAndStatisticsLines()
     QTRY_VERIFY_WITH_TIMEOUT(txd.match(window->txdLabel->text()).hasMatch(), longWait);
     const QRegularExpression rxd(
         QStringLiteral("^RXD:  01 03 (02|12)( [0-9A-F]{2}){2,5}( \\.\\.\\.)?$"));
-    QVERIFY2(rxd.match(window->rxdLabel->text()).hasMatch(), qPrintable(window->rxdLabel->text()));
+    QTRY_VERIFY2_WITH_TIMEOUT(rxd.match(window->rxdLabel->text()).hasMatch(),
+                              qPrintable(window->rxdLabel->text()), longWait);
     QTRY_VERIFY(txFrameCount >= 2);
     const QString statistics = QStringLiteral("Error:  0/%1  (0.00%)").arg(txFrameCount);
     QTRY_COMPARE(window->statisticsLabel->text(), statistics);
 }
 
-void TestOrvex7100::errorsCountedWhenAnswersDrop()
+void TestOrvex7100::errorsCountedWhenAnswersFail_data()
 {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("no answer") << "noanswer";
+    QTest::newRow("bad checksum") << "badcrc";
+}
+
+void TestOrvex7100::errorsCountedWhenAnswersFail()
+{
+    QFETCH(QString, fault);
     QVERIFY(startMeter({"--model", "7103"}));
     openWindow();
     connectThroughDialog();
     waitForIdentification(QStringLiteral("Orvex 7103"));
-    QCOMPARE(meter->command(QStringLiteral("fault noanswer 2")), QStringLiteral("OK"));
+    QCOMPARE(meter->command(QStringLiteral("fault %1 2").arg(fault)), QStringLiteral("OK"));
     window->form()->actionEventLog->trigger(); // queues the identification reads again
     QTRY_COMPARE_WITH_TIMEOUT(responseErrorCount, 2, longWait);
     QTRY_VERIFY_WITH_TIMEOUT(window->statisticsLabel->text().startsWith(

@@ -136,6 +136,7 @@ private slots:
     void disconnectDuringWait();
     void openFailureNamesPort();
     void languageSwitchedTwice();
+    void manualFollowsDisplay();
     void closeDestroysObject();
     void libraryLoadFailure();
 
@@ -697,6 +698,14 @@ void TestShellCore::languageSwitchedTwice()
     QCOMPARE(window->form()->actionEnergy->text(), QStringLiteral("&Energy "));
     QCOMPARE(window->windowTitle(), QStringLiteral("Orvex 7100 Utility Software 1.5"));
     QCOMPARE(window->shownPageKind(), int(EventLog));
+}
+
+void TestShellCore::manualFollowsDisplay()
+{
+    auto window = makeWindow();
+    QCOMPARE(window->manualPath(), dir->filePath(QStringLiteral("Orvex7100 Manual.pdf")));
+    window->applyDisplayMode(1); // Chinese display, English interface
+    QCOMPARE(window->manualPath(), dir->filePath(QStringLiteral("Orvex7100 Manual (zh_CN).pdf")));
 }
 
 void TestShellCore::closeDestroysObject()

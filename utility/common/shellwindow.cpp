@@ -417,13 +417,16 @@ void ShellWindow::on_actionChangeLanguage_triggered()
         requestPage(shownKind); // pages set their texts when built
 }
 
-void ShellWindow::on_actionHelp_triggered()
+QString ShellWindow::manualPath() const
 {
     const bool chineseManual = shellProfile.hasDisplayMode && displayModeFlag == 1;
-    const QString path =
-        programDirectory() + QLatin1Char('/') + shellProfile.programName +
-        (chineseManual ? QStringLiteral(" Manual (zh_CN).pdf") : QStringLiteral(" Manual.pdf"));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return programDirectory() + QLatin1Char('/') + shellProfile.programName +
+           (chineseManual ? QStringLiteral(" Manual (zh_CN).pdf") : QStringLiteral(" Manual.pdf"));
+}
+
+void ShellWindow::on_actionHelp_triggered()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(manualPath()));
 }
 
 void ShellWindow::on_actionAbout_triggered()

@@ -42,6 +42,8 @@ public:
 
     const ShellProfile &profile() const { return shellProfile; }
     int languageId() const { return language; }
+    // The manual Help opens: chosen by the meter's display kind, not the interface language.
+    QString manualPath() const;
 
     // --- page management ---
     void requestPage(int kind);
