@@ -83,7 +83,7 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <translation>如何查找通信端口（串口）：
 右键单击“计算机”，然后单击“属性”菜单。
 在弹出的窗口中，单击左侧导航栏中的“设备管理器”。
-在设备管理器窗口中，双击下拉列表中的“端口 (COM 和 LPT)”。
+在设备管理器窗口中，双击列表中的“端口 (COM 和 LPT)”。
 找到“USB Serial Port (COMx)”，x 即端口号，例如 COM4。
 请在此选择对应的串口。</translation>
     </message>
@@ -121,7 +121,7 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     </message>
     <message>
         <source>Parity:</source>
-        <translation>校验：</translation>
+        <translation>校验位：</translation>
     </message>
     <message>
         <source>Even</source>
@@ -133,11 +133,11 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     </message>
     <message>
         <source>None 2</source>
-        <translation>无校验 2</translation>
+        <translation>无校验（2 停止位）</translation>
     </message>
     <message>
         <source>None 1</source>
-        <translation>无校验 1</translation>
+        <translation>无校验（1 停止位）</translation>
     </message>
     <message>
         <source>Device Address:</source>
@@ -197,7 +197,7 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <translation>如何查找通信端口（串口）：
 右键单击“计算机”，然后单击“属性”菜单。
 在弹出的窗口中，单击左侧导航栏中的“设备管理器”。
-在设备管理器窗口中，双击下拉列表中的“端口 (COM 和 LPT)”。
+在设备管理器窗口中，双击列表中的“端口 (COM 和 LPT)”。
 找到“USB Serial Port (COMx)”，x 即端口号，例如 COM4。
 请在此选择对应的串口。</translation>
     </message>
