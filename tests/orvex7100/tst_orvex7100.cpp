@@ -353,6 +353,15 @@ void TestOrvex7100::meterVanishes()
     window->form()->actionDisconnect->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
     QVERIFY(window->form()->actionConnect->isEnabled());
+
+    // Connecting again finds no device and says so.
+    BoxSeen failure;
+    ModalAnswerer answerer(recordAndClose(&failure));
+    window->form()->actionConnect->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
+    QCOMPARE(failure.text, QStringLiteral("Cannot open the serial port 'COM1'"));
+    QVERIFY(!portConnected);
+
     window->close();
     QCOMPARE(rtulinkHandle, RtuHandle(0));
 }
