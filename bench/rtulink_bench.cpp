@@ -294,13 +294,18 @@ int main(int argc, char *argv[])
     std::printf("  function 03, %d registers from 0: request %d bytes, answer %d bytes; "
                 "answer time-out 1000 ms, FrameInterval 0\n\n",
                 options.registers, RequestBytes, answerBytes(options.registers));
-    std::printf("exch/s and period: measured from send to send; predicted: Rtulink from its "
-                "exchange timeline,\nlibmodbus from its loop (the larger of QI and the wire "
-                "time); wire: request + 3.5 characters\n+ answer on the emulated line, limit = "
-                "1000 / wire; CPU us: process CPU time per exchange, user us: the part in user "
-                "space;\nwakes: times the process blocked and woke per exchange; rx blk: received "
-                "blocks per exchange;\nfailed: exchanges without the expected words;\n* after the "
-                "framing: no wire emulation (the answer comes at once, in one piece).\n\n");
+    std::printf(
+        "  exch/s, period   measured from send to send\n"
+        "  predicted        Rtulink: its exchange timeline; libmodbus: its own loop, the larger\n"
+        "                   of QI and the wire time\n"
+        "  wire, limit/s    request + 3.5-character turnaround + answer on the emulated line;\n"
+        "                   1000 / wire, the most exchanges per second the line allows\n"
+        "  CPU us, user us  process CPU time per exchange; the part of it in user space (the\n"
+        "                   kernel splits by tick samples: rough over short runs)\n"
+        "  wakes            times the process blocked and woke again, per exchange\n"
+        "  rx blk           blocks Rtulink received per exchange (OnRecvData calls)\n"
+        "  failed           exchanges without the expected words / exchanges measured\n"
+        "  *                no wire emulation: the simulator answers at once, in one piece\n\n");
     std::printf("%-11s %4s  %-9s %7s %9s %9s %6s %8s %7s %7s %7s %6s %6s %s\n", "line", "QI",
                 "client", "exch/s", "period ms", "predicted", "dev %", "wire ms", "limit/s",
                 "CPU us", "user us", "wakes", "rx blk", "failed");
@@ -312,6 +317,7 @@ int main(int argc, char *argv[])
         for (const int interval : options.intervals) {
             MeterProcess meter;
             if (!meter.start(options.metersim, meterArgs(line, options.registers), error)) {
+                std::fflush(stdout);
                 std::fprintf(stderr, "rtulink_bench: %s\n", qPrintable(error));
                 return 1;
             }
