@@ -429,6 +429,7 @@ void TestDemand::readFromMeter()
     window->on_actionDemand_triggered();
     QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), kind, longWait);
     QWidget *page = window->shownPage();
+    QCOMPARE(window->pageLabel->text(), QStringLiteral("Orvex 7104: Demand"));
     for (int i = 0; i + 1 < labels.size(); i += 2)
         QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, labels[i]), labels[i + 1], longWait);
     for (const QString &read : reads) {
