@@ -4,6 +4,9 @@
 #include "demand.h"
 #include "demandenglish.h"
 
+#include "realtimemeter.h"
+#include "realtimemeter02.h"
+
 #include <QCoreApplication>
 
 namespace Orvex7100 {
@@ -18,8 +21,6 @@ struct PendingPage
 };
 
 const PendingPage pendingPages[] = {
-    {RealTimeMeter02, QT_TRANSLATE_NOOP("Orvex7100Pages", "Real-Time Metering")},
-    {RealTimeMeter, QT_TRANSLATE_NOOP("Orvex7100Pages", "Real-Time Metering")},
     {GeneralSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
     {GeneralSettings02, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
     {Energy, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
@@ -57,6 +58,8 @@ ShellProfile profile()
     p.pages.insert(Demand, [] { return new ::Demand; });
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
+    p.pages.insert(RealTimeMeter02, [] { return new ::RealTimeMeter02; });
+    p.pages.insert(RealTimeMeter, [] { return new ::RealTimeMeter; });
     return p;
 }
 
