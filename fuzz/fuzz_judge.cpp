@@ -5,7 +5,7 @@
 //   byte 1   the request: 0x00-0x7F a query text of that many bytes taken from the input and
 //            parsed under the settings; 0x80-0xBF one of the valid texts below, parsed the same
 //            way; 0xC0-0xFF (low 6 bits) raw request bytes from the input, followed by the
-//            answer and exception lengths as signed 16-bit values, high byte first
+//            answer and exception lengths as signed 32-bit values, high byte first
 //   byte 2   how the rest becomes the received bytes (ReceivedBit)
 //   rest     the received bytes
 #include "fuzzsupport.h"
@@ -70,10 +70,13 @@ public:
         left -= count;
         return out;
     }
-    int int16()
+    // Big-endian, so that any int (negative, zero, huge) can stand in for a length.
+    int int32()
     {
-        const int high = byte();
-        return int16_t(uint16_t(high << 8 | byte()));
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = value << 8 | byte();
+        return int32_t(value);
     }
 
 private:
@@ -116,8 +119,8 @@ Request readRequest(Reader &in, const FramingSettings &settings, bool presetBroa
     }
     Request request;
     request.bytes = in.bytes(choice & 0x3F);
-    request.responseLength = in.int16();
-    request.exceptionLength = in.int16();
+    request.responseLength = in.int32();
+    request.exceptionLength = in.int32();
     request.broadcast = presetBroadcast;
     return request;
 }
