@@ -135,29 +135,30 @@ RTULINK_API void RTULINK_CALL DestroyObject(RtuHandle handle)
 }
 
 #define HANDLE_BOOL(name, expr)                                                                    \
-    RTULINK_API RtuBool RTULINK_CALL name(RtuHandle handle)                                         \
+    RTULINK_API RtuBool RTULINK_CALL name(RtuHandle handle)                                        \
     {                                                                                              \
         return withHost(handle, RtuBool(0),                                                        \
                         [&](TZuModbusHost &, TZuModbus &m) { return toBool(expr); });              \
     }
 #define HANDLE_VOID(name, stmt)                                                                    \
-    RTULINK_API void RTULINK_CALL name(RtuHandle handle)                                            \
+    RTULINK_API void RTULINK_CALL name(RtuHandle handle)                                           \
     {                                                                                              \
         withHost(handle, [&](TZuModbusHost &, TZuModbus &m) { stmt; });                            \
     }
 #define GET_SET(type, getter, setter, getExpr, setStmt)                                            \
-    RTULINK_API type RTULINK_CALL getter(RtuHandle handle)                                          \
+    RTULINK_API type RTULINK_CALL getter(RtuHandle handle)                                         \
     {                                                                                              \
-        return withHost(handle, type(0), [&](TZuModbusHost &, TZuModbus &m) { return type(getExpr); }); \
+        return withHost(handle, type(0),                                                           \
+                        [&](TZuModbusHost &, TZuModbus &m) { return type(getExpr); });             \
     }                                                                                              \
-    RTULINK_API void RTULINK_CALL setter(RtuHandle handle, type value)                              \
+    RTULINK_API void RTULINK_CALL setter(RtuHandle handle, type value)                             \
     {                                                                                              \
         withHost(handle, [&](TZuModbusHost &, TZuModbus &m) { setStmt; });                         \
     }
 #define GET_SET_BOOL(getter, setter, member)                                                       \
     GET_SET(RtuBool, getter, setter, toBool(m.member), m.member = value != 0)
 #define SET_CALLBACK(name, type, slot)                                                             \
-    RTULINK_API void RTULINK_CALL name(RtuHandle handle, type proc)                                 \
+    RTULINK_API void RTULINK_CALL name(RtuHandle handle, type proc)                                \
     {                                                                                              \
         withHost(handle, [&](TZuModbusHost &host, TZuModbus &) { host.Slots.slot = proc; });       \
     }
@@ -180,9 +181,8 @@ RTULINK_API RtuBool RTULINK_CALL StartQuery(RtuHandle handle, RtuBool continuous
 
 RTULINK_API uint32_t RTULINK_CALL GetModemStatus(RtuHandle handle)
 {
-    return withHost(handle, uint32_t(0), [&](TZuModbusHost &, TZuModbus &m) {
-        return m.ModemStatus();
-    });
+    return withHost(handle, uint32_t(0),
+                    [&](TZuModbusHost &, TZuModbus &m) { return m.ModemStatus(); });
 }
 
 RTULINK_API RtuBool RTULINK_CALL SendData(RtuHandle handle, const uint8_t *data, uint32_t length)
@@ -211,12 +211,14 @@ GET_SET(int32_t, GetFrameInterval, SetFrameInterval, m.FrameInterval, m.FrameInt
 GET_SET(int32_t, GetQueryInterval, SetQueryInterval, m.QueryInterval, m.QueryInterval = value)
 GET_SET(int32_t, GetQueryTimeout, SetQueryTimeout, m.QueryTimeout, m.QueryTimeout = value)
 GET_SET(int32_t, GetPreviewTimeout, SetPreviewTimeout, m.PreviewTimeout, m.PreviewTimeout = value)
-GET_SET(uint32_t, GetPortNum, SetPortNum, m.GetPortNum() & 0xFFFF, m.SetPortNum(int(value & 0xFFFF)))
+GET_SET(uint32_t, GetPortNum, SetPortNum, m.GetPortNum() & 0xFFFF,
+        m.SetPortNum(int(value & 0xFFFF)))
 GET_SET(int32_t, GetBaudrate, SetBaudrate, m.serial().baudRate, m.SetBaudrate(value))
 GET_SET(uint32_t, GetDataBits, SetDataBits, m.serial().byteSize, m.SetDataBits(int(value & 0xFFFF)))
 GET_SET(uint32_t, GetParity, SetParity, m.serial().parity, m.SetParity(int(value & 0xFF)))
 GET_SET(uint32_t, GetStopBits, SetStopBits, m.serial().stopBits, m.SetStopBits(int(value & 0xFF)))
-GET_SET(RtuBool, GetRtsCtsFlow, SetRtsCtsFlow, toBool(m.serial().rtsCtsFlow), m.SetRtsCtsFlow(value != 0))
+GET_SET(RtuBool, GetRtsCtsFlow, SetRtsCtsFlow, toBool(m.serial().rtsCtsFlow),
+        m.SetRtsCtsFlow(value != 0))
 GET_SET_BOOL(GetIgnoreNullQuery, SetIgnoreNullQuery, IgnoreNullQuery)
 GET_SET(uint32_t, GetMode, SetMode, m.Mode, m.Mode = int(value & 0xFF))
 GET_SET_BOOL(GetEndCheck, SetEndCheck, EndCheck)
@@ -230,7 +232,8 @@ RTULINK_API RtuBool RTULINK_CALL GetLength(RtuHandle handle, const char *text, u
     return withHost(handle, RtuBool(0), [&](TZuModbusHost &, TZuModbus &m) {
         if (!text)
             return RtuBool(0);
-        return toBool(lengthsOf(m, text, textLength, false, requestLength, responseLength, nullptr));
+        return toBool(
+            lengthsOf(m, text, textLength, false, requestLength, responseLength, nullptr));
     });
 }
 
@@ -241,8 +244,8 @@ RTULINK_API RtuBool RTULINK_CALL GetLengthWE(RtuHandle handle, const char *text,
     return withHost(handle, RtuBool(0), [&](TZuModbusHost &, TZuModbus &m) {
         if (!text)
             return RtuBool(0);
-        return toBool(lengthsOf(m, text, textLength, true, requestLength, responseLength,
-                                exceptionLength));
+        return toBool(
+            lengthsOf(m, text, textLength, true, requestLength, responseLength, exceptionLength));
     });
 }
 

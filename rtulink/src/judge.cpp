@@ -48,24 +48,6 @@ qsizetype skipToFrame(const QByteArray &w, qsizetype keep, StartsHere startsHere
     }
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-int hexByte(char high, char low)
-{
-    const int h = hexDigit(high);
-    const int l = hexDigit(low);
-    return h < 0 || l < 0 ? -1 : h * 16 + l;
-}
-
 // Hexadecimal text to bytes. The answer of 0x28 carries its characters raw after the first
 // three bytes. Half a pair at the end is no byte: the frame is bad.
 bool decodeHexText(const QByteArray &text, bool rawAfterHeader, QByteArray &out)
@@ -74,7 +56,7 @@ bool decodeHexText(const QByteArray &text, bool rawAfterHeader, QByteArray &out)
     if (hexChars % 2 != 0)
         return false;
     for (qsizetype i = 0; i < hexChars; i += 2) {
-        const int byte = hexByte(text[i], text[i + 1]);
+        const int byte = parseHexPair(text[i], text[i + 1]);
         if (byte < 0)
             return false;
         out.append(char(byte));
@@ -102,7 +84,7 @@ bool extractAscii(const JudgeInput &in, QByteArray &frame)
     if (text.size() < 2)
         return false;
     const qsizetype body = text.size() - 2;
-    const int sent = hexByte(text[body], text[body + 1]);
+    const int sent = parseHexPair(text[body], text[body + 1]);
     if (sent < 0 || sent != Lrc8(reinterpret_cast<const uint8_t *>(text.constData()), int(body)))
         return false;
     const Bytes q(in.queryBytes);

@@ -10,6 +10,17 @@ namespace rtulink {
 
 namespace {
 
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 // The two 256-entry tables of the Modbus serial-line CRC: entry i is the reflected
 // polynomial 0xA001 applied to i, split into the byte that lands in the first register
 // ("high" table) and the one that lands in the second ("low" table).
@@ -42,6 +53,13 @@ uint32_t joinWords(const uint16_t *words, bool swap)
 }
 
 } // namespace
+
+int parseHexPair(char high, char low)
+{
+    const int h = hexDigit(high);
+    const int l = hexDigit(low);
+    return h < 0 || l < 0 ? -1 : h * 16 + l;
+}
 
 int Lrc8(const uint8_t *data, int length)
 {
@@ -106,17 +124,6 @@ constexpr qsizetype kMaxTextLength = qsizetype(1) << 24;
 constexpr int kFreeTextFunction = 0x29;
 constexpr int kFreeTextAfter = 6;
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Each pair is followed by one separator, skipped unread; a single character at the end is
 // ignored. With freeText, a 0x29 request takes the rest of the text raw after its sixth pair.
 bool tokenise(QByteArrayView text, bool freeText, QByteArray &bytes)
@@ -126,11 +133,10 @@ bool tokenise(QByteArrayView text, bool freeText, QByteArray &bytes)
         return false;
     qsizetype pos = 0;
     while (text.size() - pos >= 2) {
-        const int high = hexDigit(text[pos]);
-        const int low = hexDigit(text[pos + 1]);
-        if (high < 0 || low < 0)
+        const int value = parseHexPair(text[pos], text[pos + 1]);
+        if (value < 0)
             return false;
-        bytes.append(char(high * 16 + low));
+        bytes.append(char(value));
         pos += 3;
         if (freeText && bytes.size() == kFreeTextAfter && uint8_t(bytes[1]) == kFreeTextFunction) {
             if (pos < text.size())

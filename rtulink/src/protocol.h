@@ -59,6 +59,9 @@ QByteArray nullQuery();
 // rules a 0x29 request sends everything after its sixth byte as raw characters.
 QByteArray frameRequest(QByteArrayView queryBytes, const FramingSettings &settings);
 
+// The byte two hexadecimal digits (either case) stand for; -1 when either is no digit.
+int parseHexPair(char high, char low);
+
 // 8-bit two's complement of the byte sum; 0 for length <= 0.
 int Lrc8(const uint8_t *data, int length);
 // CRC-16/MODBUS with its two bytes exchanged: the high byte is sent first; 0xFFFF for length <= 0.

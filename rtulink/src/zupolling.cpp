@@ -247,7 +247,9 @@ void TZuPolling::CommReceiveData(const QByteArray &block)
         PollTimerTick();
 }
 
-void TZuPolling::CommReceiveError(uint32_t) {}
+void TZuPolling::CommReceiveError(uint32_t)
+{
+}
 
 void TZuPolling::SetPortNum(int n)
 {
