@@ -108,10 +108,10 @@ QString weekText(const quint16 *words)
     return DeviceText::weekdayName(words[0]);
 }
 
-// Codes 0 and 1 name the same rating; other codes leave the label as it was.
-QString ratingText(const quint16 *words)
+// Codes 0 and 1 name the same rating (handleF03Response passes no other code).
+QString ratingText(const quint16 *)
 {
-    return words[0] <= 1 ? QStringLiteral("10(80) A") : QString();
+    return QStringLiteral("10(80) A");
 }
 
 std::vector<DecoderRow> buildRows()
@@ -247,6 +247,8 @@ void DeviceInformation::handleF03Response(quint16 start, const quint16 *words, q
         applyWiringMethod(words[0]);
         return;
     }
+    if (start == ratingRegister && words[0] > 1)
+        return; // a code of another rating leaves the label as it was
     if (start == summaryStart)
         colourStatusLabels(words);
     decodeAnswer(this, decoderRows(), start, words, count);
