@@ -56,29 +56,36 @@ struct StatusFlag
     }
 };
 
-#define DI_TR(text) QT_TRANSLATE_NOOP("DeviceInformation", text)
 constexpr StatusFlag statusFlags[] = {
-    {0, 1u << 5, 0, DI_TR("Negative"), DI_TR("Positive"), noColour, noColour, "VARDirectionLabel"},
-    {0, 1u << 4, 0, DI_TR("Negative"), DI_TR("Positive"), noColour, noColour, "WattDirectionLabel"},
-    {0, 1u << 1, 0, DI_TR("Interval"), DI_TR("Sliding"), noColour, noColour, "dmdComputeModeLabel"},
-    {1, 1u << 6, 0, DI_TR("Negative"), DI_TR("Positive"), noColour, noColour, "VAR3DirectionLabel"},
-    {1, 1u << 5, 0, DI_TR("Negative"), DI_TR("Positive"), noColour, noColour, "VAR2DirectionLabel"},
-    {1, 1u << 4, 0, DI_TR("Negative"), DI_TR("Positive"), noColour, noColour, "VAR1DirectionLabel"},
-    {1, 1u << 2, 0, DI_TR("Negative"), DI_TR("Positive"), noColour, noColour,
-     "Watt3DirectionLabel"},
-    {1, 1u << 1, 0, DI_TR("Negative"), DI_TR("Positive"), noColour, noColour,
-     "Watt2DirectionLabel"},
-    {1, 1u << 0, 0, DI_TR("Negative"), DI_TR("Positive"), noColour, noColour,
-     "Watt1DirectionLabel"},
-    {2, 1u << 4, 0, DI_TR("Off"), DI_TR("On"), noColour, noColour, "relayStatusLabel"},
-    {2, 1u << 3, 0, DI_TR("Enabled"), DI_TR("Disabled"), DeviceText::blueText, DeviceText::redText,
+    {0, 1u << 5, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Negative"),
+     QT_TRANSLATE_NOOP("DeviceInformation", "Positive"), noColour, noColour, "VARDirectionLabel"},
+    {0, 1u << 4, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Negative"),
+     QT_TRANSLATE_NOOP("DeviceInformation", "Positive"), noColour, noColour, "WattDirectionLabel"},
+    {0, 1u << 1, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Interval"),
+     QT_TRANSLATE_NOOP("DeviceInformation", "Sliding"), noColour, noColour, "dmdComputeModeLabel"},
+    {1, 1u << 6, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Negative"),
+     QT_TRANSLATE_NOOP("DeviceInformation", "Positive"), noColour, noColour, "VAR3DirectionLabel"},
+    {1, 1u << 5, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Negative"),
+     QT_TRANSLATE_NOOP("DeviceInformation", "Positive"), noColour, noColour, "VAR2DirectionLabel"},
+    {1, 1u << 4, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Negative"),
+     QT_TRANSLATE_NOOP("DeviceInformation", "Positive"), noColour, noColour, "VAR1DirectionLabel"},
+    {1, 1u << 2, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Negative"),
+     QT_TRANSLATE_NOOP("DeviceInformation", "Positive"), noColour, noColour, "Watt3DirectionLabel"},
+    {1, 1u << 1, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Negative"),
+     QT_TRANSLATE_NOOP("DeviceInformation", "Positive"), noColour, noColour, "Watt2DirectionLabel"},
+    {1, 1u << 0, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Negative"),
+     QT_TRANSLATE_NOOP("DeviceInformation", "Positive"), noColour, noColour, "Watt1DirectionLabel"},
+    {2, 1u << 4, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Off"),
+     QT_TRANSLATE_NOOP("DeviceInformation", "On"), noColour, noColour, "relayStatusLabel"},
+    {2, 1u << 3, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Enabled"),
+     QT_TRANSLATE_NOOP("DeviceInformation", "Disabled"), DeviceText::blueText, DeviceText::redText,
      "IfProgrammeAllowLabel"},
-    {7, 0, sealed, DI_TR("Sealed"), DI_TR("Open"), DeviceText::redText, DeviceText::blueText,
+    {7, 0, sealed, QT_TRANSLATE_NOOP("DeviceInformation", "Sealed"),
+     QT_TRANSLATE_NOOP("DeviceInformation", "Open"), DeviceText::redText, DeviceText::blueText,
      "sealsStatusLabel"},
-    {8, 0, coverClosed, DI_TR("Closed"), DI_TR("Open"), noColour, noColour,
-     "meterCoverStatusLabel"},
+    {8, 0, coverClosed, QT_TRANSLATE_NOOP("DeviceInformation", "Closed"),
+     QT_TRANSLATE_NOOP("DeviceInformation", "Open"), noColour, noColour, "meterCoverStatusLabel"},
 };
-#undef DI_TR
 
 template <std::size_t I> QString flagText(const quint16 *words)
 {
