@@ -443,7 +443,7 @@ void TestDeviceInformation::visibility()
     page = ownPage.get();
     feed(0x0217, Words{quint16(wiring)});
     page->updateFieldVisibility(); // as the main window does at the next identification
-    QCOMPARE(page->wiringMethod(), wiring);
+    QCOMPARE(page->lastWiringMethod(), wiring);
 
     const auto shown = [this](const char *name) {
         auto *widget = page->findChild<QWidget *>(QLatin1String(name));
@@ -542,7 +542,7 @@ void TestDeviceInformation::clockWriteText()
     QFETCH(int, address);
     QFETCH(QString, text);
     deviceAddress = address;
-    QCOMPARE(DeviceCommandPage::clockWriteQuery(time), text);
+    QCOMPARE(DeviceCommandPage::clockWriteQuery(time.date(), time.time()), text);
 }
 
 void TestDeviceInformation::confirm(QPushButton *button, QMessageBox::StandardButton answer)
@@ -572,7 +572,7 @@ void TestDeviceInformation::clockCommandQueues()
     QCOMPARE(seen.title, QStringLiteral("Set Device Clock"));
     QCOMPARE(seen.text, QStringLiteral("Are you sure you want to set device clock?"));
     QVERIFY(oneShotQueries.isEmpty());
-    QVERIFY(!ownPage->pcTimeWritePending());
+    QVERIFY(!ownPage->isPcTimeWritePending());
 
     CONFIRM(ok);
     QCOMPARE(oneShotQueries,
@@ -590,14 +590,15 @@ void TestDeviceInformation::pcTimeWriteTakesItsTurn()
 
     // Nothing waits: the write is this turn's polling query; the rotation stands still.
     CONFIRM(ok);
-    QVERIFY(ownPage->pcTimeWritePending());
+    QVERIFY(ownPage->isPcTimeWritePending());
     QVERIFY(oneShotQueries.isEmpty());
     const QDateTime before = QDateTime::currentDateTime();
     ownPage->setPollingQuery();
     QVERIFY2(write.match(pollingQuery).hasMatch(), qPrintable(pollingQuery));
-    QCOMPARE(pollingQuery.left(24), DeviceCommandPage::clockWriteQuery(before).left(24));
+    QCOMPARE(pollingQuery.left(24),
+             DeviceCommandPage::clockWriteQuery(before.date(), before.time()).left(24));
     QCOMPARE(pollingStep, 1);
-    QVERIFY(!ownPage->pcTimeWritePending());
+    QVERIFY(!ownPage->isPcTimeWritePending());
     pollingQuery.clear();
     ownPage->setPollingQuery();
     QCOMPARE(pollingQuery, QStringLiteral("01,03,03,00,00,07"));
@@ -610,7 +611,7 @@ void TestDeviceInformation::pcTimeWriteTakesItsTurn()
     QCOMPARE(oneShotQueries.size(), 3);
     QVERIFY2(write.match(oneShotQueries.first()).hasMatch(), qPrintable(oneShotQueries.first()));
     QCOMPARE(oneShotQueries.mid(1), (QStringList{"01,03,F0,00,00,09", "01,01,00,00,00,01"}));
-    QVERIFY(!ownPage->pcTimeWritePending());
+    QVERIFY(!ownPage->isPcTimeWritePending());
 }
 
 void TestDeviceInformation::pcTimeCheckBoxSwitchesEdits()
@@ -677,12 +678,12 @@ void TestDeviceInformation::commandsOnlyWhileConnected()
     // A PC-time write confirmed on this connection does not outlive it.
     ownPage->findChild<QCheckBox *>(QStringLiteral("usePCTimeCheckBox"))->click();
     CONFIRM(ok);
-    QVERIFY(ownPage->pcTimeWritePending());
+    QVERIFY(ownPage->isPcTimeWritePending());
     disconnectPending = true;
     ownPage->updateButtonState();
     QVERIFY(!ok->isEnabled());
     QVERIFY(!relay->isEnabled());
-    QVERIFY(!ownPage->pcTimeWritePending());
+    QVERIFY(!ownPage->isPcTimeWritePending());
 
     // The connection goes while the question is open: the answer queues nothing.
     disconnectPending = false;
@@ -757,10 +758,22 @@ void TestDeviceInformation::identityShown_data()
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("full");
-    QTest::newRow("7101") << "7101" << "D" << "Orvex 7102" << "HD71 (Orvex 7101)" << false;
-    QTest::newRow("7102") << "7102" << "F" << "Orvex 7102" << "HF72 (Orvex 7102)" << false;
-    QTest::newRow("7103") << "7103" << "F" << "Orvex 7103" << "HF73 (Orvex 7103)" << true;
-    QTest::newRow("7104") << "7104" << "D" << "Orvex 7104" << "HD74 (Orvex 7104)" << true;
+    QTest::newRow("7101") << "7101"
+                          << "D"
+                          << "Orvex 7102"
+                          << "HD71 (Orvex 7101)" << false;
+    QTest::newRow("7102") << "7102"
+                          << "F"
+                          << "Orvex 7102"
+                          << "HF72 (Orvex 7102)" << false;
+    QTest::newRow("7103") << "7103"
+                          << "F"
+                          << "Orvex 7103"
+                          << "HF73 (Orvex 7103)" << true;
+    QTest::newRow("7104") << "7104"
+                          << "D"
+                          << "Orvex 7104"
+                          << "HD74 (Orvex 7104)" << true;
 }
 
 void TestDeviceInformation::identityShown()

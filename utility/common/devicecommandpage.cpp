@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPalette>
@@ -33,10 +34,8 @@ bool askYes(const QString &title, const QString &text)
 
 } // namespace
 
-QString DeviceCommandPage::clockWriteQuery(const QDateTime &time)
+QString DeviceCommandPage::clockWriteQuery(const QDate &date, const QTime &clock)
 {
-    const QDate date = time.date();
-    const QTime clock = time.time();
     return addressField() + QStringLiteral(",10,03,00,00,07,0E") + wordToQueryBytes(date.year()) +
            wordToQueryBytes(date.month()) + wordToQueryBytes(date.day()) +
            wordToQueryBytes(clock.hour()) + wordToQueryBytes(clock.minute()) +
@@ -62,15 +61,16 @@ void DeviceCommandPage::updateButtonState()
         ui.relayStatusButton->setEnabled(allowed);
     // A PC-time write not yet built belongs to the connection it was confirmed on.
     if (!allowed)
-        pcTimeWrite = false;
+        pcTimeWritePending = false;
 }
 
 bool DeviceCommandPage::placePendingClockWrite()
 {
-    if (!pcTimeWrite)
+    if (!pcTimeWritePending)
         return false;
-    pcTimeWrite = false;
-    const QString write = clockWriteQuery(QDateTime::currentDateTime());
+    pcTimeWritePending = false;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString write = clockWriteQuery(now.date(), now.time());
     if (oneShotQueries.isEmpty())
         pollingQuery = write;
     else
@@ -96,12 +96,13 @@ void DeviceCommandPage::on_okButton_clicked()
     if (!commandsAllowed())
         return;
     if (ui.usePCTimeCheckBox && ui.usePCTimeCheckBox->isChecked()) {
-        pcTimeWrite = true; // built from the PC's clock when it is sent
+        pcTimeWritePending = true; // built from the PC's clock when it is sent
         return;
     }
     if (!ui.dateEdit || !ui.timeEdit)
         return;
-    oneShotQueries.append(clockWriteQuery(QDateTime(ui.dateEdit->date(), ui.timeEdit->time())));
+    // Date and time as edited: a local QDateTime would move a time in a daylight-saving gap.
+    oneShotQueries.append(clockWriteQuery(ui.dateEdit->date(), ui.timeEdit->time()));
 }
 
 void DeviceCommandPage::on_relayStatusButton_clicked()

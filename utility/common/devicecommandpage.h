@@ -10,8 +10,9 @@
 #include "meterpage.h"
 
 #include <QColor>
-#include <QDateTime>
+#include <QDate>
 #include <QString>
+#include <QTime>
 
 class QCheckBox;
 class QComboBox;
@@ -43,11 +44,11 @@ public:
     // Code 2: the meter is sealed and refused the clock write; reported outside the callback.
     void handleExceptionResponse(RtuHandle handle, quint8 slave, int code) override;
 
-    bool pcTimeWritePending() const { return pcTimeWrite; }
+    bool isPcTimeWritePending() const { return pcTimeWritePending; }
 
     // address + ",10,03,00,00,07,0E" + year, month, day, hour, minute, second, weekday
     // (0 Sunday .. 6 Saturday).
-    static QString clockWriteQuery(const QDateTime &time);
+    static QString clockWriteQuery(const QDate &date, const QTime &time);
 
 public slots:
     void msgBoxExceptionResponse();
@@ -71,7 +72,7 @@ private:
     bool commandsAllowed() const;
 
     CommandWidgets ui;
-    bool pcTimeWrite = false;
+    bool pcTimeWritePending = false;
 };
 
 // Texts of the device pages' identity, clock and status registers. Register text is two

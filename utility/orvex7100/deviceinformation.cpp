@@ -182,7 +182,7 @@ void DeviceInformation::updateFieldVisibility()
           static_cast<QWidget *>(ui->dmdComputeModeLabel), static_cast<QWidget *>(ui->VARDirection),
           static_cast<QWidget *>(ui->VARDirectionLabel)})
         widget->setVisible(full);
-    const bool phaseReactive = full && wiring == 0;
+    const bool phaseReactive = full && wiringMethod == 0;
     for (QWidget *widget : {ui->VAR1Direction, ui->VAR1DirectionLabel, ui->VAR2Direction,
                             ui->VAR2DirectionLabel, ui->VAR3Direction, ui->VAR3DirectionLabel})
         widget->setVisible(phaseReactive);
@@ -195,7 +195,7 @@ void DeviceInformation::updateFieldVisibility()
 
 void DeviceInformation::applyWiringMethod(quint16 method)
 {
-    wiring = method;
+    wiringMethod = method;
     const bool shown = method == 0;
     for (QWidget *widget : {ui->Watt1Direction, ui->Watt1DirectionLabel, ui->Watt2Direction,
                             ui->Watt2DirectionLabel, ui->Watt3Direction, ui->Watt3DirectionLabel})

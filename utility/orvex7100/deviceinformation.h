@@ -25,7 +25,7 @@ public:
     void setPollingQuery() override;
     void handleF03Response(quint16 start, const quint16 *words, quint16 count) override;
 
-    int wiringMethod() const { return wiring; }
+    int lastWiringMethod() const { return wiringMethod; }
 
     // The decoded blocks, for the test that every row finds its widget.
     static std::span<const DecoderRow> decoderRows();
@@ -35,5 +35,5 @@ private:
     void colourStatusLabels(const quint16 *summary);
 
     std::unique_ptr<Ui::DeviceInformation> ui;
-    int wiring = 0;
+    int wiringMethod = 0; // the last wiring-method answer: 0 shows the per-phase rows
 };
