@@ -24,7 +24,18 @@ using namespace Orvex7100;
 
 namespace {
 constexpr int longWait = 20000; // a few query time-outs of 3 s
+
+// The utility's tables with every page a placeholder: the shell's own traffic only.
+ShellProfile quietProfile()
+{
+    ShellProfile profile = Orvex7100::profile();
+    for (auto it = profile.pages.begin(); it != profile.pages.end(); ++it) {
+        const int kind = it.key();
+        it.value() = [kind] { return new PlaceholderPage(QStringLiteral("Page %1").arg(kind)); };
+    }
+    return profile;
 }
+} // namespace
 
 class TestOrvex7100 : public QObject
 {
@@ -48,7 +59,7 @@ private slots:
 
 private:
     bool startMeter(const QStringList &args);
-    void openWindow(ShellProfile profile = Orvex7100::profile());
+    void openWindow(ShellProfile profile = quietProfile());
     void connectThroughDialog();
     void waitForIdentification(const QString &model);
 
@@ -158,7 +169,7 @@ void TestOrvex7100::identification()
     QFETCH(bool, dataLog);
     QVERIFY(startMeter({"--model", simModel, "--variant", "D", "--display",
                         QString::number(display), "--version", "2.01"}));
-    openWindow();
+    openWindow(Orvex7100::profile()); // the program's own pages
     connectThroughDialog();
     waitForIdentification(model);
     QTRY_COMPARE_WITH_TIMEOUT(displayModeFlag, display, longWait);
@@ -278,7 +289,7 @@ void TestOrvex7100::errorsCountedWhenAnswersFail()
 void TestOrvex7100::pageChangeDeferredWhilePolling()
 {
     QVERIFY(startMeter({"--model", "7104"}));
-    ShellProfile profile = Orvex7100::profile();
+    ShellProfile profile = quietProfile();
     int eventLogBuilt = 0;
     auto eventLog = profile.pages.value(EventLog);
     profile.pages[EventLog] = [&eventLogBuilt, eventLog] {
@@ -296,7 +307,7 @@ void TestOrvex7100::pageChangeDeferredWhilePolling()
     QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(DeviceInformation), longWait);
     QCOMPARE(eventLogBuilt, 0);
     QCOMPARE(window->pendingPageKind, 0);
-    QVERIFY(window->pageLabel->text().endsWith(QStringLiteral("Device Information")));
+    QCOMPARE(window->pageLabel->text(), QStringLiteral("Orvex 7104: Page 3"));
 }
 
 void TestOrvex7100::disconnectDuringWait()

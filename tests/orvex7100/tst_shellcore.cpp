@@ -199,7 +199,8 @@ void TestShellCore::schedulerHandsOutOneShotFirst()
     QCOMPARE(QByteArray(buffer, length), QByteArray("poll1step1"));
 
     // No page hook sets anything: the null query.
-    ShellProfile quiet = Orvex7100::profile(); // placeholders poll nothing
+    ShellProfile quiet = recordingProfile();
+    quiet.pages[RealTimeMeter02] = [] { return new PlaceholderPage(QStringLiteral("quiet")); };
     MainWindow plain(quiet);
     onQueryData(rtulinkHandle, buffer, &length);
     QCOMPARE(QByteArray(buffer, length), QByteArray("00"));
