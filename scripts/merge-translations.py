@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Fills the unfinished messages of a Qt .ts file from Markdown tables.
+
+Each table row reads  | Context | Source text | Translation |  ; in the two text cells "\\n"
+stands for a line feed, "\\x7f" for the character U+007F and "\u2420" for a blank.
+Messages that already have a translation are left alone; rows that match no message are listed
+at the end.
+
+Run lupdate first (cmake --build <build> --target Orvex7100_lupdate), then:
+    python3 scripts/merge-translations.py utility/orvex7100/Orvex7100_zh_CN.ts TABLE.md...
+"""
+import html
+import re
+import sys
+
+
+def unescape_cell(text):
+    return text.replace("\\x7f", "\x7f").replace("\\n", "\n").replace("\u2420", " ")
+
+
+def read_rows(paths):
+    rows = {}
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                line = line.rstrip("\n")
+                if not line.startswith("|"):
+                    continue
+                cells = [c.strip() for c in line.strip().strip("|").split("|")]
+                if len(cells) != 3 or set(cells[1]) <= set("-: ") or cells[0] == "Context":
+                    continue
+                context, source, translation = cells
+                rows[(context, unescape_cell(source))] = unescape_cell(translation)
+    return rows
+
+
+def ts_text(text):
+    return html.escape(text, quote=False).replace('"', "&quot;").replace("'", "&apos;")
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    ts_path, tables = sys.argv[1], sys.argv[2:]
+    rows = read_rows(tables)
+    used = set()
+    present = set()
+    with open(ts_path, encoding="utf-8") as f:
+        ts = f.read()
+
+    def fill_context(match):
+        block = match.group(0)
+        context = html.unescape(re.search(r"<name>(.*?)</name>", block).group(1))
+
+        def fill_message(m):
+            message = m.group(0)
+            source = html.unescape(re.search(r"<source>(.*?)</source>", message, re.S).group(1))
+            key = (context, source)
+            present.add(key)
+            if 'type="unfinished"' not in message or key not in rows:
+                return message
+            used.add(key)
+            filled = "<translation>" + ts_text(rows[key]) + "</translation>"
+            return re.sub(r"<translation[^>]*?(/>|>.*?</translation>)", lambda _: filled,
+                          message, count=1, flags=re.S)
+
+        return re.sub(r"<message>.*?</message>", fill_message, block, flags=re.S)
+
+    ts = re.sub(r"<context>.*?</context>", fill_context, ts, flags=re.S)
+    with open(ts_path, "w", encoding="utf-8") as f:
+        f.write(ts)
+
+    left = re.findall(r'<translation type="unfinished"', ts)
+    print(f"filled {len(used)} message(s); {len(left)} still unfinished")
+    for context, source in sorted(set(rows) - present):
+        print(f"  no message for {context} | {source!r}")
+
+
+if __name__ == "__main__":
+    main()
