@@ -168,6 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size)
     fuzzParse(text, settings, settingsByte & fuzzsupport::kBroadcastPreset);
     checkFrame(text, settings);
 
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        FUZZ_REQUIRE(parseHexPair(text[i], text[i + 1]) == hexPair(text[i], text[i + 1]));
+
     const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
     FUZZ_REQUIRE(Lrc8(bytes, 0) == 0 && Lrc8(bytes, -int(size)) == 0);
     FUZZ_REQUIRE(Crc16(bytes, 0) == 0xFFFF && Crc16(bytes, -int(size)) == 0xFFFF);
