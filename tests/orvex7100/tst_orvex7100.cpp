@@ -48,6 +48,8 @@ private slots:
     void identification_data();
     void identification();
     void dialogShowsLibrarySettings();
+    void dialogWhileConnected_data();
+    void dialogWhileConnected();
     void frameAndStatisticsLines();
     void errorsCountedWhenAnswersFail_data();
     void errorsCountedWhenAnswersFail();
@@ -236,6 +238,55 @@ void TestOrvex7100::dialogShowsLibrarySettings()
     QTRY_VERIFY_WITH_TIMEOUT(portConnected, longWait);
     waitForIdentification(QStringLiteral("Orvex 7103"));
     QCOMPARE(QSettings(appConfigPath(), QSettings::IniFormat).value("TestLink/DevAddr").toInt(), 1);
+}
+
+void TestOrvex7100::dialogWhileConnected_data()
+{
+    QTest::addColumn<QString>("parityItem");
+    QTest::addColumn<quint32>("parity");
+    QTest::addColumn<quint32>("stopBits");
+    QTest::newRow("Even") << "Even" << 2u << 0u;
+    QTest::newRow("Odd") << "Odd" << 1u << 0u;
+    QTest::newRow("None 2") << "None 2" << 0u << 2u;
+    QTest::newRow("None 1") << "None 1" << 0u << 0u;
+}
+
+// OK while connected: serial settings reach the open port, a new address restarts the
+// counters and the next queries carry it; no second connect.
+void TestOrvex7100::dialogWhileConnected()
+{
+    QFETCH(QString, parityItem);
+    QFETCH(quint32, parity);
+    QFETCH(quint32, stopBits);
+    QVERIFY(startMeter({"--model", "7104"}));
+    openWindow();
+    connectThroughDialog();
+    waitForIdentification(QStringLiteral("Orvex 7104"));
+    QVERIFY(txFrameCount > 0);
+
+    bool portLocked = false;
+    ModalAnswerer answerer([&](QWidget *modal) {
+        portLocked = !modal->findChild<QComboBox *>(QStringLiteral("comPortComboBox"))->isEnabled();
+        auto *parityBox = modal->findChild<QComboBox *>(QStringLiteral("parityComboBox"));
+        parityBox->setCurrentIndex(parityBox->findText(parityItem));
+        modal->findChild<QSpinBox *>(QStringLiteral("deviceAddressSpinBox"))->setValue(2);
+        modal->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+    });
+    window->form()->actionConnectionSettings->trigger();
+    QCOMPARE(answerer.answered, 1);
+    QVERIFY(portLocked);
+    QCOMPARE(rtulinkApi()->GetParity(rtulinkHandle), parity);
+    QCOMPARE(rtulinkApi()->GetStopBits(rtulinkHandle), stopBits);
+    QVERIFY(rtulinkApi()->GetPortOpen(rtulinkHandle));
+    QCOMPARE(deviceAddress, 2);
+    QCOMPARE(txFrameCount, 0);
+    QCOMPARE(responseErrorCount, 0);
+
+    window->form()->actionDeviceInformation->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(window->txdLabel->text().startsWith(QStringLiteral("TXD:  02 03 F0")),
+                             longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(responseErrorCount >= 1, longWait); // no meter at address 2
+    QVERIFY(portConnected);
 }
 
 void TestOrvex7100::frameAndStatisticsLines()

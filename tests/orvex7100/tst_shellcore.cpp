@@ -119,6 +119,7 @@ private slots:
     void pageChangeDeferredWhilePolling();
     void pageChangeAtOnceWhenIdle();
     void nestedEndOfExchangeDuringClose();
+    void requestDuringIdleChangeIsKept();
     void refusedCloseKeepsPage();
     void hooksReachOnlyShownPage();
     void identification_data();
@@ -357,6 +358,24 @@ void TestShellCore::nestedEndOfExchangeDuringClose()
     onAfterResponse(rtulinkHandle);
     QCOMPARE(window->shownPageKind(), int(EventLog));
     QTRY_VERIFY(dataLogPage.isNull()); // deleted from the event loop
+}
+
+void TestShellCore::requestDuringIdleChangeIsKept()
+{
+    auto window = makeWindow();
+    window->applyDeviceModel(QStringLiteral("Orvex 7104"));
+    // Not polling when the change starts; polling has begun (a connect finished in the
+    // close handler's loop) when another page is asked for.
+    duringClose = [&] {
+        FakeRtulink::state().querying = true;
+        window->requestPage(EventLog);
+    };
+    window->requestPage(Energy);
+    duringClose = nullptr;
+    QCOMPARE(window->shownPageKind(), int(Energy));
+    QCOMPARE(window->pendingPageKind, int(EventLog));
+    onAfterResponse(rtulinkHandle);
+    QCOMPARE(window->shownPageKind(), int(EventLog));
 }
 
 void TestShellCore::refusedCloseKeepsPage()

@@ -262,9 +262,8 @@ void ShellWindow::requestPage(int kind)
     if (api && api->GetQueryPort(rtulinkHandle))
         return; // onAfterResponse makes the change when the running exchange has ended
     if (switching)
-        return; // a change is under way (its page's close handler runs a modal box)
-    switchPage();
-    pendingPageKind = 0;
+        return;   // a change is under way (its page's close handler runs a modal box)
+    switchPage(); // takes the pending kind, whatever the page's answer
 }
 
 void ShellWindow::runPendingPageChange()
