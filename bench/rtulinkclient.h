@@ -18,8 +18,8 @@ public:
     // The file the library was actually loaded from.
     QString loadedFrom() const;
 
-    // Polls `registers` holding registers from 0 on the pty, which the library opens as the
-    // logical port COM`port`, mapped through RTULINK_COM<port>.
+    // Polls the plan's holding registers from 0 on the pty, which the library opens as a
+    // logical port mapped to it through RTULINK_COM<n>.
     RunResult run(const QString &ptyPath, const Line &line, const RunPlan &plan,
                   uint16_t firstValue, uint16_t lastValue);
 
