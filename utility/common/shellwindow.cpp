@@ -401,7 +401,7 @@ void ShellWindow::removeTranslators()
     QCoreApplication::removeTranslator(qtTranslator);
 }
 
-void ShellWindow::on_actionChangeLanguage_triggered()
+void ShellWindow::changeLanguage()
 {
     if (language == chineseLanguageId) {
         removeTranslators();

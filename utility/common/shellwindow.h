@@ -54,6 +54,10 @@ public:
     void runPendingPageChange(); // the deferred change, run by onAfterResponse
     void updatePageLabel();
 
+    // Switches the interface between the source language and Chinese and builds the shown
+    // page anew (utilities with a language action call it from their slot).
+    void changeLanguage();
+
     // --- connection ---
     void updateConnectActions(bool connected);
     void loadConnectionSettings();
@@ -78,7 +82,6 @@ public slots:
     void on_actionExit_triggered();
     void on_actionAbout_triggered();
     void on_actionHelp_triggered();
-    void on_actionChangeLanguage_triggered();
     void openPortFailure();
     void showConnectSetting();
     void msgBoxDeviceType();

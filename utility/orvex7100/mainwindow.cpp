@@ -180,3 +180,8 @@ void MainWindow::on_actionDataLogSettings_triggered()
 {
     requestPage(DataLogSettings);
 }
+
+void MainWindow::on_actionChangeLanguage_triggered()
+{
+    changeLanguage();
+}

@@ -34,6 +34,7 @@ public slots:
     void on_actionDaylightSTSettings_triggered();
     void on_actionTOUSettings_triggered();
     void on_actionDataLogSettings_triggered();
+    void on_actionChangeLanguage_triggered();
 
 protected:
     void retranslateForm() override;
