@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Fills the unfinished messages of a Qt .ts file from Markdown tables.
 
-Each table row reads  | Context | Source text | Translation |  ; in the two text cells "\\n"
-stands for a line feed, "\\x7f" for the character U+007F and "\u2420" for a blank.
+Each row reads  | Context | Source text | Translation |  (the outer bars may be left out); one
+blank either side of a cell belongs to the table, further blanks to the text. In the text
+cells "\\n" stands for a line feed, "\\x7f" for the character U+007F and "\u2420" for a blank.
 Messages that already have a translation are left alone; rows that match no message are listed
 at the end.
 
@@ -18,19 +19,34 @@ def unescape_cell(text):
     return text.replace("\\x7f", "\x7f").replace("\\n", "\n").replace("\u2420", " ")
 
 
+def trim_cell(cell):
+    # One blank each side belongs to the table; more is part of the text (" (Unknown)").
+    if cell.startswith(" "):
+        cell = cell[1:]
+    if cell.endswith(" "):
+        cell = cell[:-1]
+    return cell
+
+
 def read_rows(paths):
+    """Rows "| Context | Source | Translation |" or "Context | Source | Translation"."""
     rows = {}
     for path in paths:
         with open(path, encoding="utf-8") as f:
             for line in f:
                 line = line.rstrip("\n")
-                if not line.startswith("|"):
+                if line.startswith("#") or line.count("|") < 2:
                     continue
-                cells = [c.strip() for c in line.strip().strip("|").split("|")]
-                if len(cells) != 3 or set(cells[1]) <= set("-: ") or cells[0] == "Context":
+                if line.startswith("|"):
+                    line = line[1:]
+                if line.endswith("|"):
+                    line = line[:-1]
+                cells = [trim_cell(c) for c in line.split("|")]
+                if len(cells) != 3 or set(cells[1]) <= set("-: ") or cells[0].strip() == "Context":
                     continue
-                context, source, translation = cells
-                rows[(context, unescape_cell(source))] = unescape_cell(translation)
+                context, source, translation = (unescape_cell(c) for c in cells)
+                rows[(context.strip(), source)] = translation
+                rows.setdefault((context.strip(), source.strip()), translation.strip())
     return rows
 
 
@@ -72,8 +88,10 @@ def main():
 
     left = re.findall(r'<translation type="unfinished"', ts)
     print(f"filled {len(used)} message(s); {len(left)} still unfinished")
-    for context, source in sorted(set(rows) - present):
-        print(f"  no message for {context} | {source!r}")
+    present_stripped = {(c, src.strip()) for c, src in present}
+    for context, source in sorted(set(rows)):
+        if (context, source.strip()) not in present_stripped:
+            print(f"  no message for {context} | {source!r}")
 
 
 if __name__ == "__main__":

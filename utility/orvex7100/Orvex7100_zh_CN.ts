@@ -17,6 +17,85 @@
     </message>
 </context>
 <context>
+    <name>AlterEnergData02</name>
+    <message>
+        <source>Initialize Energy</source>
+        <translation>初始化电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi</source>
+        <translation>组合有功电能</translation>
+    </message>
+    <message>
+        <source>Range:-99999999.9~99999999.9</source>
+        <translation>范围:-99999999.9~99999999.9</translation>
+    </message>
+    <message>
+        <source>Ep_imp</source>
+        <translation>正向有功电能</translation>
+    </message>
+    <message>
+        <source>Range:0~99999999.9</source>
+        <translation>范围:0~99999999.9</translation>
+    </message>
+    <message>
+        <source>Ep_exp </source>
+        <translation>反向有功电能</translation>
+    </message>
+    <message>
+        <source>Total Active Energy</source>
+        <translation>总有功电能</translation>
+    </message>
+    <message>
+        <source>Net Active Energy</source>
+        <translation>净有功电能</translation>
+    </message>
+    <message>
+        <source>Consumed Active Energy </source>
+        <translation>消耗有功电能</translation>
+    </message>
+    <message>
+        <source>Generated Active Energy</source>
+        <translation>发电有功电能</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Range:0~999999.99</source>
+        <translation>范围:0~999999.99</translation>
+    </message>
+    <message>
+        <source>Range:-799999.99~799999.99</source>
+        <translation>范围:-799999.99~799999.99</translation>
+    </message>
+    <message>
+        <source>Range:-999999.99~999999.99</source>
+        <translation>范围:-999999.99~999999.99</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to initialize the energy data of meter?</source>
+        <translation>确定要初始化电表的电能数据吗？</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Energy data out of range!</source>
+        <translation>电能数据超出范围！</translation>
+    </message>
+</context>
+<context>
     <name>ChangePassword</name>
     <message>
         <source>Change Password</source>
@@ -204,6 +283,471 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>Help - Com Port</source>
         <translation>帮助 - 串口</translation>
+    </message>
+</context>
+<context>
+    <name>Demand</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Demand</source>
+        <translation>需量</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <source>Time Stamp</source>
+        <translation>发生时间</translation>
+    </message>
+    <message>
+        <source>P_imp_total</source>
+        <translation>正向有功总</translation>
+    </message>
+    <message>
+        <source>P_imp_T1</source>
+        <translation>正向有功费率1</translation>
+    </message>
+    <message>
+        <source>P_imp_T2</source>
+        <translation>正向有功费率2</translation>
+    </message>
+    <message>
+        <source>P_imp_T3</source>
+        <translation>正向有功费率3</translation>
+    </message>
+    <message>
+        <source>P_imp_T4</source>
+        <translation>正向有功费率4</translation>
+    </message>
+    <message>
+        <source>P_exp_total</source>
+        <translation>反向有功总</translation>
+    </message>
+    <message>
+        <source>P_exp_T1</source>
+        <translation>反向有功费率1</translation>
+    </message>
+    <message>
+        <source>P_exp_T2</source>
+        <translation>反向有功费率2</translation>
+    </message>
+    <message>
+        <source>P_exp_T3</source>
+        <translation>反向有功费率3</translation>
+    </message>
+    <message>
+        <source>P_exp_T4</source>
+        <translation>反向有功费率4</translation>
+    </message>
+    <message>
+        <source>Q_combi1_total</source>
+        <translation>组合无功1总</translation>
+    </message>
+    <message>
+        <source>Q_combi1_T1</source>
+        <translation>组合无功1费率1</translation>
+    </message>
+    <message>
+        <source>Q_combi1_T2</source>
+        <translation>组合无功1费率2</translation>
+    </message>
+    <message>
+        <source>Q_combi1_T3</source>
+        <translation>组合无功1费率3</translation>
+    </message>
+    <message>
+        <source>Q_combi1_T4</source>
+        <translation>组合无功1费率4</translation>
+    </message>
+    <message>
+        <source>Q_combi2_total</source>
+        <translation>组合无功2总</translation>
+    </message>
+    <message>
+        <source>Q_combi2_T1</source>
+        <translation>组合无功2费率1</translation>
+    </message>
+    <message>
+        <source>Q_combi2_T2</source>
+        <translation>组合无功2费率2</translation>
+    </message>
+    <message>
+        <source>Q_combi2_T3</source>
+        <translation>组合无功2费率3</translation>
+    </message>
+    <message>
+        <source>Q_combi2_T4</source>
+        <translation>组合无功2费率4</translation>
+    </message>
+    <message>
+        <source>Q_Q1_total</source>
+        <translation>第一象限无功总</translation>
+    </message>
+    <message>
+        <source>Q_Q2_total</source>
+        <translation>第二象限无功总</translation>
+    </message>
+    <message>
+        <source>Q_Q3_total</source>
+        <translation>第三象限无功总</translation>
+    </message>
+    <message>
+        <source>Q_Q4_total</source>
+        <translation>第四象限无功总</translation>
+    </message>
+    <message>
+        <source>S_imp_total</source>
+        <translation>正向视在总</translation>
+    </message>
+    <message>
+        <source>S_exp_total</source>
+        <translation>反向视在总</translation>
+    </message>
+    <message>
+        <source>I 1</source>
+        <translation>A相电流</translation>
+    </message>
+    <message>
+        <source>I 2</source>
+        <translation>B相电流</translation>
+    </message>
+    <message>
+        <source>I 3</source>
+        <translation>C相电流</translation>
+    </message>
+</context>
+<context>
+    <name>DemandEnglish</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Demand</source>
+        <translation>需量</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <source>Time Stamp</source>
+        <translation>发生时间</translation>
+    </message>
+    <message>
+        <source>Total Consumed Active Power</source>
+        <translation>总正向有功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 1-Consumed Active Power</source>
+        <translation>费率1正向有功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 2-Consumed Active Power</source>
+        <translation>费率2正向有功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 3-Consumed Active Power</source>
+        <translation>费率3正向有功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 4-Consumed Active Power</source>
+        <translation>费率4正向有功功率</translation>
+    </message>
+    <message>
+        <source>Total Generated Active Power</source>
+        <translation>总反向有功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 1-Generated Active Power</source>
+        <translation>费率1反向有功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 2-Generated Active Power</source>
+        <translation>费率2反向有功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 3-Generated Active Power</source>
+        <translation>费率3反向有功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 4-Generated Active Power</source>
+        <translation>费率4反向有功功率</translation>
+    </message>
+    <message>
+        <source>Total Consumed Reactive Power</source>
+        <translation>总正向无功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 1-Consumed Reactive Power</source>
+        <translation>费率1正向无功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 2-Consumed Reactive Power</source>
+        <translation>费率2正向无功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 3-Consumed Reactive Power</source>
+        <translation>费率3正向无功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 4-Consumed Reactive Power</source>
+        <translation>费率4正向无功功率</translation>
+    </message>
+    <message>
+        <source>Total Generated Reactive Power</source>
+        <translation>总反向无功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 1-Generated Reactive Power</source>
+        <translation>费率1反向无功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 2-Generated Reactive Power</source>
+        <translation>费率2反向无功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 3-Generated Reactive Power</source>
+        <translation>费率3反向无功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 4-Generated Reactive Power</source>
+        <translation>费率4反向无功功率</translation>
+    </message>
+    <message>
+        <source>Total Apparent Power</source>
+        <translation>总视在功率</translation>
+    </message>
+    <message>
+        <source>Line Current A</source>
+        <translation>A相线电流</translation>
+    </message>
+    <message>
+        <source>Line Current B</source>
+        <translation>B相线电流</translation>
+    </message>
+    <message>
+        <source>Line Current C</source>
+        <translation>C相线电流</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceInformation</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Device Information</source>
+        <translation>设备信息</translation>
+    </message>
+    <message>
+        <source>Device Type</source>
+        <translation>设备类型</translation>
+    </message>
+    <message>
+        <source>Hardware Version</source>
+        <translation>硬件版本</translation>
+    </message>
+    <message>
+        <source>Software Version</source>
+        <translation>软件版本</translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation>发布日期</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>CT Type</source>
+        <translation>电流规格</translation>
+    </message>
+    <message>
+        <source>Active Power Direction</source>
+        <translation>有功功率方向</translation>
+    </message>
+    <message>
+        <source>Phase A Active Power Direction</source>
+        <translation>A相有功功率方向</translation>
+    </message>
+    <message>
+        <source>Phase B Active Power Direction</source>
+        <translation>B相有功功率方向</translation>
+    </message>
+    <message>
+        <source>Phase C Active Power Direction</source>
+        <translation>C相有功功率方向</translation>
+    </message>
+    <message>
+        <source>Relay Status</source>
+        <translation>继电器状态</translation>
+    </message>
+    <message>
+        <source>Program Function</source>
+        <translation>编程功能</translation>
+    </message>
+    <message>
+        <source>Seal Status</source>
+        <translation>铅封状态</translation>
+    </message>
+    <message>
+        <source>Meter Cover Status</source>
+        <translation>表盖状态</translation>
+    </message>
+    <message>
+        <source>Device Clock</source>
+        <translation>设备时钟</translation>
+    </message>
+    <message>
+        <source>Total Reactive Power Direction</source>
+        <translation>总无功功率方向</translation>
+    </message>
+    <message>
+        <source>Phase A Reactive Power Direction</source>
+        <translation>A相无功功率方向</translation>
+    </message>
+    <message>
+        <source>Phase B Reactive Power Direction</source>
+        <translation>B相无功功率方向</translation>
+    </message>
+    <message>
+        <source>Phase C Reactive Power Direction</source>
+        <translation>C相无功功率方向</translation>
+    </message>
+    <message>
+        <source>Demand Compute Mode</source>
+        <translation>需量计算方式</translation>
+    </message>
+    <message>
+        <source>Set Device Clock</source>
+        <translation>设置设备时钟</translation>
+    </message>
+    <message>
+        <source>yyyy-MM-dd</source>
+        <translation>yyyy-MM-dd</translation>
+    </message>
+    <message>
+        <source>HH:mm:ss</source>
+        <translation>HH:mm:ss</translation>
+    </message>
+    <message>
+        <source>Use Computer Time</source>
+        <translation>使用计算机时间</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>合闸</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>拉闸</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to set device clock?</source>
+        <translation>确定要设置设备时钟吗？</translation>
+    </message>
+    <message>
+        <source>Update Device</source>
+        <translation>更新设备</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to change relay&apos;s status?</source>
+        <translation>确定要改变继电器状态吗？</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Device Clock can&apos;t be set under seal status!</source>
+        <translation>铅封状态下不能设置设备时钟！</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source> (Unknown)</source>
+        <translation> (未知)</translation>
+    </message>
+    <message>
+        <source>Negative</source>
+        <translation>反向</translation>
+    </message>
+    <message>
+        <source>Positive</source>
+        <translation>正向</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>区间式</translation>
+    </message>
+    <message>
+        <source>Sliding</source>
+        <translation>滑差式</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>断开</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>闭合</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>允许</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>禁止</translation>
+    </message>
+    <message>
+        <source>Sealed</source>
+        <translation>已铅封</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -395,14 +939,6 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
 <context>
     <name>Orvex7100Pages</name>
     <message>
-        <source>Real-Time Metering</source>
-        <translation>实时测量</translation>
-    </message>
-    <message>
-        <source>Device Information</source>
-        <translation>设备信息</translation>
-    </message>
-    <message>
         <source>General Settings</source>
         <translation>常规设置</translation>
     </message>
@@ -417,10 +953,6 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>Time-of-Use Settings</source>
         <translation>分时费率设置</translation>
-    </message>
-    <message>
-        <source>Demand</source>
-        <translation>需量</translation>
     </message>
     <message>
         <source>Event Log</source>
@@ -463,6 +995,292 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>Load the file &apos;Rtulink.dll&apos; failed!</source>
         <translation>加载文件“Rtulink.dll”失败！</translation>
+    </message>
+</context>
+<context>
+    <name>RealTimeMeter</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Real-Time Metering</source>
+        <translation>实时测量</translation>
+    </message>
+    <message>
+        <source>Line Voltage AB</source>
+        <translation>线电压AB</translation>
+    </message>
+    <message>
+        <source>Line Current A</source>
+        <translation>A相电流</translation>
+    </message>
+    <message>
+        <source>Phase Voltage A</source>
+        <translation>A相电压</translation>
+    </message>
+    <message>
+        <source>Line Voltage BC</source>
+        <translation>线电压BC</translation>
+    </message>
+    <message>
+        <source>Line Current B</source>
+        <translation>B相电流</translation>
+    </message>
+    <message>
+        <source>Phase Voltage B</source>
+        <translation>B相电压</translation>
+    </message>
+    <message>
+        <source>Line Voltage CA</source>
+        <translation>线电压CA</translation>
+    </message>
+    <message>
+        <source>Line Current C</source>
+        <translation>C相电流</translation>
+    </message>
+    <message>
+        <source>Phase Voltage C</source>
+        <translation>C相电压</translation>
+    </message>
+    <message>
+        <source>Average Line Voltage</source>
+        <translation>平均线电压</translation>
+    </message>
+    <message>
+        <source>Average Line Current</source>
+        <translation>平均电流</translation>
+    </message>
+    <message>
+        <source>Average Phase Voltage</source>
+        <translation>平均相电压</translation>
+    </message>
+    <message>
+        <source>Total Active Power</source>
+        <translation>总有功功率</translation>
+    </message>
+    <message>
+        <source>Total Reactive Power</source>
+        <translation>总无功功率</translation>
+    </message>
+    <message>
+        <source>Total Apparent Power</source>
+        <translation>总视在功率</translation>
+    </message>
+    <message>
+        <source>Active Power Phase A</source>
+        <translation>A相有功功率</translation>
+    </message>
+    <message>
+        <source>Reactive Power Phase A</source>
+        <translation>A相无功功率</translation>
+    </message>
+    <message>
+        <source>Apparent Power Phase A</source>
+        <translation>A相视在功率</translation>
+    </message>
+    <message>
+        <source>Active Power Phase B</source>
+        <translation>B相有功功率</translation>
+    </message>
+    <message>
+        <source>Reactive Power Phase B</source>
+        <translation>B相无功功率</translation>
+    </message>
+    <message>
+        <source>Apparent Power Phase B</source>
+        <translation>B相视在功率</translation>
+    </message>
+    <message>
+        <source>Active Power Phase C</source>
+        <translation>C相有功功率</translation>
+    </message>
+    <message>
+        <source>Reactive Power Phase C</source>
+        <translation>C相无功功率</translation>
+    </message>
+    <message>
+        <source>Apparent Power Phase C</source>
+        <translation>C相视在功率</translation>
+    </message>
+    <message>
+        <source>Total Active Power Demand</source>
+        <translation>总有功功率需量</translation>
+    </message>
+    <message>
+        <source>Line A Current Demand</source>
+        <translation>A相电流需量</translation>
+    </message>
+    <message>
+        <source>Total Power Factor</source>
+        <translation>总功率因数</translation>
+    </message>
+    <message>
+        <source>Total Reactive Power Demand</source>
+        <translation>总无功功率需量</translation>
+    </message>
+    <message>
+        <source>Line B Current Demand</source>
+        <translation>B相电流需量</translation>
+    </message>
+    <message>
+        <source>Power Factor Phase A</source>
+        <translation>A相功率因数</translation>
+    </message>
+    <message>
+        <source>Total Apparent Power Demand</source>
+        <translation>总视在功率需量</translation>
+    </message>
+    <message>
+        <source>Line C Current Demand</source>
+        <translation>C相电流需量</translation>
+    </message>
+    <message>
+        <source>Power Factor Phase B</source>
+        <translation>B相功率因数</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>In_rms</source>
+        <translation>零线电流</translation>
+    </message>
+    <message>
+        <source>Power Factor Phase C</source>
+        <translation>C相功率因数</translation>
+    </message>
+    <message>
+        <source>Load Type</source>
+        <translation>负载性质</translation>
+    </message>
+</context>
+<context>
+    <name>RealTimeMeter02</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Real-Time Metering</source>
+        <translation>实时测量</translation>
+    </message>
+    <message>
+        <source>Line Voltage AB</source>
+        <translation>线电压AB</translation>
+    </message>
+    <message>
+        <source>Line Current A</source>
+        <translation>A相电流</translation>
+    </message>
+    <message>
+        <source>Line Voltage BC</source>
+        <translation>线电压BC</translation>
+    </message>
+    <message>
+        <source>Line Current B</source>
+        <translation>B相电流</translation>
+    </message>
+    <message>
+        <source>Line Voltage CA</source>
+        <translation>线电压CA</translation>
+    </message>
+    <message>
+        <source>Line Current C</source>
+        <translation>C相电流</translation>
+    </message>
+    <message>
+        <source>Average Line Voltage</source>
+        <translation>平均线电压</translation>
+    </message>
+    <message>
+        <source>Average Line Current</source>
+        <translation>平均电流</translation>
+    </message>
+    <message>
+        <source>Active Power Phase A</source>
+        <translation>A相有功功率</translation>
+    </message>
+    <message>
+        <source>Phase Voltage A</source>
+        <translation>A相电压</translation>
+    </message>
+    <message>
+        <source>Active Power Phase B</source>
+        <translation>B相有功功率</translation>
+    </message>
+    <message>
+        <source>Phase Voltage B</source>
+        <translation>B相电压</translation>
+    </message>
+    <message>
+        <source>Active  Power PhaseC</source>
+        <translation>C相有功功率</translation>
+    </message>
+    <message>
+        <source>Phase Voltage C</source>
+        <translation>C相电压</translation>
+    </message>
+    <message>
+        <source>Total Active Power</source>
+        <translation>总有功功率</translation>
+    </message>
+    <message>
+        <source>Average Phase Voltage</source>
+        <translation>平均相电压</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>In_rms</source>
+        <translation>零线电流</translation>
+    </message>
+    <message>
+        <source>Ep_combi</source>
+        <translation>组合有功电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp  </source>
+        <translation>反向有功电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp   </source>
+        <translation>正向有功电能</translation>
+    </message>
+    <message>
+        <source>Total Active Energy</source>
+        <translation>总有功电能</translation>
+    </message>
+    <message>
+        <source>Consumed Active Energy</source>
+        <translation>消耗有功电能</translation>
+    </message>
+    <message>
+        <source>Net Active Energy</source>
+        <translation>净有功电能</translation>
+    </message>
+    <message>
+        <source>Generated Active Energy</source>
+        <translation>发电有功电能</translation>
+    </message>
+    <message>
+        <source>Initialize Energy Data</source>
+        <translation>初始化电能数据</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Energy data can&apos;t be modified under seal status!</source>
+        <translation>铅封状态下不能修改电能数据！</translation>
+    </message>
+    <message>
+        <source>Invalid permissions. Please upgrade it in General Settings first!</source>
+        <translation>权限不足，请先在常规设置中提升权限！</translation>
     </message>
 </context>
 <context>
