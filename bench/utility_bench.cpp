@@ -199,6 +199,20 @@ std::optional<double> cpuSeconds(pid_t pid)
     return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
+// Times the process's main thread (the utility's GUI thread) gave up the processor to wait,
+// from /proc/<pid>/status.
+std::optional<long> voluntarySwitches(pid_t pid)
+{
+    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(24).trimmed().toLong();
+    }
+    return std::nullopt;
+}
+
 // --- the X server ----------------------------------------------------------------------------
 
 struct Rect
@@ -463,6 +477,7 @@ struct Options
     QString program = QStringLiteral(ORVEX7100_PATH);
     QString metersim = QStringLiteral(METERSIM_PATH);
     double seconds = 30;
+    bool wire = true;  // metersim emulates the line's wire time
     QString snapshots; // directory for screen pictures, empty: none
 };
 
@@ -481,6 +496,7 @@ struct Figures
     double cpuSeconds = 0;
     double spanSeconds = 0;
     int spanRequests = 0;
+    long spanWakes = 0; // the utility's main thread
 };
 
 class Run
@@ -555,11 +571,12 @@ bool Run::startSimulator(QString &error)
         return false;
     }
     fcntl(SimPipe[0], F_SETFL, O_NONBLOCK);
-    const QStringList args{QStringLiteral("--model"),   QStringLiteral("7103"),
-                           QStringLiteral("--variant"), QStringLiteral("F"),
-                           QStringLiteral("--display"), QStringLiteral("1"),
-                           QStringLiteral("--baud"),    QString::number(Baud),
-                           QStringLiteral("--framing"), QStringLiteral("8N1")};
+    QStringList args{QStringLiteral("--model"),   QStringLiteral("7103"),
+                     QStringLiteral("--variant"), QStringLiteral("F"),
+                     QStringLiteral("--display"), QStringLiteral("1")};
+    if (Opt.wire)
+        args << QStringLiteral("--baud") << QString::number(Baud) << QStringLiteral("--framing")
+             << QStringLiteral("8N1");
     if (!Simulator.start(Opt.metersim, args, {}, {}, SimPipe[1], Temp.filePath("metersim.err"),
                          error))
         return false;
@@ -749,10 +766,12 @@ bool Run::execute(Figures &f, QString &error)
     // CPU while polling.
     Watch->waitFor([] { return false; }, *values + SettleMs - nowMs());
     const auto cpu0 = cpuSeconds(Utility.pid());
+    const auto wakes0 = voluntarySwitches(Utility.pid());
     const double wall0 = nowMs();
     const size_t req0 = Watch->requests.size();
     Watch->waitFor([&] { return !Utility.running(); }, Opt.seconds * 1000, 200);
     const auto cpu1 = cpuSeconds(Utility.pid());
+    const auto wakes1 = voluntarySwitches(Utility.pid());
     const double wall1 = nowMs();
     if (!Utility.running() || !cpu0 || !cpu1) {
         error = QStringLiteral("the utility ended while polling. ") + childErrors();
@@ -762,6 +781,7 @@ bool Run::execute(Figures &f, QString &error)
     f.spanSeconds = (wall1 - wall0) / 1000.0;
     f.cpuPercent = f.cpuSeconds / f.spanSeconds * 100.0;
     f.spanRequests = int(Watch->requests.size() - req0);
+    f.spanWakes = wakes0 && wakes1 ? *wakes1 - *wakes0 : -1;
 
     Utility.stop();
     Simulator.stop();
@@ -783,41 +803,50 @@ QString loadAverage()
     return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
-void printMethod()
+void printMethod(bool wire)
 {
     std::printf(
         "How each figure is measured (from outside; nothing in the utility is changed):\n"
-        "- The utility runs from a copy of its program directory with a prepared "
-        "Appconfig.user, under the\n"
-        "  X server in DISPLAY, against metersim on a pty that emulates the line's wire "
-        "time; LD_LIBRARY_PATH\n"
-        "  names the copy, so that its libRtulink.so is loaded whatever the program's rpath.\n"
-        "- Start: just before fork(). Window shown: the first grab of the screen (X GetImage, "
-        "every ~1 ms)\n"
+        "- The utility runs from a temporary copy of its program directory with a prepared "
+        "Appconfig.user,\n"
+        "  under the X server in DISPLAY, against metersim on a pty;\n  %s.\n"
+        "  LD_LIBRARY_PATH names the copy, so that its libRtulink.so is loaded whatever the "
+        "program's rpath.\n"
+        "- Start: just before fork(). Window shown: the first screen grab (X GetImage, about "
+        "every 1 ms)\n"
         "  in which the main window's top 400 x 100 pixels differ from the screen before the "
-        "start, after\n"
-        "  the X server reported the window mapped.\n"
+        "start.\n"
         "- Connect: the connection dialog's OK, pressed by `xdotool key Return` (an XTest key "
-        "event);\n"
-        "  the time is when xdotool has closed its display, that is once the server took the "
+        "event); its\n"
+        "  time is when xdotool has closed its display, so once the X server has taken the "
         "key.\n"
         "- Port opened: inotify's IN_OPEN on the pty. Requests: metersim's REQ lines, stamped "
-        "when they\n"
-        "  arrive through a pipe (metersim prints each request as soon as its last byte is "
-        "in).\n"
+        "as they come\n"
+        "  through a pipe (metersim prints a request as soon as its last byte is in).\n"
         "- First values on screen: the first grab after the first real-time read (function 03, "
         "0x0800 x72)\n"
         "  in which the page's top-left 480 x 360 pixels differ from a grab taken 20 ms after "
         "that read.\n"
-        "- CPU: utime + stime of the utility in /proc/<pid>/stat (all threads), from %.0f s "
-        "after the\n"
-        "  first values on, over the polling span; a share of one core.\n\n",
+        "- CPU: utime + stime of the utility in /proc/<pid>/stat (all threads) over the polling "
+        "span, which\n"
+        "  starts %.0f s after the first values; a share of one core. Wake-ups: the growth of "
+        "the main\n"
+        "  (GUI) thread's voluntary_ctxt_switches in /proc/<pid>/status.\n\n",
+        wire ? "metersim emulates the wire time, writing each byte when its last bit would have "
+               "left the line"
+             : "no wire-time emulation, metersim writes each answer at once",
         SettleMs / 1000.0);
 }
 
-void printReport(const Figures &f)
+void printGoal(const char *name, const QString &measured, const QString &goal, bool met)
 {
-    const bench::Line line{Baud, "8N1", true};
+    std::printf("  %-44s %10s   %-26s %s\n", name, qPrintable(measured), qPrintable(goal),
+                verdict(met));
+}
+
+void printReport(const Figures &f, bool wireEmulated)
+{
+    const bench::Line line{Baud, "8N1", wireEmulated};
     const int gap = bench::silentIntervalMs(Baud);
     const double wire =
         bench::wireTimeMs(line, bench::RequestBytes, bench::answerBytes(RealTimeRegisters));
@@ -835,41 +864,46 @@ void printReport(const Figures &f)
                 f.firstRequestMs, ConnectWaitMs);
     std::printf("  real-time read sent         %8.1f   timeline %.0f (+ %d queued reads x %d)\n",
                 f.readSentMs, budget, f.queuedReads, QueryInterval);
-    std::printf("  its answer complete (wire)  %8.1f   sent + %.1f ms for request, turnaround "
-                "and %d-byte answer\n",
+    std::printf("  its answer complete         %8.1f   sent + %.1f ms on the line (request, "
+                "turnaround, %d-byte answer)\n",
                 f.readSentMs + wire, wire, bench::answerBytes(RealTimeRegisters));
     std::printf("  values on screen            %8.1f   sent + %.1f\n", f.valuesMs,
                 f.valuesMs - f.readSentMs);
     if (f.nextRequestMs > 0)
-        std::printf("  next request sent           %8.1f   (it leaves %d ms after the answer "
-                    "is judged)\n\n",
+        std::printf("  next request sent           %8.1f   (%d ms after the answer was judged)\n\n",
                     f.nextRequestMs, gap);
     else
         std::printf("  next request sent           none seen\n\n");
 
+    const double exchanges = std::max(f.spanRequests, 1);
     std::printf("Polling the real-time page, QueryInterval %d ms\n", QueryInterval);
-    std::printf("  span %.1f s, %d requests (%.2f/s), CPU %.3f s = %.2f %% of a core\n\n",
+    std::printf("  span %.1f s, %d requests (%.2f/s), CPU %.3f s = %.2f %% of a core, "
+                "%.2f ms per exchange\n",
                 f.spanSeconds, f.spanRequests, f.spanRequests / f.spanSeconds, f.cpuSeconds,
-                f.cpuPercent);
+                f.cpuPercent, f.cpuSeconds * 1000.0 / exchanges);
+    if (f.spanWakes >= 0)
+        std::printf("  main thread woke %ld times, %.1f per exchange\n", f.spanWakes,
+                    f.spanWakes / exchanges);
+    std::printf("\n");
 
     const bool shownMet = f.shownMs <= ShownGoalMs;
     const bool valuesMet = f.valuesMs <= limit;
     const bool cpuMet = f.cpuPercent <= CpuGoalPercent;
-    std::printf("%-44s %10s %22s  %s\n", "Figure", "measured", "goal", "");
-    std::printf("%-44s %7.0f ms %19s ms  %s\n", "start to main window shown", f.shownMs,
-                qPrintable(QStringLiteral("<= %1").arg(ShownGoalMs)), verdict(shownMet));
-    std::printf(
-        "%-44s %7.0f ms %19s ms  %s\n", "Connect to first real-time values on screen", f.valuesMs,
-        qPrintable(QStringLiteral("<= %1 (%2 + 5 %)").arg(limit, 0, 'f', 0).arg(budget, 0, 'f', 0)),
-        verdict(valuesMet));
-    std::printf("%-44s %8.2f %% %20s %%  %s\n", "CPU while polling (share of one core)",
-                f.cpuPercent, qPrintable(QStringLiteral("<= %1").arg(CpuGoalPercent)),
-                verdict(cpuMet));
-    std::printf("\nThe values budget is the wait of %d ms after opening the port plus one query "
+    std::printf("  %-44s %10s   %-26s %s\n", "Goal", "measured", "limit", "");
+    printGoal("start to main window shown", QStringLiteral("%1 ms").arg(f.shownMs, 0, 'f', 0),
+              QStringLiteral("<= %1 ms").arg(ShownGoalMs), shownMet);
+    printGoal("Connect to first real-time values on screen",
+              QStringLiteral("%1 ms").arg(f.valuesMs, 0, 'f', 0),
+              QStringLiteral("<= %1 ms (%2 + 5 %)").arg(limit, 0, 'f', 0).arg(budget, 0, 'f', 0),
+              valuesMet);
+    printGoal("CPU while polling, share of one core",
+              QStringLiteral("%1 %").arg(f.cpuPercent, 0, 'f', 2),
+              QStringLiteral("<= %1 %").arg(CpuGoalPercent), cpuMet);
+    std::printf("\nThe values limit is the wait of %d ms after opening the port plus one query "
                 "interval for each of\nthe %d reads queued ahead of the page's first polling "
-                "read. The polling read itself is judged\nat its completion check, %d ms after "
-                "it leaves (QueryInterval - %d ms silent interval), even\nwhen its answer is "
-                "complete on the line %.1f ms after it left.\n",
+                "read, and 5 %%. The polling read itself is\njudged at its completion check, %d "
+                "ms after it left (QueryInterval - %d ms silent interval), even\nwhen its "
+                "answer was complete on the line %.1f ms after it left.\n",
                 ConnectWaitMs, f.queuedReads, QueryInterval - gap, gap, wire);
     std::printf("\n%s\n",
                 shownMet && valuesMet && cpuMet ? "All goals met." : "Not every goal is met.");
@@ -899,7 +933,10 @@ int main(int argc, char *argv[])
         QStringLiteral("snapshots"),
         QStringLiteral("Save the window at each observed moment as PNG files in this folder."),
         QStringLiteral("dir"));
-    parser.addOptions({seconds, program, metersim, snapshots});
+    const QCommandLineOption noWire(
+        QStringLiteral("no-wire"),
+        QStringLiteral("metersim answers at once, in one piece (no wire-time emulation)."));
+    parser.addOptions({seconds, program, metersim, snapshots, noWire});
     parser.process(app);
 
     Options options;
@@ -907,6 +944,7 @@ int main(int argc, char *argv[])
     options.program = parser.value(program);
     options.metersim = parser.value(metersim);
     options.snapshots = parser.value(snapshots);
+    options.wire = !parser.isSet(noWire);
     if (options.seconds <= 0) {
         std::fprintf(stderr, "utility_bench: --seconds wants a positive number\n");
         return 2;
@@ -928,11 +966,13 @@ int main(int argc, char *argv[])
                 qPrintable(loadAverage()), qgetenv("DISPLAY").constData());
     std::printf("  program %s (run from a temporary copy of its directory)\n",
                 qPrintable(options.program));
-    std::printf("  metersim as an Orvex 7103 HF, Chinese display, %d baud 8N1 with wire-time "
-                "emulation;\n  the utility on COM1 at %d baud, no parity, QueryInterval %d ms, "
-                "address 1\n\n",
-                Baud, Baud, QueryInterval);
-    printMethod();
+    std::printf("  metersim as an Orvex 7103 HF with the Chinese display, %s;\n  the utility on "
+                "COM1 at %d baud, no parity, QueryInterval %d ms, address 1\n\n",
+                options.wire
+                    ? qPrintable(QStringLiteral("%1 baud 8N1 wire-time emulation").arg(Baud))
+                    : "no wire-time emulation",
+                Baud, QueryInterval);
+    printMethod(options.wire);
     std::fflush(stdout);
 
     Figures figures;
@@ -943,6 +983,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "utility_bench: %s\n", qPrintable(error));
         return 1;
     }
-    printReport(figures);
+    printReport(figures, options.wire);
     return 0;
 }
