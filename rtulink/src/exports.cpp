@@ -1,5 +1,6 @@
 // The flat C interface: each handle function looks the handle up first and runs its body
 // inside one catch-all; no failure crosses the interface.
+#include "qtengineio.h"
 #include "rtulink.h"
 #include "zumodbushost.h"
 
@@ -197,12 +198,16 @@ RTULINK_API RtuBool RTULINK_CALL SendData(RtuHandle handle, const uint8_t *data,
 
 RTULINK_API double RTULINK_CALL GetSendDataTime(RtuHandle handle)
 {
-    return withHost(handle, 0.0, [&](TZuModbusHost &, TZuModbus &m) { return m.SendDataTime; });
+    return withHost(handle, 0.0, [&](TZuModbusHost &, TZuModbus &m) {
+        return rtulink::localDays(m.SendDataTime);
+    });
 }
 
 RTULINK_API double RTULINK_CALL GetRecvDataTime(RtuHandle handle)
 {
-    return withHost(handle, 0.0, [&](TZuModbusHost &, TZuModbus &m) { return m.RecvDataTime; });
+    return withHost(handle, 0.0, [&](TZuModbusHost &, TZuModbus &m) {
+        return rtulink::localDays(m.RecvDataTime);
+    });
 }
 
 GET_SET_BOOL(GetProtocolEnabled, SetProtocolEnabled, ProtocolEnabled)

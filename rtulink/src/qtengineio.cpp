@@ -27,14 +27,17 @@ QString resolveDevice(const QString &commName)
 #endif
 }
 
+double localDays(qint64 msSinceEpoch)
+{
+    if (msSinceEpoch == 0)
+        return 0.0;
+    static const QDate epoch(1899, 12, 30);
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(msSinceEpoch);
+    return double(epoch.daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
 QtEngineIo::QtEngineIo()
 {
-    for (QTimer *timer : {&StepTimer, &GapTimer}) {
-        timer->setSingleShot(true);
-        timer->setTimerType(Qt::PreciseTimer);
-    }
-    connect(&StepTimer, &QTimer::timeout, this, [this] { Engine->PollTimerTick(); });
-    connect(&GapTimer, &QTimer::timeout, this, [this] { Engine->IntervalTimerTick(); });
     connect(&Port, &QSerialPort::readyRead, this, &QtEngineIo::readAvailable);
     connect(&Port, &QSerialPort::errorOccurred, this, &QtEngineIo::portError);
 }
@@ -141,11 +144,9 @@ void QtEngineIo::stopGapTimer()
     GapTimer.stop();
 }
 
-double QtEngineIo::now() const
+qint64 QtEngineIo::now() const
 {
-    static const QDate epoch(1899, 12, 30);
-    const QDateTime t = QDateTime::currentDateTime();
-    return double(epoch.daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
+    return QDateTime::currentMSecsSinceEpoch();
 }
 
 void QtEngineIo::blockFor(int ms)

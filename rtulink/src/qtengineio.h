@@ -1,7 +1,8 @@
-// The engine's platform layer on Qt: QSerialPort for the port, two precise single-shot
-// QTimers for the steps and the gap, all owned by and delivered on the creating thread.
+// The engine's platform layer on Qt: QSerialPort for the port, two precise one-shot
+// timers for the steps and the gap, all owned by and delivered on the creating thread.
 #pragma once
 
+#include "precisetimer.h"
 #include "zupolling.h"
 
 #include <QObject>
@@ -9,6 +10,10 @@
 #include <QTimer>
 
 namespace rtulink {
+
+// A time stamp of now() as days since 1899-12-30 in local time, the time of day as fraction;
+// 0.0 for no stamp.
+double localDays(qint64 msSinceEpoch);
 
 // The device a logical port name stands for: RTULINK_COM<n> when set, else the platform's
 // n-th serial device. Empty when the name carries no port number.
@@ -32,7 +37,7 @@ public:
     bool stepTimerActive() const override;
     void startGapTimer(int ms) override;
     void stopGapTimer() override;
-    double now() const override;
+    qint64 now() const override;
     void blockFor(int ms) override;
 
 private:
@@ -41,8 +46,8 @@ private:
 
     TZuPolling *Engine = nullptr;
     QSerialPort Port;
-    QTimer StepTimer;
-    QTimer GapTimer;
+    PreciseTimer StepTimer{[this] { Engine->PollTimerTick(); }};
+    PreciseTimer GapTimer{[this] { Engine->IntervalTimerTick(); }};
     quint64 Opened = 0; // counts opens, so a deferred close never hits a newer open
 };
 

@@ -51,7 +51,7 @@ public:
     virtual bool stepTimerActive() const = 0;
     virtual void startGapTimer(int ms) = 0;
     virtual void stopGapTimer() = 0;
-    virtual double now() const = 0; // days since 1899-12-30, local time
+    virtual qint64 now() const = 0; // milliseconds since 1970 (UTC); cheap, taken per block
     virtual void blockFor(int ms) = 0;
 };
 
@@ -125,8 +125,8 @@ public:
     uint8_t FrameStartChar = 0;
     QByteArray FramedQuery;
     QByteArray ReceiveBuffer;
-    double SendDataTime = 0.0;
-    double RecvDataTime = 0.0;
+    qint64 SendDataTime = 0; // as now(); 0 until the first send
+    qint64 RecvDataTime = 0;
     bool ProtocolEnabled = false;
     bool IgnoreNullQuery = false;
     uint8_t NullQueryByte = 0;

@@ -52,7 +52,7 @@ public:
         gapActive = true;
     }
     void stopGapTimer() override { gapActive = false; }
-    double now() const override { return 45000.5; }
+    qint64 now() const override { return 1700000000000; }
     void blockFor(int) override {}
 
     // Lets the armed timer fire; false when none is armed.
