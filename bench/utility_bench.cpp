@@ -503,6 +503,15 @@ class Run
 {
 public:
     explicit Run(Options options) : Opt(std::move(options)) {}
+    ~Run()
+    {
+        Utility.stop();
+        Simulator.stop();
+        if (SimPipe[0] >= 0)
+            close(SimPipe[0]);
+    }
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
 
     bool execute(Figures &f, QString &error);
 
@@ -905,6 +914,9 @@ void printReport(const Figures &f, bool wireEmulated)
                 "ms after it left (QueryInterval - %d ms silent interval), even\nwhen its "
                 "answer was complete on the line %.1f ms after it left.\n",
                 ConnectWaitMs, f.queuedReads, QueryInterval - gap, gap, wire);
+    std::printf("\nLoad average at the end %s (other work on the machine slows the start and adds "
+                "CPU time).\n",
+                qPrintable(loadAverage()));
     std::printf("\n%s\n",
                 shownMet && valuesMet && cpuMet ? "All goals met." : "Not every goal is met.");
 }
