@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the simulated meter as an Orvex 7104 on a
-# pseudo-terminal, points COM1 at it and runs the Orvex7100 utility from the build's program
-# directory. The simulator stops when the utility exits.
+# pseudo-terminal, points COM1 at it and opens the launcher Startdeck from the build's program
+# directory; pick Orvex7100 there. The simulator stops when the utility (or, if none was
+# picked, the launcher) exits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target Orvex7100 Rtulink metersim
+cmake --build build -j"$(nproc)" --target Startdeck Orvex7100 Rtulink metersim
 
 simlog=$(mktemp)
 build/tests/metersim/metersim --model 7104 --variant F --display 1 --version 2.01 \
@@ -36,4 +37,6 @@ echo "Simulated Orvex 7104 on $pty (COM1)"
 
 # The library opens COM<n> as the device in RTULINK_COM<n>.
 export RTULINK_COM1="$pty"
-build/bin/Orvex7100 "$@"
+# Startdeck starts the chosen utility detached; the utility inherits this pipe, so `cat`
+# returns only once the utility has exited too, and the simulator stops after it.
+build/bin/Startdeck "$@" | cat
