@@ -92,7 +92,7 @@ bool extractAscii(const JudgeInput &in, QByteArray &frame)
     if (!decodeHexText(text.left(body), q.at(1) == 0x28, decoded))
         return false;
     const Bytes r(decoded);
-    if (q.at(0) < 0 || r.at(0) != q.at(0) || r.at(1) != q.at(1))
+    if (q.at(0) < 0 || q.at(1) < 0 || r.at(0) != q.at(0) || r.at(1) != q.at(1))
         return false;
     frame = decoded;
     return true;
