@@ -119,7 +119,7 @@ std::optional<std::size_t> RequestFramer::frameLength() const
 
 Frame RequestFramer::take(std::size_t size)
 {
-    Frame frame{Bytes(buffer_.begin(), buffer_.begin() + size), arrival_.front()};
+    Frame frame{Bytes(buffer_.begin(), buffer_.begin() + size), arrival_[size - 1]};
     buffer_.erase(buffer_.begin(), buffer_.begin() + size);
     arrival_.erase(arrival_.begin(), arrival_.begin() + size);
     return frame;

@@ -17,8 +17,8 @@ bool crcMatches(const std::uint8_t *frame, std::size_t size);
 
 struct Frame
 {
-    Bytes bytes;             // address, function, data, CRC
-    Clock::time_point start; // when its first byte came in
+    Bytes bytes;           // address, function, data, CRC
+    Clock::time_point end; // when its last byte came in
 };
 
 // Cuts RTU requests out of the byte stream. The length comes from the function code; a

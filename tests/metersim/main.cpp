@@ -7,28 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-void onStopSignal(int)
-{
-    metersim::stopRequested = 1;
-}
-
-void installSignals()
-{
-    struct sigaction stop
-    {
-    };
-    stop.sa_handler = onStopSignal;
-    sigemptyset(&stop.sa_mask);
-    stop.sa_flags = 0; // no SA_RESTART: poll and sleeps return, and the loop ends
-    sigaction(SIGTERM, &stop, nullptr);
-    sigaction(SIGINT, &stop, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-}
-
-} // namespace
+#include <sys/prctl.h>
 
 int main(int argc, char **argv)
 {
@@ -38,7 +17,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "metersim: %s\n%s", error.c_str(), metersim::usage());
         return 2;
     }
-    installSignals();
+    metersim::catchStopSignals();
+    std::signal(SIGPIPE, SIG_IGN);
+    // Wire time is emulated against absolute deadlines: no timer slack on the wake-ups.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     int code;
     {
         metersim::Simulator simulator(*options);

@@ -126,6 +126,15 @@ bool parseGlobal(const std::string &option, const std::string &value, Options &o
         options.baud = static_cast<int>(*baud);
         return true;
     }
+    if (option == "--chunk") {
+        const auto chunk = parseNumber(value, 65535);
+        if (!chunk || *chunk == 0) {
+            error = "--chunk wants a number of bytes from 1 to 65535";
+            return false;
+        }
+        options.chunk = *chunk;
+        return true;
+    }
     if (option == "--framing") {
         if (!parseFraming(value, options.bitsPerChar)) {
             error = "--framing wants 8N1, 8E1, 8O1 or 8N2";
@@ -143,7 +152,8 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error)
 {
     static const std::set<std::string> slaveOptions = {"--model",   "--variant", "--display",
                                                        "--version", "--map",     "--set"};
-    static const std::set<std::string> globalOptions = {"--fault", "--baud", "--framing", "--log"};
+    static const std::set<std::string> globalOptions = {"--fault", "--baud", "--framing", "--chunk",
+                                                        "--log"};
     Options options;
     std::vector<Setting> settings;
     std::vector<std::pair<int, int>> slaves; // position, address
@@ -205,10 +215,13 @@ const char *usage()
     return "usage: metersim [--slave N]... [--model generic|7101|7102|7103|7104]\n"
            "                [--variant F|D] [--display 0|1] [--version TEXT]\n"
            "                [--map FILE] [--set hr:ADDR=VALUE|coil:ADDR=0|1]... [--lenient]\n"
-           "                [--baud B [--framing 8N1|8E1|8O1|8N2]] [--fault KIND[:ARG]]...\n"
-           "                [--log FILE]\n"
+           "                [--baud B [--framing 8N1|8E1|8O1|8N2] [--chunk N]]\n"
+           "                [--fault KIND[:ARG]]... [--log FILE]\n"
            "Settings apply to the slaves given after them; given after the last --slave,\n"
            "or with no --slave at all (one slave, address 1), they apply to every slave.\n"
+           "--baud emulates the line's timing; the answer goes out in writes of --chunk N\n"
+           "bytes (default 16 or 1 ms of line time, whichever is more; 1: byte by byte),\n"
+           "each when its last byte would have left the line.\n"
            "Faults: noanswer, badcrc, noise:N, split:N, delay:MS, exception:CODE.\n";
 }
 

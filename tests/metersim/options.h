@@ -24,6 +24,7 @@ struct Options
     bool lenient = false;
     int baud = 0; // 0: bytes pass at once
     int bitsPerChar = 10;
+    std::size_t chunk = 0; // bytes per paced write; 0: the line's default
     std::string logPath;
 };
 

@@ -2,8 +2,8 @@
 
 #include "control.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <poll.h>
 #include <unistd.h>
 
 namespace metersim {
@@ -16,7 +16,9 @@ constexpr auto QuietGap = std::chrono::milliseconds(100);
 } // namespace
 
 Simulator::Simulator(const Options &options)
-    : options_(options), line_{options.baud, options.bitsPerChar}
+    : options_(options), line_{options.baud, options.bitsPerChar,
+                               options.chunk > 0 ? options.chunk
+                                                 : defaultChunk(options.baud, options.bitsPerChar)}
 {
 }
 
@@ -59,13 +61,11 @@ int Simulator::run()
     writeLine("READY " + pty_.path);
     while (!stopRequested && !quit_) {
         pollfd fds[2] = {{pty_.master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-        int timeout = -1;
-        if (framer_.pending()) {
-            const auto left = framer_.lastByte() + QuietGap - Clock::now();
+        Clock::duration timeout(-1);
+        if (framer_.pending())
             timeout =
-                int(std::max<long>(0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
-        }
-        const int ready = poll(fds, controlOpen_ ? 2 : 1, timeout);
+                std::max(Clock::duration::zero(), framer_.lastByte() + QuietGap - Clock::now());
+        const int ready = waitFor(fds, controlOpen_ ? 2 : 1, timeout);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
@@ -86,10 +86,12 @@ int Simulator::run()
 
 void Simulator::readPty()
 {
+    // The bytes came in before the wake-up; the read's time is the closest known.
+    const Clock::time_point now = Clock::now();
     std::uint8_t buffer[512];
     const ssize_t n = ::read(pty_.master, buffer, sizeof buffer);
     if (n > 0)
-        framer_.feed(buffer, std::size_t(n), Clock::now());
+        framer_.feed(buffer, std::size_t(n), now);
 }
 
 void Simulator::readControl()

@@ -1,8 +1,8 @@
 #include "transmit.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <ctime>
-#include <poll.h>
+#include <cmath>
 #include <random>
 #include <unistd.h>
 
@@ -13,7 +13,31 @@ volatile std::sig_atomic_t stopRequested = 0;
 namespace {
 
 constexpr auto ChunkPause = std::chrono::milliseconds(20);
-constexpr int WriteTimeoutMs = 1000;
+constexpr auto WriteTimeout = std::chrono::seconds(1);
+constexpr std::size_t SmallestChunk = 16;
+
+// A wake-up comes late by the scheduling latency: sleep to this much before a deadline and
+// spin the rest.
+constexpr auto SpinMargin = std::chrono::microseconds(200);
+// The kernel lets a poll's timer fire late by 0.1 % of its timeout: longer sleeps go in
+// pieces, so that stays below the margin.
+constexpr auto LongestNap = std::chrono::milliseconds(100);
+
+sigset_t stopSignals;
+
+void onStopSignal(int)
+{
+    stopRequested = 1;
+}
+
+timespec toTimespec(Clock::duration span)
+{
+    const auto secs = std::chrono::duration_cast<std::chrono::seconds>(span);
+    timespec result{};
+    result.tv_sec = secs.count();
+    result.tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(span - secs).count();
+    return result;
+}
 
 void writeAll(int fd, const std::uint8_t *data, std::size_t size)
 {
@@ -29,22 +53,8 @@ void writeAll(int fd, const std::uint8_t *data, std::size_t size)
         if (n < 0 && errno != EAGAIN)
             return;
         pollfd out{fd, POLLOUT, 0};
-        if (poll(&out, 1, WriteTimeoutMs) <= 0)
+        if (waitFor(&out, 1, WriteTimeout) <= 0)
             return; // nobody drains the line: the answer is lost
-    }
-}
-
-// Byte by byte, each when its last bit would have left the line.
-void writePaced(int fd, const std::uint8_t *data, std::size_t size, const LineTiming &line)
-{
-    if (line.baud == 0) {
-        writeAll(fd, data, size);
-        return;
-    }
-    const Clock::time_point start = Clock::now();
-    for (std::size_t i = 0; i < size && !stopRequested; ++i) {
-        sleepUntil(start + line.chars(double(i + 1)));
-        writeAll(fd, data + i, 1);
     }
 }
 
@@ -73,16 +83,54 @@ Clock::duration LineTiming::chars(double count) const
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
+std::size_t defaultChunk(int baud, int bitsPerChar)
+{
+    const auto perMillisecond = std::size_t(std::ceil(double(baud) / bitsPerChar / 1000));
+    return std::max(SmallestChunk, perMillisecond);
+}
+
+void catchStopSignals()
+{
+    struct sigaction stop
+    {
+    };
+    stop.sa_handler = onStopSignal;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = 0; // no SA_RESTART: a blocked write to standard output returns too
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+}
+
+int waitFor(pollfd *fds, nfds_t count, Clock::duration timeout)
+{
+    // Held back between the check and the wait, let in atomically by ppoll.
+    sigset_t open;
+    sigprocmask(SIG_BLOCK, &stopSignals, &open);
+    int ready = -1;
+    int error = EINTR;
+    if (!stopRequested) {
+        const timespec span = toTimespec(timeout);
+        ready = ppoll(fds, count, timeout < Clock::duration::zero() ? nullptr : &span, &open);
+        error = errno;
+    }
+    sigprocmask(SIG_SETMASK, &open, nullptr);
+    errno = error;
+    return ready;
+}
+
 void sleepUntil(Clock::time_point then)
 {
-    // steady_clock is CLOCK_MONOTONIC here.
-    const auto since = then.time_since_epoch();
-    const auto secs = std::chrono::duration_cast<std::chrono::seconds>(since);
-    timespec until{};
-    until.tv_sec = secs.count();
-    until.tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(since - secs).count();
-    while (!stopRequested &&
-           clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    while (!stopRequested) {
+        const Clock::duration left = then - SpinMargin - Clock::now();
+        if (left <= Clock::duration::zero())
+            break;
+        waitFor(nullptr, 0, std::min<Clock::duration>(left, LongestNap));
+    }
+    // steady_clock reads CLOCK_MONOTONIC without a system call.
+    while (!stopRequested && Clock::now() < then) {
     }
 }
 
@@ -97,18 +145,28 @@ void transmit(int fd, Bytes answer, const AnswerShape &shape, const LineTiming &
         const Bytes garbage = noise(shape.noise, slaveAddress);
         answer.insert(answer.begin(), garbage.begin(), garbage.end());
     }
-    // The request's own time on the line, then the 3.5-character turnaround.
-    sleepUntil(request.start + line.chars(double(request.bytes.size()) + 3.5));
-    if (shape.delayMs > 0)
-        sleepUntil(Clock::now() + std::chrono::milliseconds(shape.delayMs));
+    if (answer.empty())
+        return;
+    // The client handed the request over at once: it is on the line for its own length from
+    // its last byte on; then the 3.5-character turnaround.
+    const Clock::time_point start = request.end + line.chars(double(request.bytes.size()) + 3.5) +
+                                    std::chrono::milliseconds(shape.delayMs);
 
-    const std::size_t chunks = std::min<std::size_t>(std::size_t(shape.chunks), answer.size());
+    // A split answer goes out in its own pieces, 20 ms apart.
+    const bool split = shape.chunks > 1;
+    const std::size_t chunk = line.baud == 0 ? answer.size() : std::max<std::size_t>(1, line.chunk);
+    const std::size_t pieces = split ? std::min(std::size_t(shape.chunks), answer.size())
+                                     : (answer.size() + chunk - 1) / chunk;
     std::size_t sent = 0;
-    for (std::size_t i = 0; i < chunks && !stopRequested; ++i) {
-        if (i > 0)
-            sleepUntil(Clock::now() + ChunkPause);
-        const std::size_t end = answer.size() * (i + 1) / chunks;
-        writePaced(fd, answer.data() + sent, end - sent, line);
+    for (std::size_t i = 0; i < pieces && !stopRequested; ++i) {
+        const std::size_t end =
+            split ? answer.size() * (i + 1) / pieces : std::min(answer.size(), sent + chunk);
+        // Each piece when its last byte would have left the line: the frame ends on time.
+        Clock::time_point due = start + line.chars(double(end));
+        if (split)
+            due += ChunkPause * long(i);
+        sleepUntil(due);
+        writeAll(fd, answer.data() + sent, end - sent);
         sent = end;
     }
 }

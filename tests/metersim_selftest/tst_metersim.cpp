@@ -97,6 +97,8 @@ private slots:
     void garbageBeforeRequest();
     void wireTime_data();
     void wireTime();
+    void pacedAnswerArrivesWhole_data();
+    void pacedAnswerArrivesWhole();
     void controlCommands_data();
     void controlCommands();
     void quitEndsTheSimulator();
@@ -355,6 +357,33 @@ void tst_MeterSim::wireTime()
     const double chars = 8 + 3.5 + double(probeAnswer.size());
     QVERIFY2(clock.elapsed() >= qint64(chars * bitsPerChar * 1000 / 1200) - 1,
              qPrintable(QString::number(clock.elapsed())));
+}
+
+void tst_MeterSim::pacedAnswerArrivesWhole_data()
+{
+    QTest::addColumn<QStringList>("pacing");
+
+    QTest::newRow("default chunks") << QStringList{"--baud", "115200"};
+    QTest::newRow("byte by byte") << QStringList{"--baud", "115200", "--chunk", "1"};
+    QTest::newRow("chunks that do not divide the answer")
+        << QStringList{"--baud", "57600", "--framing", "8E1", "--chunk", "7"};
+    QTest::newRow("chunk beyond the answer") << QStringList{"--baud", "115200", "--chunk", "1000"};
+    QTest::newRow("split overrides chunks")
+        << QStringList{"--baud", "115200", "--chunk", "4", "--fault", "split:3"};
+}
+
+void tst_MeterSim::pacedAnswerArrivesWhole()
+{
+    QFETCH(QStringList, pacing);
+    Rig rig;
+    QVERIFY(rig.open(pacing +
+                     QStringList{"--lenient", "--set", "hr:0=0x1234", "--set", "hr:33=0xABCD"}));
+    // 34 registers: a 73-byte answer, longer than any default chunk.
+    const QByteArray answer =
+        withCrc(hex("010344") + hex("1234") + QByteArray(64, '\0') + hex("ABCD"));
+    // Twice: nothing of the first answer may be left over for the second.
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(rig.exchange(hex("010300000022"), answer.size()), answer);
 }
 
 void tst_MeterSim::controlCommands_data()
