@@ -98,7 +98,12 @@ bool QtEngineIo::write(const QByteArray &bytes)
 {
     if (!Port.isOpen() || bytes.isEmpty() || bytes.size() > 0xFFFF)
         return false;
-    return Port.write(bytes) == bytes.size();
+    if (Port.write(bytes) != bytes.size())
+        return false;
+    // Hand the bytes to the driver now rather than on the next turn of the event loop, which
+    // would add a wake-up and its latency to every exchange.
+    Port.flush();
+    return true;
 }
 
 uint32_t QtEngineIo::modemStatus()
