@@ -859,7 +859,11 @@ void printReport(const Figures &f, bool wireEmulated)
     const int gap = bench::silentIntervalMs(Baud);
     const double wire =
         bench::wireTimeMs(line, bench::RequestBytes, bench::answerBytes(RealTimeRegisters));
-    const double budget = ConnectWaitMs + double(f.queuedReads) * QueryInterval;
+    // The polling read goes out after the wait and one interval per queued read; the timeline
+    // judges its answer at the completion check, QueryInterval - gap after the send, and not
+    // before: values cannot be on screen earlier.
+    const double readSent = ConnectWaitMs + double(f.queuedReads) * QueryInterval;
+    const double budget = readSent + (QueryInterval - gap);
     const double limit = budget * (1.0 + ValuesTolerance);
 
     std::printf("Start-up (ms after start)\n");
@@ -872,7 +876,7 @@ void printReport(const Figures &f, bool wireEmulated)
     std::printf("  first request               %8.1f   timeline %d (the wait after opening)\n",
                 f.firstRequestMs, ConnectWaitMs);
     std::printf("  real-time read sent         %8.1f   timeline %.0f (+ %d queued reads x %d)\n",
-                f.readSentMs, budget, f.queuedReads, QueryInterval);
+                f.readSentMs, readSent, f.queuedReads, QueryInterval);
     std::printf("  its answer complete         %8.1f   sent + %.1f ms on the line (request, "
                 "turnaround, %d-byte answer)\n",
                 f.readSentMs + wire, wire, bench::answerBytes(RealTimeRegisters));
@@ -908,11 +912,11 @@ void printReport(const Figures &f, bool wireEmulated)
     printGoal("CPU while polling, share of one core",
               QStringLiteral("%1 %").arg(f.cpuPercent, 0, 'f', 2),
               QStringLiteral("<= %1 %").arg(CpuGoalPercent), cpuMet);
-    std::printf("\nThe values limit is the wait of %d ms after opening the port plus one query "
+    std::printf("\nThe values limit is the wait of %d ms after opening the port, one query "
                 "interval for each of\nthe %d reads queued ahead of the page's first polling "
-                "read, and 5 %%. The polling read itself is\njudged at its completion check, %d "
-                "ms after it left (QueryInterval - %d ms silent interval), even\nwhen its "
-                "answer was complete on the line %.1f ms after it left.\n",
+                "read, then that read's completion check,\n%d ms after it left (QueryInterval - "
+                "%d ms silent interval; its answer was complete on the line\n%.1f ms after it "
+                "left, but the timeline judges it at the check), and 5 %%.\n",
                 ConnectWaitMs, f.queuedReads, QueryInterval - gap, gap, wire);
     std::printf("\nLoad average at the end %s (other work on the machine slows the start and adds "
                 "CPU time).\n",
