@@ -2,6 +2,7 @@
 #include "metersimprocess.h"
 #include "rtulinkapi.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 class TestEndToEnd : public QObject
@@ -60,8 +61,9 @@ private slots:
         QTest::addColumn<QStringList>("tail");
         QTest::addColumn<uint>("result");
 
-        const QStringList regs = {"--set", "hr:0x0100=10", "--set", "hr:0x0101=11", "--set",
-                                  "coil:5=1", "--set", "coil:6=0", "--set", "coil:7=1"};
+        const QStringList regs = {"--set", "hr:0x0100=10", "--set", "hr:0x0101=11",
+                                  "--set", "coil:5=1",     "--set", "coil:6=0",
+                                  "--set", "coil:7=1"};
         const QStringList ok = {"AfterResponse", "QueryFinish"};
         const QStringList bad = {"ResponseError", "AfterResponse", "QueryFinish"};
         QTest::newRow("03 read") << regs << "" << QByteArray("01,03,01,00,00,02")
@@ -118,6 +120,58 @@ private slots:
         QVERIFY(runOne(sim, "01,05,00,09,FF,00", ex));
         QCOMPARE(sim.command("get coil 9"), QStringLiteral("VALUE 1"));
         QVERIFY(sim.requests().size() >= 2);
+    }
+
+    // Real runs of the timeline, with generous upper bounds: an answered exchange never comes
+    // sooner than one query interval after the previous send, an unanswered one holds the
+    // cycle for the whole time-out.
+    void timelineOnTheLine_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("timeout");
+        QTest::addColumn<int>("atLeast");
+        QTest::newRow("answered") << "" << 100 << 1000 << 100;
+        QTest::newRow("unanswered") << "fault noanswer" << 50 << 300 << 300;
+    }
+
+    void timelineOnTheLine()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, interval);
+        QFETCH(int, timeout);
+        QFETCH(int, atLeast);
+        MeterSimProcess sim;
+        QVERIFY(sim.start({"--lenient"}));
+        if (!fault.isEmpty())
+            QCOMPARE(sim.command(fault), QStringLiteral("OK"));
+        qputenv("RTULINK_COM3", sim.ptyPath().toLocal8Bit());
+        const RtuHandle h = api.CreateObject();
+        CallbackLog events;
+        events.attach(api, h);
+        QList<qint64> sends;
+        QElapsedTimer clock;
+        clock.start();
+        events.hook = [&](const QString &what) {
+            if (what == "QueryData")
+                events.queue = {"01,03,00,00,00,01"};
+            if (what.startsWith("SendData"))
+                sends << clock.elapsed();
+        };
+        api.SetPortNum(h, 3);
+        api.SetBaudrate(h, 19200);
+        api.SetQueryInterval(h, interval);
+        api.SetQueryTimeout(h, timeout);
+        QVERIFY(api.OpenPort(h));
+        QVERIFY(api.StartQuery(h, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(sends.size() >= 5, 20000);
+        for (qsizetype i = 1; i < sends.size(); ++i) {
+            const qint64 period = sends[i] - sends[i - 1];
+            QVERIFY2(period >= atLeast && period < atLeast + 2000,
+                     qPrintable(QStringLiteral("period %1 ms").arg(period)));
+        }
+        CallbackLog::detach(h);
+        api.DestroyObject(h);
     }
 
     // A pty drops the parity bit; even and no parity both exchange.
