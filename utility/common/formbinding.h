@@ -1,0 +1,48 @@
+// Binds a shared page's logic to one utility's form once, at construction. The utilities'
+// forms of a page carry the same object names for the same role but differ in which widgets
+// they hold; looking a widget up by name at every answer would hide a misnamed widget until
+// that answer comes. Here every lookup happens up front, every name not found is recorded
+// (tests check that list is empty), and a stand-in keeps the page's code free of null checks.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class FormBinding
+{
+public:
+    explicit FormBinding(QWidget *form) : root(form) {}
+
+    // The widget of that class and name; when the form has none, the name is recorded and a
+    // hidden stand-in of the same class is returned, so the page's code never sees a null.
+    template <class W> W *get(const char *name)
+    {
+        if (W *widget = find<W>(name))
+            return widget;
+        missingNames << QString::fromLatin1(name);
+        auto *standIn = new W(root);
+        standIn->setObjectName(QStringLiteral("missing:") + QString::fromLatin1(name));
+        standIn->hide();
+        return standIn;
+    }
+
+    // A widget that only some utilities' forms hold: null when this form has none.
+    template <class W> W *optional(const char *name) { return find<W>(name); }
+
+    // Names asked for with get() that the form does not hold.
+    const QStringList &missing() const { return missingNames; }
+
+    QWidget *form() const { return root; }
+
+private:
+    template <class W> W *find(const char *name) const
+    {
+        if (!name || !*name)
+            return nullptr;
+        return root->findChild<W *>(QString::fromLatin1(name));
+    }
+
+    QWidget *root;
+    QStringList missingNames;
+};
