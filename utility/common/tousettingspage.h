@@ -1,0 +1,91 @@
+// The time-of-use settings page that the three utilities share: seasons, day schedules,
+// holidays, weekend days, billing day and hour, the TOU switch and the tariff source. It reads
+// the meter's TOU blocks into the utility's form, writes them back after a question and the
+// seal rule, has the meter restore its defaults, reports the meter's TOU error flags and saves
+// or loads the form as the settings group "TOUSettings".
+//
+// Each utility's page class (named TOUSettings) owns its own form, builds it on itself and
+// then calls bindForm(); the widgets are found once by their object names. All texts are
+// translated in the context "TOUSettings".
+#pragma once
+
+#include "formbinding.h"
+#include "meterpage.h"
+#include "sealstate.h"
+#include "settingsfile.h"
+#include "toublocks.h"
+
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <span>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+class TouSettingsPage : public MeterPage
+{
+    Q_OBJECT
+public:
+    ~TouSettingsPage() override;
+
+    void updateButtonState() override;
+    void sendInitialQuery() override;
+    void handleF03Response(quint16 start, const quint16 *words, quint16 count) override;
+
+    // The 175 keys of the group "TOUSettings" in the order they are written.
+    static std::span<const SettingKey> settingKeys();
+    static QString settingsGroup() { return QStringLiteral("TOUSettings"); }
+
+    // The meter's TOU error flags (0x0400, 0x0401) as last read; they outlive the page, and
+    // the deferred error box reads them when it opens.
+    static std::array<quint16, 2> meterErrorFlags;
+
+    const FormBinding &formBinding() const { return *binding; }
+    const SettingsForm &settingsForm() const { return *settings; }
+    SettingsForm &settingsForm() { return *settings; }
+    const SealState &sealState() const { return seal; }
+
+public slots:
+    void errorMessageBox();
+    void on_daySchSchNumSpinBox_valueChanged(int count);
+    void on_daySchSegNumSpinBox_valueChanged(int count);
+    void on_holidayNumSpinBox_valueChanged(int count);
+    void on_seasonNumSpinBox_valueChanged(int count);
+    void on_updateButton_clicked();
+    void on_saveButton_clicked();
+    void on_loadButton_clicked();
+    void on_restoreButton_clicked();
+    void on_curtarFixedRadioButton_clicked();
+    void on_curTarClockRadioButton_clicked();
+
+protected:
+    TouSettingsPage(const SealRegisters &sealRegisters, QWidget *parent);
+
+    // Called by the utility's page once its form is built on it.
+    void bindForm();
+
+private:
+    struct Widgets;
+
+    bool writesAllowed() const;
+    bool refusedUnderSeal() const;
+    // The seven writes' data, or an empty list after telling the user what is wrong.
+    QList<QList<quint16>> blockWords() const;
+
+    void decodeParameters(const quint16 *words);
+    void decodeRows(const QList<QLineEdit *> &edits, TouBlocks::RowKind kind, const quint16 *words);
+    void syncFixedTariffBox();
+
+    SealState seal;
+    std::unique_ptr<FormBinding> binding;
+    std::unique_ptr<Widgets> ui;
+    std::unique_ptr<SettingsForm> settings;
+};
