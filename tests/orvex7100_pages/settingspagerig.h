@@ -98,6 +98,32 @@ inline ModalSequence::Action chooseFile(const QString &path, QString *proposed =
     };
 }
 
+// The shell's state as a settings page of an Orvex 7103 at address 1 sees it, connected, with
+// the program directory in dir.
+inline void prepareShell(const QString &dir)
+{
+    setProgramDirectory(dir);
+    oneShotQueries.clear();
+    pollingQuery.clear();
+    deviceAddress = 1;
+    deviceModel = QStringLiteral("Orvex 7103");
+    portConnected = true; // the pages' own tests act as if connected
+    disconnectPending = false;
+}
+
+// The named widgets in the order the focus chain meets them, from the first name on.
+inline QStringList focusOrder(const QWidget *page, const QStringList &names)
+{
+    QStringList met;
+    QWidget *w = page->findChild<QWidget *>(names.value(0));
+    for (int steps = 0; w && steps < 2000 && met.size() < names.size(); ++steps) {
+        if (names.contains(w->objectName()) && !met.contains(w->objectName()))
+            met << w->objectName();
+        w = w->nextInFocusChain();
+    }
+    return met;
+}
+
 // A simulated Orvex 7103 on COM1 and the main window connected to it, one page open.
 struct MeterRig
 {

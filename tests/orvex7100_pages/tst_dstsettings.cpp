@@ -76,12 +76,7 @@ void TestDstSettings::init()
 {
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
-    setProgramDirectory(dir->path());
-    oneShotQueries.clear();
-    deviceAddress = 1;
-    deviceModel = QStringLiteral("Orvex 7103");
-    portConnected = true;
-    disconnectPending = false;
+    prepareShell(dir->path());
     ownPage = std::make_unique<DaylightSavingTimeSettings>();
     page = ownPage.get();
 }
@@ -120,14 +115,7 @@ void TestDstSettings::formBindsAndStarts()
     expected << "saveButton"
              << "loadButton"
              << "updateButton";
-    QStringList met;
-    QWidget *w = widget<QWidget>("DSTEnabledCheckBox");
-    for (int steps = 0; w && steps < 500 && met.size() < expected.size(); ++steps) {
-        if (expected.contains(w->objectName()) && !met.contains(w->objectName()))
-            met << w->objectName();
-        w = w->nextInFocusChain();
-    }
-    QCOMPARE(met, expected);
+    QCOMPARE(focusOrder(page, expected), expected);
 
     portConnected = false;
     page->updateButtonState();

@@ -159,13 +159,7 @@ void TestTouSettings::init()
 {
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
-    setProgramDirectory(dir->path());
-    oneShotQueries.clear();
-    pollingQuery.clear();
-    deviceAddress = 1;
-    deviceModel = QStringLiteral("Orvex 7103");
-    portConnected = true; // the page's own tests act as if connected
-    disconnectPending = false;
+    prepareShell(dir->path());
     TouSettingsPage::meterErrorFlags = {0, 0};
     ownPage = std::make_unique<TOUSettings>();
     page = ownPage.get();
@@ -260,15 +254,7 @@ void TestTouSettings::focusChainAndHints()
              << "loadButton"
              << "updateButton";
 
-    // Following the chain from the first field meets the listed widgets in this order.
-    QStringList met;
-    QWidget *w = widget<QWidget>("TOUSch11LineEdit");
-    for (int steps = 0; w && steps < 1000 && met.size() < expected.size(); ++steps) {
-        if (expected.contains(w->objectName()) && !met.contains(w->objectName()))
-            met << w->objectName();
-        w = w->nextInFocusChain();
-    }
-    QCOMPARE(met, expected);
+    QCOMPARE(focusOrder(page, expected), expected);
 
     for (QLineEdit *edit : page->findChildren<QLineEdit *>()) {
         const QString name = edit->objectName();
