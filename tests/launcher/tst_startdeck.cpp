@@ -145,6 +145,7 @@ private slots:
     void noEntriesLeaveTheWindowEmpty_data();
     void noEntriesLeaveTheWindowEmpty();
     void appCountIsBoundedByTheFile();
+    void appCountIsCapped();
     void buttonsCarryTheirEntries();
     void imageSize_data();
     void imageSize();
@@ -160,6 +161,8 @@ private slots:
     void startsProgramAndRecordsChoice();
     void resolveCommand_data();
     void resolveCommand();
+    void bareNameBesideThenOnPath_data();
+    void bareNameBesideThenOnPath();
     void startFailureIsReported_data();
     void startFailureIsReported();
     void directCallDoesNothing();
@@ -230,6 +233,19 @@ void TestStartdeck::appCountIsBoundedByTheFile()
 
     QCOMPARE(buttons(window).size(), 3);
     QCOMPARE(buttons(window).last()->objectName(), QStringLiteral("commandButton3"));
+}
+
+void TestStartdeck::appCountIsCapped()
+{
+    ProgramDir dir;
+    // One key far out: without the cap this built a million buttons.
+    dir.writeConfig("[App]\nAppCount=1000000\n[App.Params]\nLabel1=A\nLabel1000000=\n");
+    Startdeck window(dir.path(), QLocale::English);
+
+    QCOMPARE(buttons(window).size(), launchconfig::maxEntries);
+    QCOMPARE(buttons(window).first()->text(), QStringLiteral("A"));
+    QCOMPARE(buttons(window).last()->objectName(),
+             QStringLiteral("commandButton%1").arg(launchconfig::maxEntries));
 }
 
 void TestStartdeck::buttonsCarryTheirEntries()
@@ -471,6 +487,39 @@ void TestStartdeck::resolveCommand()
     QCOMPARE(command.arguments, arguments);
 }
 
+void TestStartdeck::bareNameBesideThenOnPath_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QString>("program"); // DIR/ beside the launcher, PATH/ on the path
+    QTest::newRow("beside wins") << "both.sh x"
+                                 << "DIR/both.sh";
+    QTest::newRow("only on PATH") << "onpath.sh"
+                                  << "PATH/onpath.sh";
+    QTest::newRow("beside but not executable") << "plain.sh"
+                                               << "PATH/plain.sh";
+    QTest::newRow("a slash is never looked up") << "./onpath.sh" << QString();
+}
+
+void TestStartdeck::bareNameBesideThenOnPath()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(QString, program);
+    ProgramDir dir;
+    ProgramDir pathDir;
+    dir.write("both.sh", markerScript, true);
+    dir.write("plain.sh", markerScript);
+    for (const char *name : {"both.sh", "onpath.sh", "plain.sh"})
+        pathDir.write(QLatin1String(name), markerScript, true);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(pathDir.path()));
+    const launchconfig::Command command = launchconfig::resolveCommand(dir.path(), commandLine);
+    qputenv("PATH", oldPath);
+
+    program.replace("DIR", dir.path()).replace("PATH", pathDir.path());
+    QCOMPARE(command.program, program);
+    QCOMPARE(command.problem.isEmpty(), !program.isEmpty());
+}
+
 void TestStartdeck::startFailureIsReported_data()
 {
     QTest::addColumn<QByteArray>("open");
@@ -483,6 +532,9 @@ void TestStartdeck::startFailureIsReported_data()
         << QByteArray("Open1=plain.txt\n") << "\"DIR/plain.txt\" is not an executable file.";
     QTest::newRow("directory") << QByteArray("Open1=tools\n")
                                << "\"DIR/tools\" is not an executable file.";
+    QTest::newRow("bare name found nowhere")
+        << QByteArray("Open1=no-such-program-9f3c\n")
+        << "the program \"no-such-program-9f3c\" was found neither beside Startdeck nor on PATH.";
     QTest::newRow("exec fails") << QByteArray("Open1=tools/garbage\n")
                                 << "the program \"DIR/tools/garbage\" could not be started.";
 }
