@@ -214,7 +214,7 @@ void TestDeviceInformation::feed(quint16 start, const Words &words)
 void TestDeviceInformation::everyRowFindsItsWidget()
 {
     ownPage = std::make_unique<DeviceInformation>();
-    const QStringList missing = missingWidgets(ownPage.get(), DeviceInformation::decoderRows());
+    const QStringList missing = ownPage->missingWidgets();
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
     QCOMPARE(ownPage->accessibleDescription(), QStringLiteral("Device Information"));
 }

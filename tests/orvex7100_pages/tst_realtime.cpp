@@ -170,7 +170,7 @@ void TestRealTime::everyRowFindsItsWidget()
     const auto shownPage = makePage(page);
     const std::vector<DecoderRow> rows = rowsOf(page);
     QVERIFY(!rows.empty());
-    QCOMPARE(missingWidgets(shownPage.get(), rows), QStringList());
+    QCOMPARE(shownPage->missingWidgets(), QStringList());
 }
 
 void TestRealTime::freshPage_data()

@@ -2,6 +2,7 @@
 // resolution, rows that do not fit an answer left alone, texts set only after all are
 // formatted, and the check for rows without a widget.
 #include "comm.h"
+#include "formbinding.h"
 #include "registerdecoder.h"
 #include "rtulinkbinding.h"
 
@@ -105,15 +106,16 @@ void TestRegisterDecoder::rowsOutsideTheAnswerAreSkipped()
         {0x0200, 0, RegisterType::Custom, 1.0, 0, "", "c", &upperHex, 2},
         {0x0300, 0, RegisterType::Word, 1.0, 0, "", "a"}, // another block
     };
+    FormBinding binding(&page);
+    const RegisterDecoder decoder(binding, rows);
     const Words two{7, 0xAB};
-    QCOMPARE(decodeAnswer(&page, rows, 0x0200, two.constData(), 2), 2);
+    QCOMPARE(decoder.decode(0x0200, two.constData(), 2), 2);
     QCOMPARE(a->text(), QStringLiteral("7 x"));
     QCOMPARE(b->text(), QString());
     QCOMPARE(c->text(), QStringLiteral("7/AB"));
     QVERIFY(formatRow(rows[1], two.constData(), 2).isNull());
-    QCOMPARE(decodeAnswer(&page, rows, 0x0200, nullptr, 2), 0);
-    QCOMPARE(decodeAnswer(&page, rows, 0x0200, two.constData(), 0), 0);
-    QCOMPARE(decodeAnswer(nullptr, rows, 0x0200, two.constData(), 2), 0);
+    QCOMPARE(decoder.decode(0x0200, nullptr, 2), 0);
+    QCOMPARE(decoder.decode(0x0200, two.constData(), 0), 0);
 }
 
 void TestRegisterDecoder::widgetsByName()
@@ -133,9 +135,11 @@ void TestRegisterDecoder::widgetsByName()
         {0x0100, 0, RegisterType::Word, 1.0, 0, "", "absent"},
         {0x0100, 0, RegisterType::Word, 1.0, 0, "", ""},
     };
-    QCOMPARE(missingWidgets(&page, rows), (QStringList{"absent", ""}));
+    FormBinding binding(&page);
+    const RegisterDecoder decoder(binding, rows);
+    QCOMPARE(binding.missing(), (QStringList{"absent", ""}));
     const Words one{42};
-    QCOMPARE(decodeAnswer(&page, rows, 0x0100, one.constData(), 1), 2);
+    QCOMPARE(decoder.decode(0x0100, one.constData(), 1), 2);
     QCOMPARE(own->text(), QStringLiteral("42"));
     QCOMPARE(sameName->text(), QString());
     QCOMPARE(deep->text(), QStringLiteral("42"));

@@ -33,7 +33,10 @@ public:
     // A widget that only some utilities' forms hold: null when this form has none.
     template <class W> W *optional(const QByteArray &name) const { return find<W>(name); }
 
-    // Names asked for with get() that the form does not hold.
+    // Records a name the caller looked for with optional() and needs.
+    void noteMissing(const QByteArray &name) { missingNames << QString::fromLatin1(name); }
+
+    // Names asked for with get() (or noted) that the form does not hold.
     const QStringList &missing() const { return missingNames; }
 
     QWidget *form() const { return root; }
