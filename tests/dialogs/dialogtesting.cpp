@@ -2,6 +2,7 @@
 
 #include "comm.h"
 #include "programdir.h"
+#include "shellwindow.h"
 
 #include <QApplication>
 #include <QPushButton>

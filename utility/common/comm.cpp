@@ -1,18 +1,18 @@
 #include "comm.h"
 
+#include "meterpage.h"
 #include "rtulinkbinding.h"
-#include "shellwindow.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QEventLoop>
-#include <QLabel>
 #include <QTime>
 #include <QTimer>
 #include <cstring>
 
+CommOutlet *commOutlet = nullptr;
+
 RtuHandle rtulinkHandle = 0;
-ShellWindow *mainWindow = nullptr;
 int deviceAddress = 1;
 bool portConnected = false;
 bool disconnectPending = false;
@@ -53,6 +53,13 @@ struct MaskedQuery
 // was handed out last (its SendData follows in the same exchange).
 QList<MaskedQuery> maskedQueries;
 QList<int> sendMask;
+// The RXD line as shown: the prefix, then the bytes of the exchange's answer so far.
+QString rxdLine;
+
+MeterPage *shownPage()
+{
+    return commOutlet ? commOutlet->shownPage() : nullptr;
+}
 
 QList<int> takeMaskFor(const QString &text)
 {
@@ -177,17 +184,17 @@ void queueMaskedQuery(const QString &queryText, const QList<int> &secretFields)
 
 void updateCurrentPageButtons()
 {
-    if (mainWindow && mainWindow->shownPage())
-        mainWindow->shownPage()->updateButtonState();
+    if (MeterPage *page = shownPage())
+        page->updateButtonState();
 }
 
 void queueCurrentPageReads()
 {
-    if (!mainWindow)
+    if (!commOutlet)
         return;
-    mainWindow->queueIdentificationQueries();
-    if (mainWindow->shownPage())
-        mainWindow->shownPage()->sendInitialQuery();
+    commOutlet->queueIdentificationQueries();
+    if (MeterPage *page = shownPage())
+        page->sendInitialQuery();
 }
 
 QString frameLineText(const QString &prefix, const uint8_t *data, int length,
@@ -202,9 +209,10 @@ QString frameLineText(const QString &prefix, const uint8_t *data, int length,
 void RTULINK_CALL onSendData(RtuHandle, const uint8_t *data, int32_t length)
 {
     const int count = int(quint32(length) & 0xFFFF);
-    if (mainWindow) {
-        mainWindow->txdLabel->setText(frameLineText(QObject::tr("TXD: "), data, count, sendMask));
-        mainWindow->rxdLabel->setText(QObject::tr("RXD: "));
+    rxdLine = QObject::tr("RXD: ");
+    if (commOutlet) {
+        commOutlet->showTxdLine(frameLineText(QObject::tr("TXD: "), data, count, sendMask));
+        commOutlet->showRxdLine(rxdLine);
     }
     sendMask.clear();
     ++txFrameCount;
@@ -212,21 +220,19 @@ void RTULINK_CALL onSendData(RtuHandle, const uint8_t *data, int32_t length)
 
 void RTULINK_CALL onRecvData(RtuHandle, const uint8_t *data, int32_t length)
 {
-    if (!mainWindow || !data || length <= 0)
-        return;
-    const QString line = mainWindow->rxdLabel->text();
-    if (line.contains(QStringLiteral("...")))
+    if (!data || length <= 0 || rxdLine.contains(QStringLiteral("...")))
         return;
     const int prefixLength = int(QObject::tr("RXD: ").size());
-    mainWindow->rxdLabel->setText(
-        cutFrameLine(line + bytesText(data, int(length), {}, 0, 9), prefixLength));
+    rxdLine = cutFrameLine(rxdLine + bytesText(data, int(length), {}, 0, 9), prefixLength);
+    if (commOutlet)
+        commOutlet->showRxdLine(rxdLine);
 }
 
 void RTULINK_CALL onQueryData(RtuHandle, char *buffer, uint16_t *length)
 {
     pollingQuery.clear();
-    if (mainWindow && mainWindow->shownPage())
-        mainWindow->shownPage()->setPollingQuery();
+    if (MeterPage *page = shownPage())
+        page->setPollingQuery();
 
     QString text;
     sendMask.clear();
@@ -253,26 +259,26 @@ void RTULINK_CALL onQueryData(RtuHandle, char *buffer, uint16_t *length)
 void RTULINK_CALL onF01Response(RtuHandle, uint32_t, uint32_t start, const uint8_t *values,
                                 int32_t count)
 {
-    if (mainWindow && mainWindow->shownPage() && values && count >= 0)
-        mainWindow->shownPage()->handleF01Response(quint16(start), values, quint16(count));
+    if (MeterPage *page = shownPage(); page && values && count >= 0)
+        page->handleF01Response(quint16(start), values, quint16(count));
 }
 
 void RTULINK_CALL onF03Response(RtuHandle, uint32_t, uint32_t start, const uint16_t *values,
                                 int32_t count)
 {
-    if (!mainWindow || !values || count < 0)
+    if (!commOutlet || !values || count < 0)
         return;
-    mainWindow->decodeIdentification(quint16(start), values, quint16(count));
+    commOutlet->decodeIdentification(quint16(start), values, quint16(count));
     // The decoder may take the connection down, never the page: page changes wait for the
     // end of the exchange.
-    if (mainWindow->shownPage())
-        mainWindow->shownPage()->handleF03Response(quint16(start), values, quint16(count));
+    if (MeterPage *page = shownPage())
+        page->handleF03Response(quint16(start), values, quint16(count));
 }
 
 void RTULINK_CALL onF10Response(RtuHandle, uint32_t, uint32_t start, uint32_t count)
 {
-    if (mainWindow && mainWindow->shownPage())
-        mainWindow->shownPage()->handleF10Response(quint16(start), quint16(count));
+    if (MeterPage *page = shownPage())
+        page->handleF10Response(quint16(start), quint16(count));
 }
 
 void RTULINK_CALL onResponseError(RtuHandle)
@@ -282,26 +288,25 @@ void RTULINK_CALL onResponseError(RtuHandle)
 
 void RTULINK_CALL onExceptionResponse(RtuHandle handle, uint32_t slave, int32_t code)
 {
-    if (mainWindow && mainWindow->shownPage())
-        mainWindow->shownPage()->handleExceptionResponse(handle, quint8(slave), code);
+    if (MeterPage *page = shownPage())
+        page->handleExceptionResponse(handle, quint8(slave), code);
 }
 
 void RTULINK_CALL onAfterResponse(RtuHandle)
 {
     if (txFrameCount != 0) {
-        if (mainWindow) {
+        if (commOutlet) {
             const double percent = double(responseErrorCount) / double(txFrameCount) * 100.0;
-            mainWindow->statisticsLabel->setText(QObject::tr("Error:  ") +
-                                                 QStringLiteral("%1/%2  (%3%)")
-                                                     .arg(responseErrorCount)
-                                                     .arg(txFrameCount)
-                                                     .arg(percent, 0, 'f', 2));
+            commOutlet->showStatisticsLine(QObject::tr("Error:  ") + QStringLiteral("%1/%2  (%3%)")
+                                                                         .arg(responseErrorCount)
+                                                                         .arg(txFrameCount)
+                                                                         .arg(percent, 0, 'f', 2));
         }
     } else {
         responseErrorCount = 0;
     }
-    if (mainWindow)
-        mainWindow->runPendingPageChange();
+    if (commOutlet)
+        commOutlet->exchangeEnded();
 }
 
 void RTULINK_CALL onQueryFinish(RtuHandle)
@@ -313,11 +318,9 @@ void RTULINK_CALL onQueryFinish(RtuHandle)
         api->ClosePort(rtulinkHandle);
     portConnected = false;
     disconnectPending = false;
-    if (mainWindow) {
-        mainWindow->updateConnectActions(false);
-        mainWindow->txdLabel->clear();
-        mainWindow->rxdLabel->clear();
-    }
+    rxdLine.clear();
+    if (commOutlet)
+        commOutlet->connectionClosed();
 }
 
 void registerCallbacks(const RtulinkApi &api, RtuHandle handle)

@@ -9,12 +9,12 @@
 #include <QString>
 #include <QStringList>
 
-class ShellWindow;
+#include "commoutlet.h"
+
 struct RtulinkApi;
 
 // --- connection state ---------------------------------------------------------------------
 extern RtuHandle rtulinkHandle; // the library object, 0 = none
-extern ShellWindow *mainWindow; // the one main window
 extern int deviceAddress;       // Modbus slave address, first field of every query text
 extern bool portConnected;      // port open and polling (or about to)
 extern bool disconnectPending;  // disconnect asked for, not finished yet

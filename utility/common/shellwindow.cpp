@@ -41,6 +41,8 @@ const QString group = QStringLiteral("TestLink/");
 
 } // namespace
 
+ShellWindow *mainWindow = nullptr;
+
 ShellWindow::ShellWindow(ShellProfile profile, QWidget *parent)
     : QMainWindow(parent), shellProfile(std::move(profile))
 {
@@ -66,6 +68,8 @@ ShellWindow::~ShellWindow()
     delete qtTranslator;
     if (mainWindow == this)
         mainWindow = nullptr;
+    if (commOutlet == this)
+        commOutlet = nullptr;
 }
 
 void ShellWindow::startShell()
@@ -75,6 +79,7 @@ void ShellWindow::startShell()
     currentPage = nullptr;
     shownKind = 0;
     mainWindow = this;
+    commOutlet = this;
 
     pageLabel = new QLabel(statusBar());
     txdLabel = new QLabel(statusBar());
@@ -179,6 +184,35 @@ void ShellWindow::saveConnectionSettings()
         settings.setValue("LanguageId", language);
     settings.endGroup();
     settings.sync();
+}
+
+// --- the communication layer's outlet ----------------------------------------------------------
+
+void ShellWindow::showTxdLine(const QString &text)
+{
+    txdLabel->setText(text);
+}
+
+void ShellWindow::showRxdLine(const QString &text)
+{
+    rxdLabel->setText(text);
+}
+
+void ShellWindow::showStatisticsLine(const QString &text)
+{
+    statisticsLabel->setText(text);
+}
+
+void ShellWindow::exchangeEnded()
+{
+    runPendingPageChange();
+}
+
+void ShellWindow::connectionClosed()
+{
+    updateConnectActions(false);
+    txdLabel->clear();
+    rxdLabel->clear();
 }
 
 // --- connect and disconnect ------------------------------------------------------------------
