@@ -44,15 +44,18 @@ QString DeviceCommandPage::clockWriteQuery(const QDate &date, const QTime &clock
 
 void DeviceCommandPage::bindForm(FormBinding &binding)
 {
+    // The clock command: the edits, or the PC's clock when the box is ticked.
     dateEdit = binding.get<QDateEdit>("dateEdit");
     timeEdit = binding.get<QTimeEdit>("timeEdit");
     usePCTimeCheckBox = binding.get<QCheckBox>("usePCTimeCheckBox");
-    okButton = binding.get<QPushButton>("okButton");
-    relayStatusComboBox = binding.get<QComboBox>("relayStatusComboBox");
-    relayStatusButton = binding.get<QPushButton>("relayStatusButton");
-    connect(okButton, &QPushButton::clicked, this, &DeviceCommandPage::on_okButton_clicked);
     connect(usePCTimeCheckBox, &QCheckBox::clicked, this,
             &DeviceCommandPage::on_usePCTimeCheckBox_clicked);
+    okButton = binding.get<QPushButton>("okButton");
+    connect(okButton, &QPushButton::clicked, this, &DeviceCommandPage::on_okButton_clicked);
+
+    // The relay command.
+    relayStatusComboBox = binding.get<QComboBox>("relayStatusComboBox");
+    relayStatusButton = binding.get<QPushButton>("relayStatusButton");
     connect(relayStatusButton, &QPushButton::clicked, this,
             &DeviceCommandPage::on_relayStatusButton_clicked);
 }
