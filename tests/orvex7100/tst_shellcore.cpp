@@ -113,6 +113,7 @@ private slots:
     void schedulerHandsOutOneShotFirst();
     void schedulerKeepsTextInsideBuffer();
     void txdLineMasksPasswordWrite();
+    void clearedQueueTakesItsMasksAlong();
     void rxdLineBuildsFromChunks();
     void statistics_data();
     void statistics();
@@ -156,17 +157,7 @@ void TestShellCore::init()
     hookLog.clear();
     refuseCloseKind = 0;
     duringClose = nullptr;
-    oneShotQueries.clear();
-    pollingQuery.clear();
-    pollingStep = 0;
-    txFrameCount = 0;
-    responseErrorCount = 0;
-    rtulinkHandle = 0;
-    modelIndex = 0;
-    displayModeFlag = 0;
-    portConnected = false;
-    disconnectPending = false;
-    meterVariant.clear();
+    resetCommState();
 }
 
 void TestShellCore::cleanup()
@@ -243,6 +234,27 @@ void TestShellCore::txdLineMasksPasswordWrite()
     onSendData(rtulinkHandle, reinterpret_cast<const uint8_t *>(plain.constData()),
                int32_t(plain.size()));
     QCOMPARE(window->txdLabel->text(), QStringLiteral("TXD:  01 03 02 10 00 01 00 00"));
+}
+
+void TestShellCore::clearedQueueTakesItsMasksAlong()
+{
+    auto window = makeWindow();
+    char buffer[RTULINK_QUERY_TEXT_SIZE];
+    uint16_t length = 0;
+    const QString write = QStringLiteral("01,10,02,11,00,02,04,04,D2,16,2E");
+    queuePasswordWrite(write);
+    oneShotQueries.clear(); // as a Stop or a disconnect empties the list
+    // The same text queued without secret fields later shows its bytes.
+    oneShotQueries.prepend(QStringLiteral("01,03,02,10,00,01"));
+    oneShotQueries.append(write);
+    const QByteArray frame = QByteArray::fromHex("0110021100020404D2162E0000");
+    for (int i = 0; i < 2; ++i) {
+        onQueryData(rtulinkHandle, buffer, &length);
+        onSendData(rtulinkHandle, reinterpret_cast<const uint8_t *>(frame.constData()),
+                   int32_t(frame.size()));
+    }
+    QCOMPARE(QByteArray(buffer, length), write.toLatin1());
+    QCOMPARE(window->txdLabel->text(), QStringLiteral("TXD:  01 10 02 11 00 02 04 04 ..."));
 }
 
 void TestShellCore::rxdLineBuildsFromChunks()
@@ -325,7 +337,7 @@ void TestShellCore::pageChangeAtOnceWhenIdle()
     // The same page again: a new instance, reads queued again.
     window->form()->actionTOUSettings->trigger();
     QCOMPARE(hookLog.count(QStringLiteral("8:built")), 2);
-    QCOMPARE(oneShotQueries.count(QStringLiteral("init8")), 2);
+    QCOMPARE(oneShotQueries.texts().count(QStringLiteral("init8")), 2);
 }
 
 void TestShellCore::nestedEndOfExchangeDuringClose()

@@ -88,10 +88,7 @@ void TestDemand::initTestCase()
 
 void TestDemand::init()
 {
-    deviceAddress = 1;
-    pollingStep = 0;
-    pollingQuery.clear();
-    oneShotQueries.clear();
+    resetCommState();
 }
 
 void TestDemand::everyRowFindsItsWidget_data()

@@ -168,16 +168,11 @@ void TestDeviceInformation::init()
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     setProgramDirectory(dir->path());
-    oneShotQueries.clear();
-    pollingQuery.clear();
-    pollingStep = 0;
-    deviceAddress = 1;
+    resetCommState();
     modelIndex = 3;
     displayModeFlag = 1;
     meterVariant = QStringLiteral("HF");
     firmwareVersion = QStringLiteral("2.01");
-    portConnected = false;
-    disconnectPending = false;
     page = nullptr;
 }
 
@@ -610,7 +605,8 @@ void TestDeviceInformation::pcTimeWriteTakesItsTurn()
     ownPage->setPollingQuery();
     QCOMPARE(oneShotQueries.size(), 3);
     QVERIFY2(write.match(oneShotQueries.first()).hasMatch(), qPrintable(oneShotQueries.first()));
-    QCOMPARE(oneShotQueries.mid(1), (QStringList{"01,03,F0,00,00,09", "01,01,00,00,00,01"}));
+    QCOMPARE(oneShotQueries.texts().mid(1),
+             (QStringList{"01,03,F0,00,00,09", "01,01,00,00,00,01"}));
     QVERIFY(!ownPage->isPcTimeWritePending());
 }
 

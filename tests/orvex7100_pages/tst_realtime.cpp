@@ -147,14 +147,8 @@ void TestRealTime::initTestCase()
 
 void TestRealTime::init()
 {
-    deviceAddress = 1;
-    pollingStep = 0;
-    pollingQuery.clear();
-    oneShotQueries.clear();
+    resetCommState();
     meterVariant = QStringLiteral("HF");
-    displayModeFlag = 0;
-    portConnected = false;
-    disconnectPending = false;
 }
 
 void TestRealTime::everyRowFindsItsWidget_data()

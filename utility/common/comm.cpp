@@ -9,6 +9,7 @@
 #include <QTime>
 #include <QTimer>
 #include <cstring>
+#include <utility>
 
 CommOutlet *commOutlet = nullptr;
 
@@ -17,7 +18,7 @@ int deviceAddress = 1;
 bool portConnected = false;
 bool disconnectPending = false;
 
-QStringList oneShotQueries;
+QueryQueue oneShotQueries;
 QString pollingQuery;
 int pollingStep = 0;
 
@@ -31,27 +32,9 @@ int modelIndex = 0;
 int displayModeFlag = 0;
 int enteredPassword = 0;
 
-QString dataLogSettingsSnapshot[7];
-bool dataLogReading = false;
-int dataLogStartRecord = 0;
-int dataLogNextRecord = 0;
-int dataLogColumnCodes[118] = {};
-int dataLogRecordsPerWindow[3] = {1, 1, 1};
-int dataLogLastRecord[3] = {1, 1, 1};
-int dataLogFirstRecord[3] = {1, 1, 1};
-int touErrorFlags[2] = {};
-
 namespace {
 
-struct MaskedQuery
-{
-    QString text;
-    QList<int> fields;
-};
-
-// Queued queries whose bytes must not show on the TXD line, and the mask of the query that
-// was handed out last (its SendData follows in the same exchange).
-QList<MaskedQuery> maskedQueries;
+// The mask of the query that was handed out last (its SendData follows in the same exchange).
 QList<int> sendMask;
 // The RXD line as shown: the prefix, then the bytes of the exchange's answer so far.
 QString rxdLine;
@@ -59,15 +42,6 @@ QString rxdLine;
 MeterPage *shownPage()
 {
     return commOutlet ? commOutlet->shownPage() : nullptr;
-}
-
-QList<int> takeMaskFor(const QString &text)
-{
-    for (qsizetype i = 0; i < maskedQueries.size(); ++i) {
-        if (maskedQueries.at(i).text == text)
-            return maskedQueries.takeAt(i).fields;
-    }
-    return {};
 }
 
 // The frame lines keep the prefix and eight bytes (" XX" each); a longer line ends in "...".
@@ -177,9 +151,28 @@ void queuePasswordWrite(const QString &queryText)
 
 void queueMaskedQuery(const QString &queryText, const QList<int> &secretFields)
 {
-    oneShotQueries.append(queryText);
-    if (!secretFields.isEmpty())
-        maskedQueries.append({queryText, secretFields});
+    oneShotQueries.append(queryText, secretFields);
+}
+
+void resetCommState()
+{
+    rtulinkHandle = 0;
+    deviceAddress = 1;
+    portConnected = false;
+    disconnectPending = false;
+    oneShotQueries.clear();
+    pollingQuery.clear();
+    pollingStep = 0;
+    txFrameCount = 0;
+    responseErrorCount = 0;
+    deviceModel.clear();
+    meterVariant.clear();
+    firmwareVersion.clear();
+    modelIndex = 0;
+    displayModeFlag = 0;
+    enteredPassword = 0;
+    sendMask.clear();
+    rxdLine.clear();
 }
 
 void updateCurrentPageButtons()
@@ -237,8 +230,9 @@ void RTULINK_CALL onQueryData(RtuHandle, char *buffer, uint16_t *length)
     QString text;
     sendMask.clear();
     if (!oneShotQueries.isEmpty()) {
-        text = oneShotQueries.takeFirst();
-        sendMask = takeMaskFor(text);
+        QueuedQuery query = oneShotQueries.takeFirst();
+        text = std::move(query.text);
+        sendMask = std::move(query.secretFields);
     } else {
         text = pollingQuery;
     }
@@ -312,7 +306,6 @@ void RTULINK_CALL onAfterResponse(RtuHandle)
 void RTULINK_CALL onQueryFinish(RtuHandle)
 {
     oneShotQueries.clear();
-    maskedQueries.clear();
     sendMask.clear();
     if (const RtulinkApi *api = rtulinkApi())
         api->ClosePort(rtulinkHandle);
