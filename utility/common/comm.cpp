@@ -156,23 +156,28 @@ void queueMaskedQuery(const QString &queryText, const QList<int> &secretFields)
 
 void resetCommState()
 {
+    // The connection.
     rtulinkHandle = 0;
     deviceAddress = 1;
     portConnected = false;
     disconnectPending = false;
+    // The queries and the exchange under way.
     oneShotQueries.clear();
     pollingQuery.clear();
     pollingStep = 0;
+    sendMask.clear();
+    rxdLine.clear();
+    // The statistics.
     txFrameCount = 0;
     responseErrorCount = 0;
+    // What is known of the meter.
     deviceModel.clear();
     meterVariant.clear();
     firmwareVersion.clear();
     modelIndex = 0;
     displayModeFlag = 0;
+    // The password of a permission upgrade.
     enteredPassword = 0;
-    sendMask.clear();
-    rxdLine.clear();
 }
 
 void updateCurrentPageButtons()
