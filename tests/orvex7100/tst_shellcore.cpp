@@ -131,6 +131,8 @@ private slots:
     void modelChangeReplacesUnsuitablePages();
     void displayModeSwapsPages();
     void startWithoutSettingsFile();
+    void damagedSettingsBroughtIntoRange_data();
+    void damagedSettingsBroughtIntoRange();
     void startWithStoredModel();
     void startWithUnknownModel();
     void firstShowCreatesObjectOnce();
@@ -595,6 +597,60 @@ void TestShellCore::startWithoutSettingsFile()
     settings.beginGroup(QStringLiteral("TestLink"));
     QCOMPARE(settings.childKeys().size(), 10);
     QCOMPARE(settings.value("DeviceType").toString(), QStringLiteral("Orvex 7102"));
+}
+
+void TestShellCore::damagedSettingsBroughtIntoRange_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("parity");
+    QTest::addColumn<int>("stopBits");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("address");
+    using M = QVariantMap;
+    QTest::newRow("sound values kept")
+        << M{{"PortNum", 4},  {"Baudrate", 9600},      {"Parity", 0},
+             {"StopBits", 2}, {"QueryInterval", 1000}, {"DevAddr", 17}}
+        << 4 << 9600 << 0 << 2 << 1000 << 17;
+    QTest::newRow("interval of days")
+        << M{{"QueryInterval", 999999999}} << 1 << 19200 << 0 << 0 << 60000 << 1;
+    QTest::newRow("negative interval")
+        << M{{"QueryInterval", -1}} << 1 << 19200 << 0 << 0 << 0 << 1;
+    QTest::newRow("address 0") << M{{"DevAddr", 0}} << 1 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("address 300") << M{{"DevAddr", 300}} << 1 << 19200 << 0 << 0 << 200 << 247;
+    QTest::newRow("port -5") << M{{"PortNum", -5}} << 1 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("port 200") << M{{"PortNum", 200}} << 128 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("port 65537") << M{{"PortNum", 65537}} << 128 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("unlisted baud rate")
+        << M{{"Baudrate", 115200}} << 1 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("text for numbers")
+        << M{{"Baudrate", "fast"}, {"QueryInterval", "soon"}, {"DevAddr", "x"}} << 1 << 19200 << 0
+        << 0 << 200 << 1;
+    QTest::newRow("parity 7") << M{{"Parity", 7}} << 1 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("even parity, two stop bits")
+        << M{{"Parity", 2}, {"StopBits", 2}} << 1 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("stop bits 1") << M{{"Parity", 1}, {"StopBits", 1}} << 1 << 19200 << 0 << 0 << 200
+                                 << 1;
+}
+
+void TestShellCore::damagedSettingsBroughtIntoRange()
+{
+    QFETCH(QVariantMap, stored);
+    {
+        QSettings settings(appConfigPath(), QSettings::IniFormat);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            settings.setValue(QStringLiteral("TestLink/") + it.key(), it.value());
+    }
+    auto window = makeWindow();
+    window->loadConnectionSettings();
+    const FakeRtulink::State &lib = FakeRtulink::state();
+    QTEST(int(lib.portNum), "port");
+    QTEST(int(lib.baudrate), "baud");
+    QTEST(int(lib.parity), "parity");
+    QTEST(int(lib.stopBits), "stopBits");
+    QTEST(int(lib.queryInterval), "interval");
+    QTEST(deviceAddress, "address");
 }
 
 void TestShellCore::startWithStoredModel()

@@ -4,6 +4,7 @@
 #include "programdir.h"
 #include "rtulinkbinding.h"
 #include "shellwindow.h"
+#include "storedconnection.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,8 +19,8 @@
 
 namespace {
 
-constexpr int portCount = 128;
-constexpr int maxScanInterval = 60000;
+using ConnectionRange::maxScanInterval;
+using ConnectionRange::portCount;
 
 // Parity box items in order: "Even", "Odd", "None 2", "None 1".
 constexpr std::array<SerialFraming, 4> parityItems{{{2, 0}, {1, 0}, {0, 2}, {0, 0}}};

@@ -3,6 +3,7 @@
 #include "comm.h"
 #include "programdir.h"
 #include "rtulinkbinding.h"
+#include "storedconnection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -152,12 +153,13 @@ void ShellWindow::loadConnectionSettings()
     if (!api)
         return;
     QSettings settings(appConfigPath(), QSettings::IniFormat);
-    api->SetPortNum(rtulinkHandle, settings.value(group + "PortNum", 1).toInt() & 0xFFFF);
-    api->SetBaudrate(rtulinkHandle, settings.value(group + "Baudrate", 19200).toInt());
-    api->SetParity(rtulinkHandle, settings.value(group + "Parity", 0).toInt() & 0xFFFF);
-    api->SetStopBits(rtulinkHandle, settings.value(group + "StopBits", 0).toInt() & 0xFFFF);
-    api->SetQueryInterval(rtulinkHandle, settings.value(group + "QueryInterval", 200).toInt());
-    deviceAddress = settings.value(group + "DevAddr", 1).toInt();
+    const StoredConnection stored = readStoredConnection(settings);
+    api->SetPortNum(rtulinkHandle, quint32(stored.portNum));
+    api->SetBaudrate(rtulinkHandle, stored.baudrate);
+    api->SetParity(rtulinkHandle, stored.parity);
+    api->SetStopBits(rtulinkHandle, stored.stopBits);
+    api->SetQueryInterval(rtulinkHandle, stored.queryInterval);
+    deviceAddress = stored.deviceAddress;
     if (shellProfile.savesVariant)
         meterVariant = settings.value(group + "DeviceTypeName", QStringLiteral("HF")).toString();
 }
