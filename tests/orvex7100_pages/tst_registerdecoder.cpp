@@ -33,6 +33,7 @@ private slots:
     void formatted();
     void rowsOutsideTheAnswerAreSkipped();
     void widgetsByName();
+    void bindingStandsInForMissingWidgets();
 };
 
 void TestRegisterDecoder::initTestCase()
@@ -143,6 +144,22 @@ void TestRegisterDecoder::widgetsByName()
     QCOMPARE(own->text(), QStringLiteral("42"));
     QCOMPARE(sameName->text(), QString());
     QCOMPARE(deep->text(), QStringLiteral("42"));
+}
+
+void TestRegisterDecoder::bindingStandsInForMissingWidgets()
+{
+    QWidget form;
+    auto *present = new QLabel(&form);
+    present->setObjectName("present");
+    FormBinding binding(&form);
+    QCOMPARE(binding.get<QLabel>("present"), present);
+    QVERIFY(!binding.optional<QLineEdit>("present")); // another class is not a match
+    QVERIFY(!binding.optional<QLabel>("elsewhere"));  // optional names are not recorded
+    QLabel *standIn = binding.get<QLabel>("absent");
+    QVERIFY(standIn && standIn != present);
+    QVERIFY(standIn->isHidden());
+    standIn->setText("ignored"); // the page's code runs on without null checks
+    QCOMPARE(binding.missing(), QStringList{"absent"});
 }
 
 QTEST_MAIN(TestRegisterDecoder)
