@@ -81,12 +81,7 @@ void TestOrvex7100::init()
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     setProgramDirectory(dir->path());
-    oneShotQueries.clear();
-    txFrameCount = 0;
-    responseErrorCount = 0;
-    deviceAddress = 1;
-    modelIndex = 0;
-    displayModeFlag = 0;
+    resetCommState();
 }
 
 void TestOrvex7100::cleanup()

@@ -103,8 +103,7 @@ inline ModalSequence::Action chooseFile(const QString &path, QString *proposed =
 inline void prepareShell(const QString &dir)
 {
     setProgramDirectory(dir);
-    oneShotQueries.clear();
-    pollingQuery.clear();
+    resetCommState();
     deviceAddress = 1;
     deviceModel = QStringLiteral("Orvex 7103");
     portConnected = true; // the pages' own tests act as if connected

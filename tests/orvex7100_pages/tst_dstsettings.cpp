@@ -93,8 +93,8 @@ void TestDstSettings::cleanup()
 
 void TestDstSettings::formBindsAndStarts()
 {
-    QVERIFY2(page->formBinding().missing().isEmpty(),
-             qPrintable(page->formBinding().missing().join(QStringLiteral(", "))));
+    QVERIFY2(page->missingWidgets().isEmpty(),
+             qPrintable(page->missingWidgets().join(QStringLiteral(", "))));
     QCOMPARE(page->objectName(), QStringLiteral("DaylightSavingTimeSettings"));
     QCOMPARE(page->accessibleDescription(), QStringLiteral("Daylight Saving Time Settings"));
     QCOMPARE(page->size(), QSize(744, 435));
@@ -126,7 +126,7 @@ void TestDstSettings::formBindsAndStarts()
 void TestDstSettings::initialReads()
 {
     page->sendInitialQuery();
-    QCOMPARE(oneShotQueries,
+    QCOMPARE(oneShotQueries.texts(),
              (QStringList{"01,03,03,50,00,18", "01,03,01,07,00,01", "01,03,02,0F,00,01"}));
 }
 
@@ -185,7 +185,8 @@ void TestDstSettings::updateText()
     QCOMPARE(question.title, QStringLiteral("Update Device"));
     QCOMPARE(question.text,
              QStringLiteral("Are you sure you want to send these parameters to the device?"));
-    QCOMPARE(oneShotQueries, (QStringList{exampleWrite, QStringLiteral("01,03,03,50,00,18")}));
+    QCOMPARE(oneShotQueries.texts(),
+             (QStringList{exampleWrite, QStringLiteral("01,03,03,50,00,18")}));
     QCOMPARE(exampleWrite.size(), 164);
 
     // A format word of 2 leaves the groups as they were.

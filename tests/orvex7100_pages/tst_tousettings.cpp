@@ -185,15 +185,15 @@ QStringList TestTouSettings::clickAndAnswer(const char *button,
     widget<QPushButton>(button)->click();
     if (sequence.answered != expectedBoxes)
         qWarning("%d boxes answered, %d expected", sequence.answered, expectedBoxes);
-    return oneShotQueries.mid(before);
+    return oneShotQueries.texts().mid(before);
 }
 
 // --- the page on its own -------------------------------------------------------------------
 
 void TestTouSettings::formBindsAndStarts()
 {
-    QVERIFY2(page->formBinding().missing().isEmpty(),
-             qPrintable(page->formBinding().missing().join(QStringLiteral(", "))));
+    QVERIFY2(page->missingWidgets().isEmpty(),
+             qPrintable(page->missingWidgets().join(QStringLiteral(", "))));
     QCOMPARE(page->objectName(), tou);
     QCOMPARE(page->accessibleDescription(), QStringLiteral("Time-of-Use Settings"));
     QCOMPARE(page->windowTitle(), QStringLiteral("Form"));
@@ -276,13 +276,14 @@ void TestTouSettings::initialReads()
     QStringList expected;
     for (const QString &suffix : initialReadSuffixes)
         expected << QStringLiteral("01") + suffix;
-    QCOMPARE(oneShotQueries, expected);
+    QCOMPARE(oneShotQueries.texts(), expected);
 
     oneShotQueries.clear();
     Orvex7200Tou other;
     other.sendInitialQuery();
-    QCOMPARE(oneShotQueries.mid(0, 2), (QStringList{"01,03,01,01,00,01", "01,03,02,09,00,01"}));
-    QCOMPARE(oneShotQueries.mid(2), expected.mid(2));
+    QCOMPARE(oneShotQueries.texts().mid(0, 2),
+             (QStringList{"01,03,01,01,00,01", "01,03,02,09,00,01"}));
+    QCOMPARE(oneShotQueries.texts().mid(2), expected.mid(2));
 }
 
 void TestTouSettings::parameterDecoding_data()

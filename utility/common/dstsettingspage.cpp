@@ -113,15 +113,25 @@ DstSettingsPage::~DstSettingsPage() = default;
 
 void DstSettingsPage::bindForm()
 {
-    binding = std::make_unique<FormBinding>(this);
+    FormBinding binding(this);
     for (const WordRow &row : rows)
-        wordWidgets.append(bindWord(row, *binding));
-    format1Group = binding->get<QGroupBox>("format1GroupBox");
-    format2Group = binding->get<QGroupBox>("format2GroupBox");
-    updateButton = binding->get<QPushButton>("updateButton");
-    settings = std::make_unique<SettingsForm>(settingsGroup(), settingKeys(), *binding);
+        wordWidgets.append(bindWord(row, binding));
+    format1Group = binding.get<QGroupBox>("format1GroupBox");
+    format2Group = binding.get<QGroupBox>("format2GroupBox");
+    updateButton = binding.get<QPushButton>("updateButton");
+    auto *save = binding.get<QPushButton>("saveButton");
+    auto *load = binding.get<QPushButton>("loadButton");
+    settings = std::make_unique<SettingsForm>(settingsGroup(), settingKeys(), binding);
+    recordBinding(binding);
+
+    connect(updateButton, &QPushButton::clicked, this, &DstSettingsPage::updateDevice);
+    connect(save, &QPushButton::clicked, this, &DstSettingsPage::saveSettings);
+    connect(load, &QPushButton::clicked, this, &DstSettingsPage::loadSettings);
+    // The format combo box is wordWidgets[1].
+    connect(static_cast<QComboBox *>(wordWidgets[1]), &QComboBox::currentIndexChanged, this,
+            &DstSettingsPage::formatChanged);
     updateButtonState();
-    on_DSTFormatComboBox_currentIndexChanged(0);
+    formatChanged(0);
 }
 
 bool DstSettingsPage::writesAllowed() const
@@ -149,7 +159,7 @@ void DstSettingsPage::sendInitialQuery()
 
 void DstSettingsPage::handleF03Response(quint16 start, const quint16 *words, quint16 count)
 {
-    if (!binding || !words || seal.take(start, words, count))
+    if (wordWidgets.isEmpty() || !words || seal.take(start, words, count))
         return;
     if (start != blockStart || count != blockWords)
         return;
@@ -202,9 +212,9 @@ bool DstSettingsPage::formWords(QList<quint16> &words, QString *emptyField) cons
     return true;
 }
 
-void DstSettingsPage::on_updateButton_clicked()
+void DstSettingsPage::updateDevice()
 {
-    if (!binding)
+    if (wordWidgets.isEmpty())
         return;
     const QString address = addressField(); // the address in force when Update was pressed
     if (QMessageBox::question(
@@ -240,7 +250,7 @@ void DstSettingsPage::on_updateButton_clicked()
     oneShotQueries.append(address + TouBlocks::readQuery({blockStart, blockWords}));
 }
 
-void DstSettingsPage::on_DSTFormatComboBox_currentIndexChanged(int index)
+void DstSettingsPage::formatChanged(int index)
 {
     if (!format1Group || (index != 0 && index != 1))
         return;
@@ -248,13 +258,13 @@ void DstSettingsPage::on_DSTFormatComboBox_currentIndexChanged(int index)
     format2Group->setEnabled(index == 1);
 }
 
-void DstSettingsPage::on_saveButton_clicked()
+void DstSettingsPage::saveSettings()
 {
     if (settings)
         settings->runSave(this);
 }
 
-void DstSettingsPage::on_loadButton_clicked()
+void DstSettingsPage::loadSettings()
 {
     if (settings)
         settings->runLoad(this);

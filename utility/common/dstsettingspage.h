@@ -57,20 +57,22 @@ public:
     // The block as the form shows it; false (words untouched) when a combo box has no item.
     bool formWords(QList<quint16> &words, QString *emptyField = nullptr) const;
 
-    const FormBinding &formBinding() const { return *binding; }
     SettingsForm &settingsForm() { return *settings; }
     const SealState &sealState() const { return seal; }
 
 public slots:
-    void on_saveButton_clicked();
-    void on_loadButton_clicked();
-    void on_updateButton_clicked();
-    void on_DSTFormatComboBox_currentIndexChanged(int index);
+    void saveSettings();
+    void loadSettings();
+    void updateDevice();
+    // Format 1 (index 0) or 2 (index 1) enables its group and disables the other; any other
+    // index changes nothing.
+    void formatChanged(int index);
 
 protected:
     DstSettingsPage(const SealRegisters &sealRegisters, QWidget *parent);
 
-    // Called by the utility's page once its form is built on it.
+    // Called by the utility's page once its form is built on it: binds the widgets by name,
+    // connects them and enables the group of the first format.
     void bindForm();
 
 private:
@@ -78,7 +80,6 @@ private:
     QString readQuery() const;
 
     SealState seal;
-    std::unique_ptr<FormBinding> binding;
     QList<QWidget *> wordWidgets; // in register order
     QGroupBox *format1Group = nullptr;
     QGroupBox *format2Group = nullptr;

@@ -161,8 +161,7 @@ TouSettingsPage::~TouSettingsPage() = default;
 
 void TouSettingsPage::bindForm()
 {
-    binding = std::make_unique<FormBinding>(this);
-    FormBinding &b = *binding;
+    FormBinding b(this);
     ui = std::make_unique<Widgets>();
     ui->seasonSpin = b.get<QSpinBox>("seasonNumSpinBox");
     ui->scheduleSpin = b.get<QSpinBox>("daySchSchNumSpinBox");
@@ -190,7 +189,23 @@ void TouSettingsPage::bindForm()
         for (int n = 1; n <= segmentRows; ++n)
             ui->schedules[s - 1].append(b.get<QLineEdit>(scheduleEditName(s, n)));
     }
+    auto *save = b.get<QPushButton>("saveButton");
+    auto *load = b.get<QPushButton>("loadButton");
     settings = std::make_unique<SettingsForm>(settingsGroup(), settingKeys(), b);
+    recordBinding(b);
+
+    connect(ui->seasonSpin, &QSpinBox::valueChanged, this, &TouSettingsPage::seasonCountChanged);
+    connect(ui->scheduleSpin, &QSpinBox::valueChanged, this,
+            &TouSettingsPage::scheduleCountChanged);
+    connect(ui->segmentSpin, &QSpinBox::valueChanged, this, &TouSettingsPage::segmentCountChanged);
+    connect(ui->holidaySpin, &QSpinBox::valueChanged, this, &TouSettingsPage::holidayCountChanged);
+    connect(ui->update, &QPushButton::clicked, this, &TouSettingsPage::updateDevice);
+    connect(ui->restore, &QPushButton::clicked, this, &TouSettingsPage::restoreDefaults);
+    connect(save, &QPushButton::clicked, this, &TouSettingsPage::saveSettings);
+    connect(load, &QPushButton::clicked, this, &TouSettingsPage::loadSettings);
+    // Clicks only: setting a radio button by code (an answer, a file) runs neither.
+    connect(ui->fixed, &QRadioButton::clicked, this, &TouSettingsPage::fixedTariffClicked);
+    connect(ui->byClock, &QRadioButton::clicked, this, &TouSettingsPage::clockTariffClicked);
     updateButtonState();
 }
 
@@ -245,18 +260,18 @@ void TouSettingsPage::decodeParameters(const quint16 *w)
     // Each count slot runs with the count its spin box shows after the box has brought the
     // word into its range (the box's own signal may already have run it).
     ui->seasonSpin->setValue(w[SeasonCount]);
-    on_seasonNumSpinBox_valueChanged(ui->seasonSpin->value());
+    seasonCountChanged(ui->seasonSpin->value());
     ui->scheduleSpin->setValue(w[ScheduleCount]);
-    on_daySchSchNumSpinBox_valueChanged(ui->scheduleSpin->value());
+    scheduleCountChanged(ui->scheduleSpin->value());
     ui->segmentSpin->setValue(w[SegmentCount]);
-    on_daySchSegNumSpinBox_valueChanged(ui->segmentSpin->value());
+    segmentCountChanged(ui->segmentSpin->value());
     ui->tariffSpin->setValue(w[TariffCount]);
     const std::array<bool, 7> checked = weekendChecked(w[WeekendDays]);
     for (int day = 0; day < 7; ++day)
         ui->weekend[day]->setChecked(checked[day]);
     ui->weekendSchedule->setCurrentIndex(int(w[WeekendSchedule]) - 1);
     ui->holidaySpin->setValue(w[HolidayCount]);
-    on_holidayNumSpinBox_valueChanged(ui->holidaySpin->value());
+    holidayCountChanged(ui->holidaySpin->value());
     ui->billingDay->setValue(w[BillingDay]);
     ui->billingHour->setValue(w[BillingHour]);
     ui->enableTou->setChecked(w[TouEnabled] != 0);
@@ -280,20 +295,20 @@ void TouSettingsPage::decodeRows(const QList<QLineEdit *> &edits, RowKind kind,
         edits[r]->setText(texts[r]);
 }
 
-void TouSettingsPage::on_seasonNumSpinBox_valueChanged(int count)
+void TouSettingsPage::seasonCountChanged(int count)
 {
     if (ui)
         switchFamily(seasonRows, count, [this](int i, bool on) { ui->seasons[i]->setEnabled(on); });
 }
 
-void TouSettingsPage::on_holidayNumSpinBox_valueChanged(int count)
+void TouSettingsPage::holidayCountChanged(int count)
 {
     if (ui)
         switchFamily(holidayRows, count,
                      [this](int i, bool on) { ui->holidays[i]->setEnabled(on); });
 }
 
-void TouSettingsPage::on_daySchSegNumSpinBox_valueChanged(int count)
+void TouSettingsPage::segmentCountChanged(int count)
 {
     if (!ui)
         return;
@@ -302,20 +317,20 @@ void TouSettingsPage::on_daySchSegNumSpinBox_valueChanged(int count)
                      [&schedule](int i, bool on) { schedule[i]->setEnabled(on); });
 }
 
-void TouSettingsPage::on_daySchSchNumSpinBox_valueChanged(int count)
+void TouSettingsPage::scheduleCountChanged(int count)
 {
     if (ui)
         switchFamily(scheduleCount, count,
                      [this](int i, bool on) { ui->scheduleBoxes[i]->setVisible(on); });
 }
 
-void TouSettingsPage::on_curtarFixedRadioButton_clicked()
+void TouSettingsPage::fixedTariffClicked()
 {
     if (ui && ui->fixed->isChecked())
         ui->fixedTariff->setEnabled(true);
 }
 
-void TouSettingsPage::on_curTarClockRadioButton_clicked()
+void TouSettingsPage::clockTariffClicked()
 {
     if (ui && ui->byClock->isChecked())
         ui->fixedTariff->setEnabled(false);
@@ -396,7 +411,7 @@ QList<QList<quint16>> TouSettingsPage::blockWords() const
     return blocks;
 }
 
-void TouSettingsPage::on_updateButton_clicked()
+void TouSettingsPage::updateDevice()
 {
     if (!ui || !askYes(QCoreApplication::translate("TOUSettings", "Update Device"),
                        QCoreApplication::translate(
@@ -418,7 +433,7 @@ void TouSettingsPage::on_updateButton_clicked()
         oneShotQueries.append(address + readQuery(block));
 }
 
-void TouSettingsPage::on_restoreButton_clicked()
+void TouSettingsPage::restoreDefaults()
 {
     if (!ui ||
         !askYes(QCoreApplication::translate("TOUSettings", "Restore to Default"),
@@ -433,13 +448,13 @@ void TouSettingsPage::on_restoreButton_clicked()
         oneShotQueries.append(address + readQuery(block));
 }
 
-void TouSettingsPage::on_saveButton_clicked()
+void TouSettingsPage::saveSettings()
 {
     if (settings)
         settings->runSave(this);
 }
 
-void TouSettingsPage::on_loadButton_clicked()
+void TouSettingsPage::loadSettings()
 {
     if (!settings)
         return;

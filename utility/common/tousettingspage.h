@@ -48,28 +48,31 @@ public:
     // the deferred error box reads them when it opens.
     static std::array<quint16, 2> meterErrorFlags;
 
-    const FormBinding &formBinding() const { return *binding; }
     const SettingsForm &settingsForm() const { return *settings; }
     SettingsForm &settingsForm() { return *settings; }
     const SealState &sealState() const { return seal; }
 
 public slots:
+    // Shows the meter's TOU error flags; run from a timer after the flags' answer.
     void errorMessageBox();
-    void on_daySchSchNumSpinBox_valueChanged(int count);
-    void on_daySchSegNumSpinBox_valueChanged(int count);
-    void on_holidayNumSpinBox_valueChanged(int count);
-    void on_seasonNumSpinBox_valueChanged(int count);
-    void on_updateButton_clicked();
-    void on_saveButton_clicked();
-    void on_loadButton_clicked();
-    void on_restoreButton_clicked();
-    void on_curtarFixedRadioButton_clicked();
-    void on_curTarClockRadioButton_clicked();
+    // Count changes (spin boxes, or the parameter block): rows enabled, tables shown.
+    void seasonCountChanged(int count);
+    void scheduleCountChanged(int count);
+    void segmentCountChanged(int count);
+    void holidayCountChanged(int count);
+    void updateDevice();
+    void restoreDefaults();
+    void saveSettings();
+    void loadSettings();
+    // Clicks on the tariff-source radio buttons.
+    void fixedTariffClicked();
+    void clockTariffClicked();
 
 protected:
     TouSettingsPage(const SealRegisters &sealRegisters, QWidget *parent);
 
-    // Called by the utility's page once its form is built on it.
+    // Called by the utility's page once its form is built on it: binds the widgets by name and
+    // connects them.
     void bindForm();
 
 private:
@@ -85,7 +88,6 @@ private:
     void syncFixedTariffBox();
 
     SealState seal;
-    std::unique_ptr<FormBinding> binding;
     std::unique_ptr<Widgets> ui;
     std::unique_ptr<SettingsForm> settings;
 };
