@@ -119,6 +119,7 @@ private slots:
     void goldenFile();
     void fileKeepsOtherGroups();
     void fileWithoutGroupRefused();
+    void failedSaveReported();
     void saveDialogSuffix_data();
     void saveDialogSuffix();
     void loadDialogShowsFilesWithoutDot();
@@ -783,6 +784,20 @@ void TestTouSettings::fileWithoutGroupRefused()
     QVERIFY2(failure.text.contains(tou), qPrintable(failure.text));
     QCOMPARE(page->settingsForm().values(), before);
     QVERIFY(oneShotQueries.isEmpty());
+}
+
+void TestTouSettings::failedSaveReported()
+{
+    // A file standing where the folder should be: nothing can be written below it.
+    const QString blocker = dir->filePath(QStringLiteral("not-a-folder"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("kept\n");
+    file.close();
+    const QString reason = page->settingsForm().save(blocker + QStringLiteral("/tou.conf"));
+    QVERIFY2(!reason.isEmpty(), "a failed save must be reported");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("kept\n"));
 }
 
 void TestTouSettings::saveDialogSuffix_data()
