@@ -63,6 +63,8 @@ void PreciseTimer::start(int ms)
 
 void PreciseTimer::stop()
 {
+    if (!Active)
+        return; // expired or never started: nothing armed
     Active = false;
 #ifdef Q_OS_LINUX
     if (Fd >= 0) {

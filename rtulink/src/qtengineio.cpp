@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 
 namespace rtulink {
 
@@ -36,7 +37,7 @@ double localDays(qint64 msSinceEpoch)
     return double(epoch.daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-QtEngineIo::QtEngineIo()
+QtEngineIo::QtEngineIo(LineCounterReader counters) : LineErrors(std::move(counters))
 {
     connect(&Port, &QSerialPort::readyRead, this, &QtEngineIo::readAvailable);
     connect(&Port, &QSerialPort::errorOccurred, this, &QtEngineIo::portError);
@@ -60,11 +61,16 @@ bool QtEngineIo::openPort(const SerialSettings &settings)
     ++Opened;
     Port.clear();
     applySettings(settings);
+    LineErrors.start(int(Port.handle()));
     return true;
 }
 
+// Bytes not yet handed over go with the port.
 void QtEngineIo::closePort()
 {
+    PauseTimer.stop();
+    Pending.clear();
+    LineErrors.stop();
     Port.close();
     Port.clearError();
 }
@@ -73,6 +79,7 @@ void QtEngineIo::closePort()
 // refused setting is not a failure.
 void QtEngineIo::applySettings(const SerialSettings &s)
 {
+    ParityCheck = s.parityCheck;
     if (!Port.isOpen())
         return;
     static const QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::OddParity,
@@ -161,17 +168,51 @@ void QtEngineIo::blockFor(int ms)
 
 void QtEngineIo::readAvailable()
 {
-    while (Port.isOpen() && Port.bytesAvailable() > 0) {
-        const QByteArray block = Port.read(TZuPolling::MaxReceiveBlock);
-        if (block.isEmpty())
+    while (Port.isOpen()) {
+        const qint64 available = Port.bytesAvailable();
+        if (available <= 0)
             break;
-        Engine->CommReceiveData(block);
+        const qsizetype held = Pending.size();
+        const qsizetype take =
+            qsizetype(std::min<qint64>(available, TZuPolling::MaxReceiveBlock - held));
+        Pending.resize(held + take);
+        const qint64 got = Port.read(Pending.data() + held, take);
+        Pending.resize(held + qsizetype(std::max<qint64>(got, 0)));
+        if (got <= 0)
+            break;
+        if (Pending.size() >= TZuPolling::MaxReceiveBlock)
+            deliverPending();
     }
+    if (Pending.isEmpty())
+        return;
+    if (Engine->CompletesAnswer(Pending))
+        deliverPending();
+    else
+        PauseTimer.start(PauseMs); // anew with every read: the block ends when the line pauses
 }
 
-// Qt reports no parity, framing or overrun errors. A device that went away (a USB adapter
-// pulled, the far end of a pty closed) keeps signalling a read error: the serial object stops
-// reading it, while the engine goes on as with a silent line until the caller closes the port.
+void QtEngineIo::deliverPending()
+{
+    PauseTimer.stop();
+    if (Pending.isEmpty())
+        return;
+    QByteArray block;
+    block.swap(Pending);
+    const uint32_t errors = LineErrors.errorsSinceLastLook(ParityCheck);
+    if (errors != 0)
+        Engine->CommReceiveError(errors);
+    Engine->CommReceiveData(block);
+}
+
+void QtEngineIo::flushReceived()
+{
+    deliverPending();
+}
+
+// Qt reports no parity, framing or overrun errors (the kernel's counters give them). A device that
+// went away (a USB adapter pulled, the far end of a pty closed) keeps signalling a read error: the
+// serial object stops reading it, while the engine goes on as with a silent line until the caller
+// closes the port.
 void QtEngineIo::portError(QSerialPort::SerialPortError error)
 {
     if (!Port.isOpen() || (error != QSerialPort::ReadError && error != QSerialPort::ResourceError))

@@ -2,6 +2,7 @@
 // timers for the steps and the gap, all owned by and delivered on the creating thread.
 #pragma once
 
+#include "lineerrors.h"
 #include "precisetimer.h"
 #include "zupolling.h"
 
@@ -19,11 +20,15 @@ double localDays(qint64 msSinceEpoch);
 // n-th serial device. Empty when the name carries no port number.
 QString resolveDevice(const QString &commName);
 
+// Received bytes reach the engine in blocks, as the serial component delivered them: bytes
+// are joined until the line pauses for more than PauseMs or MaxReceiveBlock bytes are
+// together, or at once when they complete the answer the engine awaits. Line errors are read
+// from the kernel's counters when a block is handed over.
 class QtEngineIo : public QObject, public EngineIo
 {
     Q_OBJECT
 public:
-    QtEngineIo();
+    explicit QtEngineIo(LineCounterReader counters = readKernelCounters);
     ~QtEngineIo() override;
 
     void attach(TZuPolling *engine) override { Engine = engine; }
@@ -39,15 +44,23 @@ public:
     void stopGapTimer() override;
     qint64 now() const override;
     void blockFor(int ms) override;
+    void flushReceived() override;
+
+    static constexpr int PauseMs = 5;
 
 private:
     void readAvailable();
+    void deliverPending();
     void portError(QSerialPort::SerialPortError error);
 
     TZuPolling *Engine = nullptr;
     QSerialPort Port;
     PreciseTimer StepTimer{[this] { Engine->PollTimerTick(); }};
     PreciseTimer GapTimer{[this] { Engine->IntervalTimerTick(); }};
+    PreciseTimer PauseTimer{[this] { deliverPending(); }};
+    QByteArray Pending; // bytes read and not yet handed over as a block
+    LineErrorWatch LineErrors;
+    bool ParityCheck = false;
     quint64 Opened = 0; // counts opens, so a deferred close never hits a newer open
 };
 
