@@ -33,7 +33,8 @@ constexpr uint16_t LastValue = 4321;
 // Goals.
 constexpr double PeriodTolerance = 0.03;
 constexpr double RateRatioGoal = 0.9;
-constexpr double CpuGoalMicros = 100.0;
+constexpr double CpuGoalMicros = 100.0; // the far mark
+constexpr double CpuRatioGoal = 1.3;    // against libmodbus in the same run
 
 struct Options
 {
@@ -253,7 +254,26 @@ bool printGoals(const std::vector<Row> &rows)
     }
     if (!judged)
         std::printf("    not run (no 19200-baud line with QI 0)\n");
-    std::printf("  at most %.0f us of CPU per exchange:\n", CpuGoalMicros);
+    std::printf("  at most %.1f x libmodbus's CPU per exchange at the same setting:\n",
+                CpuRatioGoal);
+    judged = false;
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        const Row &ours = rows[i];
+        const Row &ref = rows[i + 1];
+        if (!ours.rtulink || ref.rtulink)
+            continue;
+        judged = true;
+        const bool both = ours.result.ok && ref.result.ok && ref.result.cpuMicros() > 0;
+        const double ratio = both ? ours.result.cpuMicros() / ref.result.cpuMicros() : 0;
+        const bool met = both && ratio <= CpuRatioGoal;
+        all = all && met;
+        std::printf("    %-11s QI %4d: %8.1f us against %8.1f us = %.2f x  %s\n",
+                    qPrintable(lineName(ours.line)), ours.queryInterval, ours.result.cpuMicros(),
+                    ref.result.cpuMicros(), ratio, verdict(met));
+    }
+    if (!judged)
+        std::printf("    not run (libmodbus not run)\n");
+    std::printf("  at most %.0f us of CPU per exchange (the far mark):\n", CpuGoalMicros);
     for (const Row &row : rows) {
         if (!row.rtulink)
             continue;

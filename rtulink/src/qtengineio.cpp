@@ -3,6 +3,10 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QThread>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 #include <algorithm>
 
 namespace rtulink {
@@ -101,15 +105,27 @@ void QtEngineIo::applySettings(const SerialSettings &s)
     Port.clearError();
 }
 
+// Straight to the driver: through QSerialPort every write would arm and disarm its write
+// notifier, two more turns of the event loop per exchange. Only what the driver does not take
+// at once is queued in QSerialPort.
 bool QtEngineIo::write(const QByteArray &bytes)
 {
     if (!Port.isOpen() || bytes.isEmpty() || bytes.size() > 0xFFFF)
         return false;
-    if (Port.write(bytes) != bytes.size())
-        return false;
-    // Hand the bytes to the driver now rather than on the next turn of the event loop, which
-    // would add a wake-up and its latency to every exchange.
-    Port.flush();
+    qint64 done = 0;
+#ifdef Q_OS_UNIX
+    if (Port.bytesToWrite() == 0) {
+        const ssize_t n = ::write(int(Port.handle()), bytes.constData(), size_t(bytes.size()));
+        if (n > 0)
+            done = n;
+    }
+#endif
+    if (done < bytes.size()) {
+        const qint64 rest = bytes.size() - done;
+        if (Port.write(bytes.constData() + done, rest) != rest)
+            return false;
+        Port.flush();
+    }
     return true;
 }
 
@@ -168,6 +184,11 @@ void QtEngineIo::blockFor(int ms)
 
 void QtEngineIo::readAvailable()
 {
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    // The line paused since the last read: the bytes before are a block of their own.
+    if (!Pending.isEmpty() && now - LastRead > milliseconds(PauseMs))
+        deliverPending();
     while (Port.isOpen()) {
         const qint64 available = Port.bytesAvailable();
         if (available <= 0)
@@ -185,10 +206,31 @@ void QtEngineIo::readAvailable()
     }
     if (Pending.isEmpty())
         return;
-    if (Engine->CompletesAnswer(Pending))
+    LastRead = now;
+    if (Engine->CompletesAnswer(Pending)) {
         deliverPending();
-    else
-        PauseTimer.start(PauseMs); // anew with every read: the block ends when the line pauses
+        return;
+    }
+    // While an answer is awaited, a block that does not complete it is handed over when the
+    // next bytes come after the pause, or at the end of the exchange: a wake-up of its own
+    // would cost more than it gives. Otherwise the pause timer ends it; armed once per block,
+    // when it expires it looks when the line was last heard.
+    if (!Engine->AnswerAwaited() && !PauseTimer.isActive())
+        PauseTimer.start(PauseMs);
+}
+
+// The block ends once the line has been quiet for more than PauseMs since the last read.
+void QtEngineIo::pauseTimerExpired()
+{
+    using namespace std::chrono;
+    const auto quiet = steady_clock::now() - LastRead;
+    if (quiet < milliseconds(PauseMs)) {
+        const auto rest =
+            duration_cast<milliseconds>(milliseconds(PauseMs) - quiet + microseconds(999));
+        PauseTimer.start(int(rest.count()));
+        return;
+    }
+    deliverPending();
 }
 
 void QtEngineIo::deliverPending()

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QTimer>
+#include <chrono>
 
 namespace rtulink {
 
@@ -50,6 +51,7 @@ public:
 
 private:
     void readAvailable();
+    void pauseTimerExpired();
     void deliverPending();
     void portError(QSerialPort::SerialPortError error);
 
@@ -57,8 +59,9 @@ private:
     QSerialPort Port;
     PreciseTimer StepTimer{[this] { Engine->PollTimerTick(); }};
     PreciseTimer GapTimer{[this] { Engine->IntervalTimerTick(); }};
-    PreciseTimer PauseTimer{[this] { deliverPending(); }};
+    PreciseTimer PauseTimer{[this] { pauseTimerExpired(); }};
     QByteArray Pending; // bytes read and not yet handed over as a block
+    std::chrono::steady_clock::time_point LastRead;
     LineErrorWatch LineErrors;
     bool ParityCheck = false;
     quint64 Opened = 0; // counts opens, so a deferred close never hits a newer open

@@ -191,6 +191,7 @@ void TZuPolling::actOnStep()
         case stWindowClosed:
             return finish();
         case stJudged:
+            Io->flushReceived(); // bytes still being joined are part of the answer
             InExchange = false;
             AwaitingResponse = false;
             return QueryDone();

@@ -98,6 +98,8 @@ public:
     // Whether `pending` bytes, not yet handed over as a block, complete the answer awaited:
     // the platform then ends the block at once instead of waiting for the line to pause.
     virtual bool CompletesAnswer(const QByteArray &pending) const;
+    // An answer is awaited with the protocol on: received bytes are judged at the exchange's end.
+    bool AnswerAwaited() const { return AwaitingResponse && ProtocolEnabled; }
 
     // Serial settings (they live in the serial-port object).
     const SerialSettings &serial() const { return Serial; }
