@@ -177,6 +177,12 @@ qint64 QtEngineIo::now() const
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+qint64 QtEngineIo::monotonicUs() const
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 void QtEngineIo::blockFor(int ms)
 {
     QThread::msleep(ms);

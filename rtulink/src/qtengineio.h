@@ -44,6 +44,7 @@ public:
     void startGapTimer(int ms) override;
     void stopGapTimer() override;
     qint64 now() const override;
+    qint64 monotonicUs() const override;
     void blockFor(int ms) override;
     void flushReceived() override;
 

@@ -119,6 +119,7 @@ void TZuPolling::SendNextQuery()
     ResponseComplete = false;
     BroadcastFlag = false;
     AwaitingResponse = true;
+    CheckDeadlineUs = 0;
     FrameStart = 0;
     const quint64 generation = ++Generation;
 
@@ -162,20 +163,21 @@ void TZuPolling::actOnStep()
     const qint64 interval = std::max<qint64>(TxTime + gap(), QueryInterval);
     for (;;) {
         switch (Step) {
-        case stTransmitWait:
-            if (TxTime > 0)
-                return waitStep(TxTime);
+        case stTransmitWait: {
+            const qint64 check = std::max<qint64>(TxTime, qint64(QueryInterval) - gap());
+            if (check <= 0) {
+                Step = stCompletionCheck;
+                break;
+            }
+            const qint64 window = QueryTimeout - interval;
+            if (ProtocolEnabled && window > 0 && !ResponseComplete && !BroadcastFlag &&
+                !FramedQuery.isEmpty()) {
+                CheckDeadlineUs = Io->monotonicUs() + check * 1000;
+                Step = stAnswerWindow;
+                return waitStep(check + window);
+            }
             Step = stIntervalWait;
-            break;
-        case stTransmitDone:
-            Step = stIntervalWait;
-            break;
-        case stIntervalWait: {
-            const qint64 w = qint64(QueryInterval) - (TxTime + gap());
-            if (w > 0)
-                return waitStep(w);
-            Step = stCompletionCheck;
-            break;
+            return waitStep(check);
         }
         case stCompletionCheck:
             if (ResponseComplete || BroadcastFlag || FramedQuery.isEmpty())
@@ -258,8 +260,16 @@ void TZuPolling::CommReceiveData(const QByteArray &block)
         if (CheckResponseComplete())
             ResponseComplete = true;
     }
-    if ((ResponseComplete || !ProtocolEnabled) && Io->stepTimerActive() && Step == stAnswerWindow)
+    if ((ResponseComplete || !ProtocolEnabled) && Io->stepTimerActive() && Step == stAnswerWindow) {
+        // Complete before the completion check: it is judged there, as if the check had come.
+        const qint64 early = ResponseComplete ? CheckDeadlineUs - Io->monotonicUs() : 0;
+        CheckDeadlineUs = 0;
+        if (early > 0) {
+            Step = stIntervalWait;
+            return waitStep((early + 999) / 1000);
+        }
         PollTimerTick();
+    }
 }
 
 void TZuPolling::CommReceiveError(uint32_t)

@@ -53,18 +53,22 @@ public:
     virtual bool stepTimerActive() const = 0;
     virtual void startGapTimer(int ms) = 0;
     virtual void stopGapTimer() = 0;
-    virtual qint64 now() const = 0; // milliseconds since 1970 (UTC); cheap, taken per block
+    virtual qint64 now() const = 0;         // milliseconds since 1970 (UTC); cheap, taken per block
+    virtual qint64 monotonicUs() const = 0; // a steady clock in microseconds
     virtual void blockFor(int ms) = 0;
     // Hands over at once the bytes of a block that is still being joined.
     virtual void flushReceived() = 0;
 };
 
-// Steps of an exchange.
+// Steps of an exchange. The transmit wait and the rest of the query interval are one timer
+// wait (nothing happens between them): step 1 plans it and the next tick is the completion
+// check. While an answer can only open the answer window at the check, step 1 waits for the
+// window's end at once, and a complete answer that arrives before the check brings the check
+// back; so the step timer wakes only where the exchange can move on.
 enum ExchangeStep : int {
     stQueryWritten = 0,
     stTransmitWait = 1,
-    stTransmitDone = 2,
-    stIntervalWait = 3,
+    stIntervalWait = 3, // waiting for the completion check
     stCompletionCheck = 4,
     stAnswerWindow = 5,
     stWindowClosed = 6,
@@ -196,6 +200,7 @@ private:
     bool ResponseComplete = false;
     qint64 SendDataTime = 0;
     qint64 RecvDataTime = 0;
+    qint64 CheckDeadlineUs = 0; // the completion check while the window's end is awaited; 0: none
     // Counts sends, so that a callback that starts a new exchange from inside an old one is
     // noticed when control comes back to the old one.
     quint64 Generation = 0;

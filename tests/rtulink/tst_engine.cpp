@@ -54,6 +54,8 @@ public:
     }
     void stopGapTimer() override { gapActive = false; }
     qint64 now() const override { return 1700000000000; }
+    qint64 monotonicUs() const override { return clockUs; }
+    qint64 clockUs = 0; // moved on by the test only
     void blockFor(int) override {}
     void flushReceived() override {}
 
@@ -159,6 +161,7 @@ private slots:
     void timeline_data();
     void timeline();
     void completeAnswerEndsWindowEarly();
+    void answerBeforeCheckWaitsForCheck();
     void silentIntervalAndTxTime_data();
     void silentIntervalAndTxTime();
     void callbackOrder();
@@ -191,34 +194,37 @@ void TestEngine::timeline_data()
     QTest::addColumn<QList<int>>("waits");
     QTest::addColumn<QList<int>>("gap");
 
-    // 8-byte request at 19200: TxTime 7, SilentInterval 2.
+    // 8-byte request at 19200: TxTime 7, SilentInterval 2; completion check 198 ms after the
+    // send, answer window until 2998 ms. The answer comes at once, before the check: the
+    // step timer first waits for the window's end, then for the check.
     QTest::newRow("19200 answered")
-        << 19200 << 200 << 3000 << 0 << true << QList<int>{7, 191, 1} << QList<int>{2};
+        << 19200 << 200 << 3000 << 0 << true << QList<int>{2998, 198, 1} << QList<int>{2};
     QTest::newRow("19200 no answer")
-        << 19200 << 200 << 3000 << 0 << false << QList<int>{7, 191, 2800, 1} << QList<int>{2};
+        << 19200 << 200 << 3000 << 0 << false << QList<int>{2998, 1} << QList<int>{2};
     QTest::newRow("9600 no answer")
-        << 9600 << 200 << 3000 << 0 << false << QList<int>{13, 183, 2800, 1} << QList<int>{4};
+        << 9600 << 200 << 3000 << 0 << false << QList<int>{2996, 1} << QList<int>{4};
     QTest::newRow("frame interval wins")
-        << 19200 << 200 << 3000 << 10 << false << QList<int>{7, 183, 2800, 1} << QList<int>{10};
+        << 19200 << 200 << 3000 << 10 << false << QList<int>{2990, 1} << QList<int>{10};
     QTest::newRow("interval shorter than transmit")
-        << 19200 << 5 << 3000 << 0 << false << QList<int>{7, 2991, 1} << QList<int>{2};
+        << 19200 << 5 << 3000 << 0 << false << QList<int>{2998, 1} << QList<int>{2};
+    QTest::newRow("interval shorter than transmit, answered")
+        << 19200 << 5 << 3000 << 0 << true << QList<int>{2998, 7, 1} << QList<int>{2};
     QTest::newRow("timeout within interval")
-        << 19200 << 200 << 200 << 0 << false << QList<int>{7, 191, 1} << QList<int>{2};
-    // Without a gap the next exchange starts at once, with its own transmit wait.
+        << 19200 << 200 << 200 << 0 << false << QList<int>{198, 1} << QList<int>{2};
+    // Without a gap the next exchange starts at once, with its own wait.
     QTest::newRow("115200 no gap")
-        << 115200 << 20 << 3000 << 0 << true << QList<int>{1, 19, 1, 1} << QList<int>{};
-    QTest::newRow("interval 0") << 19200 << 0 << 3000 << 0 << true << QList<int>{7, 1}
+        << 115200 << 20 << 3000 << 0 << true << QList<int>{3000, 20, 1, 3000} << QList<int>{};
+    QTest::newRow("interval 0") << 19200 << 0 << 3000 << 0 << true << QList<int>{2998, 7, 1}
                                 << QList<int>{2};
     // Settings at the ends of the int range: the sums must neither wrap nor overflow.
-    QTest::newRow("interval INT_MAX") << 19200 << INT_MAX << INT_MAX << 0 << false
-                                      << QList<int>{7, INT_MAX - 9, 1} << QList<int>{2};
+    QTest::newRow("interval INT_MAX")
+        << 19200 << INT_MAX << INT_MAX << 0 << false << QList<int>{INT_MAX - 2, 1} << QList<int>{2};
     QTest::newRow("frame interval INT_MAX")
         << 19200 << 200 << 3000 << INT_MAX << false << QList<int>{7, 1} << QList<int>{INT_MAX};
     QTest::newRow("all INT_MIN") << 19200 << INT_MIN << INT_MIN << INT_MIN << false
                                  << QList<int>{7, 1} << QList<int>{2};
     QTest::newRow("interval INT_MIN, timeout INT_MAX")
-        << 19200 << INT_MIN << INT_MAX << 0 << false << QList<int>{7, INT_MAX - 9, 1}
-        << QList<int>{2};
+        << 19200 << INT_MIN << INT_MAX << 0 << false << QList<int>{INT_MAX - 2, 1} << QList<int>{2};
 }
 
 void TestEngine::timeline()
@@ -253,17 +259,32 @@ void TestEngine::completeAnswerEndsWindowEarly()
     Rig rig(19200, 200, 3000);
     rig.events.texts = {read2};
     rig.modbus.StartQuery(false);
-    QVERIFY(rig.io->fireStep()); // transmit wait over
-    QVERIFY(rig.io->fireStep()); // completion check: nothing yet, window opens
-    QCOMPARE(rig.io->stepWaits, (QList<int>{7, 191, 2800}));
+    QCOMPARE(rig.io->stepWaits, (QList<int>{2998})); // up to the window's end at once
+    rig.io->clockUs = 250000;                        // inside the answer window
     // A split answer: the first part does not complete it, the second ends the window.
     rig.modbus.CommReceiveData(answer2.left(4));
-    QCOMPARE(rig.io->stepWaits.size(), 3);
+    QCOMPARE(rig.io->stepWaits.size(), 1);
     rig.modbus.CommReceiveData(answer2.mid(4));
-    QCOMPARE(rig.io->stepWaits, (QList<int>{7, 191, 2800, 1}));
+    QCOMPARE(rig.io->stepWaits, (QList<int>{2998, 1}));
     QVERIFY(rig.io->fireStep());
     QCOMPARE(rig.modbus.responseResult(), int(rrOk));
     QVERIFY(rig.events.log.contains("Answer 1 0 10,11"));
+}
+
+// An answer complete 50.5 ms after the send is judged at the completion check, 198 ms after.
+void TestEngine::answerBeforeCheckWaitsForCheck()
+{
+    Rig rig(19200, 200, 3000);
+    rig.events.texts = {read2};
+    rig.modbus.StartQuery(false);
+    rig.io->clockUs = 50500;
+    rig.modbus.CommReceiveData(answer2);
+    QCOMPARE(rig.io->stepWaits, (QList<int>{2998, 148}));
+    QVERIFY(rig.io->fireStep());
+    QCOMPARE(rig.io->stepWaits, (QList<int>{2998, 148, 1}));
+    QVERIFY(!rig.events.log.contains("AfterResponse"));
+    QVERIFY(rig.io->fireStep());
+    QCOMPARE(rig.modbus.responseResult(), int(rrOk));
 }
 
 void TestEngine::silentIntervalAndTxTime_data()
@@ -325,7 +346,7 @@ void TestEngine::nullQueryIgnored()
     rig.runExchange();
     QCOMPARE(rig.events.log, (QStringList{"QueryData", "AfterResponse", "QueryFinish"}));
     QCOMPARE(rig.io->stepWaits.last(), 1);
-    QVERIFY(!rig.io->stepWaits.contains(2800)); // no answer window
+    QCOMPARE(rig.io->stepWaits, (QList<int>{198, 1})); // no answer window
 }
 
 void TestEngine::nullQueryWrittenWaitsWindow()
@@ -335,7 +356,7 @@ void TestEngine::nullQueryWrittenWaitsWindow()
     rig.modbus.StartQuery(false);
     QCOMPARE(rig.io->written, (QList<QByteArray>{QByteArray(1, '\0')}));
     rig.runExchange();
-    QVERIFY(rig.io->stepWaits.contains(2800));
+    QVERIFY(rig.io->stepWaits.contains(2998));
     QCOMPARE(rig.modbus.responseResult(), int(rrOk)); // nothing expected, nothing judged
 }
 
