@@ -233,7 +233,7 @@ void QtEngineIo::pauseTimerExpired()
     if (quiet < milliseconds(PauseMs)) {
         const auto rest =
             duration_cast<milliseconds>(milliseconds(PauseMs) - quiet + microseconds(999));
-        PauseTimer.start(int(rest.count()));
+        PauseTimer.start(std::max(1, int(rest.count())));
         return;
     }
     deliverPending();

@@ -58,9 +58,10 @@ private:
 
     TZuPolling *Engine = nullptr;
     QSerialPort Port;
-    PreciseTimer StepTimer{[this] { Engine->PollTimerTick(); }};
-    PreciseTimer GapTimer{[this] { Engine->IntervalTimerTick(); }};
-    PreciseTimer PauseTimer{[this] { pauseTimerExpired(); }};
+    TimerGroup Timers; // before the timers: they leave it when destroyed
+    PreciseTimer StepTimer{Timers, [this] { Engine->PollTimerTick(); }};
+    PreciseTimer GapTimer{Timers, [this] { Engine->IntervalTimerTick(); }};
+    PreciseTimer PauseTimer{Timers, [this] { pauseTimerExpired(); }};
     QByteArray Pending; // bytes read and not yet handed over as a block
     std::chrono::steady_clock::time_point LastRead;
     LineErrorWatch LineErrors;
