@@ -169,9 +169,14 @@ void TZuPolling::actOnStep()
                 Step = stCompletionCheck;
                 break;
             }
+            // Nothing to wait for (the answer is complete, nothing was written): the check
+            // can only finish, so the wait runs to the end of the finishing step.
+            if (ResponseComplete || FramedQuery.isEmpty()) {
+                Step = stFinishing;
+                return waitStep(check + 1);
+            }
             const qint64 window = QueryTimeout - interval;
-            if (ProtocolEnabled && window > 0 && !ResponseComplete && !BroadcastFlag &&
-                !FramedQuery.isEmpty()) {
+            if (ProtocolEnabled && window > 0 && !BroadcastFlag) {
                 CheckDeadlineUs = Io->monotonicUs() + check * 1000;
                 Step = stAnswerWindow;
                 return waitStep(check + window);
@@ -261,12 +266,13 @@ void TZuPolling::CommReceiveData(const QByteArray &block)
             ResponseComplete = true;
     }
     if ((ResponseComplete || !ProtocolEnabled) && Io->stepTimerActive() && Step == stAnswerWindow) {
-        // Complete before the completion check: it is judged there, as if the check had come.
+        // Complete before the completion check: the exchange finishes there, as if the check
+        // had come (the check itself would only finish it).
         const qint64 early = ResponseComplete ? CheckDeadlineUs - Io->monotonicUs() : 0;
         CheckDeadlineUs = 0;
         if (early > 0) {
-            Step = stIntervalWait;
-            return waitStep((early + 999) / 1000);
+            Step = stFinishing;
+            return waitStep((early + 999) / 1000 + 1);
         }
         PollTimerTick();
     }

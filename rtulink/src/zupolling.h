@@ -62,9 +62,10 @@ public:
 
 // Steps of an exchange. The transmit wait and the rest of the query interval are one timer
 // wait (nothing happens between them): step 1 plans it and the next tick is the completion
-// check. While an answer can only open the answer window at the check, step 1 waits for the
-// window's end at once, and a complete answer that arrives before the check brings the check
-// back; so the step timer wakes only where the exchange can move on.
+// check. While the check could only open the answer window, step 1 waits for the window's
+// end at once; an answer that completes before the check, or nothing to wait for at all,
+// makes the wait run to the end of the finishing step after the check instead. So the step
+// timer wakes only where the exchange can move on, on the same timeline.
 enum ExchangeStep : int {
     stQueryWritten = 0,
     stTransmitWait = 1,

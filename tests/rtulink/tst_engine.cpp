@@ -196,9 +196,9 @@ void TestEngine::timeline_data()
 
     // 8-byte request at 19200: TxTime 7, SilentInterval 2; completion check 198 ms after the
     // send, answer window until 2998 ms. The answer comes at once, before the check: the
-    // step timer first waits for the window's end, then for the check.
+    // step timer first waits for the window's end, then for the check and its finishing 1 ms.
     QTest::newRow("19200 answered")
-        << 19200 << 200 << 3000 << 0 << true << QList<int>{2998, 198, 1} << QList<int>{2};
+        << 19200 << 200 << 3000 << 0 << true << QList<int>{2998, 199} << QList<int>{2};
     QTest::newRow("19200 no answer")
         << 19200 << 200 << 3000 << 0 << false << QList<int>{2998, 1} << QList<int>{2};
     QTest::newRow("9600 no answer")
@@ -208,13 +208,13 @@ void TestEngine::timeline_data()
     QTest::newRow("interval shorter than transmit")
         << 19200 << 5 << 3000 << 0 << false << QList<int>{2998, 1} << QList<int>{2};
     QTest::newRow("interval shorter than transmit, answered")
-        << 19200 << 5 << 3000 << 0 << true << QList<int>{2998, 7, 1} << QList<int>{2};
+        << 19200 << 5 << 3000 << 0 << true << QList<int>{2998, 8} << QList<int>{2};
     QTest::newRow("timeout within interval")
         << 19200 << 200 << 200 << 0 << false << QList<int>{198, 1} << QList<int>{2};
     // Without a gap the next exchange starts at once, with its own wait.
     QTest::newRow("115200 no gap")
-        << 115200 << 20 << 3000 << 0 << true << QList<int>{3000, 20, 1, 3000} << QList<int>{};
-    QTest::newRow("interval 0") << 19200 << 0 << 3000 << 0 << true << QList<int>{2998, 7, 1}
+        << 115200 << 20 << 3000 << 0 << true << QList<int>{3000, 21, 3000} << QList<int>{};
+    QTest::newRow("interval 0") << 19200 << 0 << 3000 << 0 << true << QList<int>{2998, 8}
                                 << QList<int>{2};
     // Settings at the ends of the int range: the sums must neither wrap nor overflow.
     QTest::newRow("interval INT_MAX")
@@ -271,7 +271,8 @@ void TestEngine::completeAnswerEndsWindowEarly()
     QVERIFY(rig.events.log.contains("Answer 1 0 10,11"));
 }
 
-// An answer complete 50.5 ms after the send is judged at the completion check, 198 ms after.
+// An answer complete 50.5 ms after the send is judged 1 ms after the completion check, which
+// comes 198 ms after the send.
 void TestEngine::answerBeforeCheckWaitsForCheck()
 {
     Rig rig(19200, 200, 3000);
@@ -279,9 +280,7 @@ void TestEngine::answerBeforeCheckWaitsForCheck()
     rig.modbus.StartQuery(false);
     rig.io->clockUs = 50500;
     rig.modbus.CommReceiveData(answer2);
-    QCOMPARE(rig.io->stepWaits, (QList<int>{2998, 148}));
-    QVERIFY(rig.io->fireStep());
-    QCOMPARE(rig.io->stepWaits, (QList<int>{2998, 148, 1}));
+    QCOMPARE(rig.io->stepWaits, (QList<int>{2998, 149})); // the check and its finishing 1 ms
     QVERIFY(!rig.events.log.contains("AfterResponse"));
     QVERIFY(rig.io->fireStep());
     QCOMPARE(rig.modbus.responseResult(), int(rrOk));
@@ -345,8 +344,7 @@ void TestEngine::nullQueryIgnored()
     QVERIFY(rig.modbus.framedQuery().isEmpty());
     rig.runExchange();
     QCOMPARE(rig.events.log, (QStringList{"QueryData", "AfterResponse", "QueryFinish"}));
-    QCOMPARE(rig.io->stepWaits.last(), 1);
-    QCOMPARE(rig.io->stepWaits, (QList<int>{198, 1})); // no answer window
+    QCOMPARE(rig.io->stepWaits, (QList<int>{199})); // no answer window: judged 1 ms after the check
 }
 
 void TestEngine::nullQueryWrittenWaitsWindow()
