@@ -4,6 +4,8 @@
 #include "rtulinkapi.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <chrono>
@@ -484,8 +486,13 @@ void TestExports::destroyInsideCallback()
 
 void TestExports::deviceVanishesWhilePolling()
 {
+    // The device is reached through a link that goes with it, as a USB adapter's node goes
+    // when it is pulled: a pty number freed here may be handed to another test at once.
     auto peer = std::make_unique<PtyPeer>();
-    qputenv("RTULINK_COM8", peer->path.toLocal8Bit());
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("ttyVanishing"));
+    QVERIFY(QFile::link(peer->path, device));
+    qputenv("RTULINK_COM8", device.toLocal8Bit());
     const RtuHandle h = api.CreateObject();
     CallbackLog events;
     events.attach(api, h);
@@ -500,6 +507,7 @@ void TestExports::deviceVanishesWhilePolling()
     QVERIFY(api.StartQuery(h, 1));
     QTRY_VERIFY_WITH_TIMEOUT(events.count("ResponseError") >= 1, 5000);
     peer.reset(); // the far end goes away
+    QVERIFY(QFile::remove(device));
     const qsizetype before = events.count("AfterResponse");
     // Polling goes on at its pace, every exchange reported as unanswered.
     QTRY_VERIFY_WITH_TIMEOUT(events.count("AfterResponse") >= before + 5, 10000);
