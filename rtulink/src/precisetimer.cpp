@@ -119,16 +119,15 @@ void PreciseTimer::start(int ms)
     Fallback.start(ms);
 }
 
+// The group's descriptor is left as it is: a stop is mostly followed by a start, which arms
+// it anew; otherwise it expires once with nothing due and is disarmed then.
 void PreciseTimer::stop()
 {
     if (!Active)
-        return; // expired or never started: nothing armed
-    Active = false;
-    if (Group.hasFd()) {
-        Group.rearm();
         return;
-    }
-    Fallback.stop();
+    Active = false;
+    if (!Group.hasFd())
+        Fallback.stop();
 }
 
 void PreciseTimer::expired()
