@@ -34,7 +34,9 @@
  *    more than 5 ms or 2048 bytes are together. While the protocol is on and an
  *    answer is awaited, a block also ends as soon as its bytes complete the
  *    expected answer (or, RTU under the GB rules, the exception answer), so a
- *    complete answer is not held back for the pause.
+ *    complete answer is not held back for the pause; a block that does not
+ *    complete it is handed over when the next bytes arrive after the pause, or
+ *    at the end of the exchange (before the answer callbacks) at the latest.
  *
  * Line errors
  *  - Qt's serial port reports no parity, framing or overrun errors. On Linux

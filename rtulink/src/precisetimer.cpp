@@ -2,6 +2,8 @@
 
 #include <QSocketNotifier>
 #include <algorithm>
+#include <chrono>
+#include <climits>
 
 #ifdef Q_OS_LINUX
 #include <sys/timerfd.h>
@@ -13,15 +15,11 @@ namespace rtulink {
 
 namespace {
 
+// CLOCK_MONOTONIC on Linux, as the timerfd counts.
 int64_t monotonicNs()
 {
-#ifdef Q_OS_LINUX
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-#else
-    return 0;
-#endif
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
@@ -121,6 +119,15 @@ void PreciseTimer::start(int ms)
 
 // The group's descriptor is left as it is: a stop is mostly followed by a start, which arms
 // it anew; otherwise it expires once with nothing due and is disarmed then.
+void PreciseTimer::startAt(int64_t deadlineNs)
+{
+    if (!Group.hasFd())
+        return start(int(std::clamp<int64_t>((deadlineNs - monotonicNs()) / 1000000, 0, INT_MAX)));
+    Active = true;
+    Deadline = deadlineNs;
+    Group.rearm();
+}
+
 void PreciseTimer::stop()
 {
     if (!Active)

@@ -47,6 +47,8 @@ public:
     ~PreciseTimer() override;
 
     void start(int ms);
+    // A deadline on CLOCK_MONOTONIC (std::chrono::steady_clock), in ns.
+    void startAt(int64_t deadlineNs);
     void stop();
     bool isActive() const { return Active; }
 

@@ -152,6 +152,11 @@ void QtEngineIo::startStepTimer(int ms)
     StepTimer.start(ms);
 }
 
+void QtEngineIo::startStepTimerAt(qint64 monotonicUs)
+{
+    StepTimer.startAt(monotonicUs * 1000);
+}
+
 void QtEngineIo::stopStepTimer()
 {
     StepTimer.stop();

@@ -39,6 +39,7 @@ public:
     bool write(const QByteArray &bytes) override;
     uint32_t modemStatus() override;
     void startStepTimer(int ms) override;
+    void startStepTimerAt(qint64 monotonicUs) override;
     void stopStepTimer() override;
     bool stepTimerActive() const override;
     void startGapTimer(int ms) override;

@@ -268,11 +268,12 @@ void TZuPolling::CommReceiveData(const QByteArray &block)
     if ((ResponseComplete || !ProtocolEnabled) && Io->stepTimerActive() && Step == stAnswerWindow) {
         // Complete before the completion check: the exchange finishes there, as if the check
         // had come (the check itself would only finish it).
-        const qint64 early = ResponseComplete ? CheckDeadlineUs - Io->monotonicUs() : 0;
+        const qint64 check = CheckDeadlineUs;
         CheckDeadlineUs = 0;
-        if (early > 0) {
+        if (ResponseComplete && check > Io->monotonicUs()) {
             Step = stFinishing;
-            return waitStep((early + 999) / 1000 + 1);
+            Io->startStepTimerAt(check + 1000);
+            return;
         }
         PollTimerTick();
     }

@@ -49,6 +49,7 @@ public:
     virtual bool write(const QByteArray &bytes) = 0;                // true when handed over
     virtual uint32_t modemStatus() = 0;
     virtual void startStepTimer(int ms) = 0;
+    virtual void startStepTimerAt(qint64 monotonicUs) = 0; // a deadline on monotonicUs()
     virtual void stopStepTimer() = 0;
     virtual bool stepTimerActive() const = 0;
     virtual void startGapTimer(int ms) = 0;

@@ -45,6 +45,7 @@ public:
         stepWaits << ms;
         stepActive = true;
     }
+    void startStepTimerAt(qint64 us) override { startStepTimer(int((us - clockUs + 999) / 1000)); }
     void stopStepTimer() override { stepActive = false; }
     bool stepTimerActive() const override { return stepActive; }
     void startGapTimer(int ms) override
