@@ -75,8 +75,11 @@ void TZuModbus::BuildQuery()
 
 bool TZuModbus::lengthsOf(QByteArrayView text, bool gbRules, ParsedQuery &out)
 {
+    const bool wasBroadcast = BroadcastFlag;
     const bool ok = gbRules ? ParseQueryGB(text, Framing, BroadcastFlag, out)
                             : ParseQueryOld(text, Framing, out);
+    if (BroadcastFlag && !wasBroadcast)
+        broadcastFlagSet();
     if (!ok)
         setParseFailure(out);
     return ok;

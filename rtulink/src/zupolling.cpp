@@ -279,6 +279,23 @@ void TZuPolling::CommReceiveData(const QByteArray &block)
     }
 }
 
+void TZuPolling::setBroadcastFlag(bool on)
+{
+    BroadcastFlag = on;
+    if (on)
+        broadcastFlagSet();
+}
+
+void TZuPolling::broadcastFlagSet()
+{
+    const qint64 check = CheckDeadlineUs;
+    if (Step != stAnswerWindow || !Io->stepTimerActive() || check <= Io->monotonicUs())
+        return;
+    CheckDeadlineUs = 0;
+    Step = stFinishing;
+    Io->startStepTimerAt(check + 1000);
+}
+
 void TZuPolling::CommReceiveError(uint32_t)
 {
 }

@@ -104,8 +104,12 @@ public:
     // Whether `pending` bytes, not yet handed over as a block, complete the answer awaited:
     // the platform then ends the block at once instead of waiting for the line to pause.
     virtual bool CompletesAnswer(const QByteArray &pending) const;
-    // An answer is awaited with the protocol on: received bytes are judged at the exchange's end.
-    bool AnswerAwaited() const { return AwaitingResponse && ProtocolEnabled; }
+    // An exchange under way awaits an answer with the protocol on: received bytes are judged at
+    // its end.
+    bool AnswerAwaited() const
+    {
+        return AwaitingResponse && ProtocolEnabled && InExchange && Querying;
+    }
 
     // Serial settings (they live in the serial-port object).
     const SerialSettings &serial() const { return Serial; }
@@ -131,7 +135,7 @@ public:
     bool ignoreNullQuery() const { return IgnoreNullQuery; }
     void setIgnoreNullQuery(bool on) { IgnoreNullQuery = on; }
     bool broadcastFlag() const { return BroadcastFlag; }
-    void setBroadcastFlag(bool on) { BroadcastFlag = on; }
+    void setBroadcastFlag(bool on);
 
     // State of the port and the cycle.
     bool portOpen() const { return PortOpen; }
@@ -163,6 +167,9 @@ protected:
     virtual void DoQueryFinish() {}
 
     EngineIo &io() { return *Io; }
+    // After BroadcastFlag was set from outside the cycle: the completion check, still to
+    // come, now finishes the exchange.
+    void broadcastFlagSet();
     bool awaitingResponse() const { return AwaitingResponse; }
 
     // What the protocol layer builds and reads.

@@ -163,6 +163,7 @@ private slots:
     void timeline();
     void completeAnswerEndsWindowEarly();
     void answerBeforeCheckWaitsForCheck();
+    void broadcastFlagSetBeforeCheck();
     void silentIntervalAndTxTime_data();
     void silentIntervalAndTxTime();
     void callbackOrder();
@@ -285,6 +286,19 @@ void TestEngine::answerBeforeCheckWaitsForCheck()
     QVERIFY(!rig.events.log.contains("AfterResponse"));
     QVERIFY(rig.io->fireStep());
     QCOMPARE(rig.modbus.responseResult(), int(rrOk));
+}
+
+// A broadcast flag set from outside while the check is still to come: the check finishes.
+void TestEngine::broadcastFlagSetBeforeCheck()
+{
+    Rig rig(19200, 200, 3000);
+    rig.events.texts = {read2};
+    rig.modbus.StartQuery(false);
+    rig.io->clockUs = 10000;
+    rig.modbus.setBroadcastFlag(true);
+    QCOMPARE(rig.io->stepWaits, (QList<int>{2998, 189}));
+    QVERIFY(rig.io->fireStep());
+    QCOMPARE(rig.events.log.mid(2), (QStringList{"AfterResponse", "QueryFinish"}));
 }
 
 void TestEngine::silentIntervalAndTxTime_data()
