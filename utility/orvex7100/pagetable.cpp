@@ -1,8 +1,9 @@
 #include "pagetable.h"
 
-#include "deviceinformation.h"
 #include "demand.h"
 #include "demandenglish.h"
+#include "deviceinformation.h"
+#include "generalsettings.h"
 
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
@@ -21,8 +22,6 @@ struct PendingPage
 };
 
 const PendingPage pendingPages[] = {
-    {GeneralSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
-    {GeneralSettings02, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
     {Energy, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
     {DaylightSavingTimeSettings,
      QT_TRANSLATE_NOOP("Orvex7100Pages", "Daylight Saving Time Settings")},
@@ -60,6 +59,8 @@ ShellProfile profile()
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     p.pages.insert(RealTimeMeter02, [] { return new ::RealTimeMeter02; });
     p.pages.insert(RealTimeMeter, [] { return new ::RealTimeMeter; });
+    p.pages.insert(GeneralSettings, [] { return new ::GeneralSettings; });
+    p.pages.insert(GeneralSettings02, [] { return new ::GeneralSettings02; });
     return p;
 }
 
