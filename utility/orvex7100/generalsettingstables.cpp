@@ -15,16 +15,40 @@ constexpr quint32 ptMin = 500;
 constexpr quint32 pt1Max = 10000000;
 constexpr quint32 pt2Max = 4000;
 
+// The fields both pages show.
+const BlockField addressField = {0, BlockFieldKind::Spin, {"addressSpinBox"}};
+const BlockField lineSideField = {
+    1, BlockFieldKind::Coded, {"lineSideComboBox"}, GS_TEXT("Choice of Line Side"), lineSideCodes};
+const BlockField baudField = {
+    3, BlockFieldKind::NumberText, {"RS485BaudRateComboBox"}, GS_TEXT("Meter Baud Rate")};
+const BlockField parityField = {
+    4, BlockFieldKind::Index, {"RS485ParityComboBox"}, GS_TEXT("Meter Parity")};
+const BlockField epCombiField = {6,
+                                 BlockFieldKind::Combi,
+                                 {"EpImpCombiDefinitionComboBox", "EpExpCombiDefinitionComboBox"},
+                                 GS_TEXT("Ep_combi Definition")};
+const BlockField permissionField = {16, BlockFieldKind::Permission, {"currentAuthorityLabel"}};
+const BlockField scanField = {20, BlockFieldKind::ScanItems, {}};
+const BlockField wiringField = {
+    23, BlockFieldKind::RadioPair, {"LN3RadioButton", "LL2RadioButton"}};
+const BlockField ct1Field = {24,    BlockFieldKind::Integer, {"CT1LineEdit"}, GS_TEXT("CT1"), {}, 1,
+                             ct1Max};
+const BlockField ct2Field = {
+    25, BlockFieldKind::Integer, {"CT2LineEdit"}, GS_TEXT("CT2"), ct2Values, 1, 5};
+const BlockField pt1Field = {
+    26, BlockFieldKind::Tenths32, {"PT1LineEdit"}, GS_TEXT("PT1"), {}, ptMin, pt1Max};
+const BlockField pt2Field = {
+    28, BlockFieldKind::Tenths16, {"PT2LineEdit"}, GS_TEXT("PT2"), {}, ptMin, pt2Max};
+const BlockField sealComponentField = {
+    31, BlockFieldKind::RadioPair, {"sealMeterCoverRadioButton", "sealButtonRadioButton"}};
+
 // In the order a block answer fills the form.
 const BlockField generalSettingsFields[] = {
-    {0, BlockFieldKind::Spin, {"addressSpinBox"}},
-    {1, BlockFieldKind::Coded, {"lineSideComboBox"}, GS_TEXT("Choice of Line Side"), lineSideCodes},
-    {3, BlockFieldKind::NumberText, {"RS485BaudRateComboBox"}, GS_TEXT("Meter Baud Rate")},
-    {4, BlockFieldKind::Index, {"RS485ParityComboBox"}, GS_TEXT("Meter Parity")},
-    {6,
-     BlockFieldKind::Combi,
-     {"EpImpCombiDefinitionComboBox", "EpExpCombiDefinitionComboBox"},
-     GS_TEXT("Ep_combi Definition")},
+    addressField,
+    lineSideField,
+    baudField,
+    parityField,
+    epCombiField,
     {7,
      BlockFieldKind::Combi,
      {"EqCombi1Q1ComboBox", "EqCombi1Q2ComboBox", "EqCombi1Q3ComboBox", "EqCombi1Q4ComboBox"},
@@ -42,35 +66,32 @@ const BlockField generalSettingsFields[] = {
      {"VARCalculationMethod1RadioButton", "VARCalculationMethod2RadioButton"}},
     {14, BlockFieldKind::RadioPair, {"IECRadioButton", "IEEERadioButton"}},
     {15, BlockFieldKind::Bit0, {"deviceClockTouRelatedCheckBox"}},
-    {16, BlockFieldKind::Permission, {"currentAuthorityLabel"}},
-    {20, BlockFieldKind::ScanItems, {}},
+    permissionField,
+    scanField,
     {22, BlockFieldKind::RadioPair, {"PrimarySideRadioButton", "secondarySideRadioButton"}},
-    {23, BlockFieldKind::RadioPair, {"LN3RadioButton", "LL2RadioButton"}},
-    {24, BlockFieldKind::Integer, {"CT1LineEdit"}, GS_TEXT("CT1"), {}, 1, ct1Max},
-    {25, BlockFieldKind::Integer, {"CT2LineEdit"}, GS_TEXT("CT2"), ct2Values, 1, 5},
-    {26, BlockFieldKind::Tenths32, {"PT1LineEdit"}, GS_TEXT("PT1"), {}, ptMin, pt1Max},
-    {28, BlockFieldKind::Tenths16, {"PT2LineEdit"}, GS_TEXT("PT2"), {}, ptMin, pt2Max},
-    {31, BlockFieldKind::RadioPair, {"sealMeterCoverRadioButton", "sealButtonRadioButton"}},
+    wiringField,
+    ct1Field,
+    ct2Field,
+    pt1Field,
+    pt2Field,
+    sealComponentField,
 };
 
 const BlockField generalSettings02Fields[] = {
-    {0, BlockFieldKind::Spin, {"addressSpinBox"}},
-    {1, BlockFieldKind::Coded, {"lineSideComboBox"}, GS_TEXT("Choice of Line Side"), lineSideCodes},
-    {3, BlockFieldKind::NumberText, {"RS485BaudRateComboBox"}, GS_TEXT("Meter Baud Rate")},
-    {4, BlockFieldKind::Index, {"RS485ParityComboBox"}, GS_TEXT("Meter Parity")},
-    {6,
-     BlockFieldKind::Combi,
-     {"EpImpCombiDefinitionComboBox", "EpExpCombiDefinitionComboBox"},
-     GS_TEXT("Ep_combi Definition")},
-    {16, BlockFieldKind::Permission, {"currentAuthorityLabel"}},
-    {20, BlockFieldKind::ScanItems, {}},
+    addressField,
+    lineSideField,
+    baudField,
+    parityField,
+    epCombiField,
+    permissionField,
+    scanField,
     {22, BlockFieldKind::RadioPair, {"primarySideRadioButton", "secondarySideRadioButton"}},
-    {23, BlockFieldKind::RadioPair, {"LN3RadioButton", "LL2RadioButton"}},
-    {24, BlockFieldKind::Integer, {"CT1LineEdit"}, GS_TEXT("CT1"), {}, 1, ct1Max},
-    {25, BlockFieldKind::Integer, {"CT2LineEdit"}, GS_TEXT("CT2"), ct2Values, 1, 5},
-    {26, BlockFieldKind::Tenths32, {"PT1LineEdit"}, GS_TEXT("PT1"), {}, ptMin, pt1Max},
-    {28, BlockFieldKind::Tenths16, {"PT2LineEdit"}, GS_TEXT("PT2"), {}, ptMin, pt2Max},
-    {31, BlockFieldKind::RadioPair, {"sealMeterCoverRadioButton", "sealButtonRadioButton"}},
+    wiringField,
+    ct1Field,
+    ct2Field,
+    pt1Field,
+    pt2Field,
+    sealComponentField,
 };
 
 // Display items of a meter with a Chinese display, then of one with an English display.
@@ -168,6 +189,17 @@ const BlockWrite generalSettings02Writes[] = {
     {19, 10, WriteWhen::Always}, {1, 1, WriteWhen::Always},         {31, 1, WriteWhen::Always},
 };
 
+#define HF_ONLY_ROWS                                                                               \
+    {"wiringMethodGroupBox", ShownWhen::VariantHF},                                                \
+        {"measurementSideGroupBox", ShownWhen::VariantHF}, {"CT1", ShownWhen::VariantHF},          \
+        {"CT2", ShownWhen::VariantHF}, {"PT1", ShownWhen::VariantHF},                              \
+        {"PT2", ShownWhen::VariantHF}, {"CT1LineEdit", ShownWhen::VariantHF},                      \
+        {"CT2LineEdit", ShownWhen::VariantHF}, {"PT1LineEdit", ShownWhen::VariantHF},              \
+        {"PT2LineEdit", ShownWhen::VariantHF},                                                     \
+    {                                                                                              \
+        "sealComponentGroupBox", ShownWhen::SealComponent                                          \
+    }
+
 const VisibilityRule generalSettingsVisibility[] = {
     {"EpCombidefineGroupBox", ShownWhen::ChineseDisplay},
     {"EqCombi1defineGroupBox", ShownWhen::ChineseDisplay},
@@ -176,17 +208,7 @@ const VisibilityRule generalSettingsVisibility[] = {
     {"scanParaEGroupBox", ShownWhen::EnglishDisplay},
     {"linesideLabel", ShownWhen::LineSide},
     {"lineSideComboBox", ShownWhen::LineSide},
-    {"wiringMethodGroupBox", ShownWhen::VariantHF},
-    {"measurementSideGroupBox", ShownWhen::VariantHF},
-    {"CT1", ShownWhen::VariantHF},
-    {"CT2", ShownWhen::VariantHF},
-    {"PT1", ShownWhen::VariantHF},
-    {"PT2", ShownWhen::VariantHF},
-    {"CT1LineEdit", ShownWhen::VariantHF},
-    {"CT2LineEdit", ShownWhen::VariantHF},
-    {"PT1LineEdit", ShownWhen::VariantHF},
-    {"PT2LineEdit", ShownWhen::VariantHF},
-    {"sealComponentGroupBox", ShownWhen::SealComponent},
+    HF_ONLY_ROWS,
 };
 
 const VisibilityRule generalSettings02Visibility[] = {
@@ -195,17 +217,7 @@ const VisibilityRule generalSettings02Visibility[] = {
     {"scanParaEnglishGroupBox", ShownWhen::EnglishDisplay},
     {"lineSideLabel", ShownWhen::LineSide},
     {"lineSideComboBox", ShownWhen::LineSide},
-    {"wiringMethodGroupBox", ShownWhen::VariantHF},
-    {"measurementSideGroupBox", ShownWhen::VariantHF},
-    {"CT1", ShownWhen::VariantHF},
-    {"CT2", ShownWhen::VariantHF},
-    {"PT1", ShownWhen::VariantHF},
-    {"PT2", ShownWhen::VariantHF},
-    {"CT1LineEdit", ShownWhen::VariantHF},
-    {"CT2LineEdit", ShownWhen::VariantHF},
-    {"PT1LineEdit", ShownWhen::VariantHF},
-    {"PT2LineEdit", ShownWhen::VariantHF},
-    {"sealComponentGroupBox", ShownWhen::SealComponent},
+    HF_ONLY_ROWS,
 };
 
 const CombiFormula epCombiFormula = {
