@@ -5,7 +5,11 @@
 #include "comm.h"
 #include "generalsettings.h"
 #include "generalsettingstables.h"
+#include "mainwindow.h"
+#include "metersimprocess.h"
 #include "modalhelper.h"
+#include "pagetable.h"
+#include "programdir.h"
 #include "rtulinkbinding.h"
 
 #include <QCheckBox>
@@ -14,12 +18,16 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -99,6 +107,58 @@ const GeneralSettingsLayout &layoutOf(const QString &name)
                                                       : Orvex7100::generalSettingsLayout();
 }
 
+constexpr int longWait = 30000; // several query time-outs on a loaded machine
+
+// Answers every message box while it lives: Yes to questions, OK to notices; keeps their texts.
+class BoxAnswerer
+{
+public:
+    explicit BoxAnswerer(std::function<void()> beforeYes = {})
+        : beforeFirstYes(std::move(beforeYes))
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box == last)
+                return;
+            last = box;
+            texts << box->text();
+            if (box->standardButtons() & QMessageBox::Yes) {
+                if (beforeFirstYes) {
+                    beforeFirstYes();
+                    beforeFirstYes = {};
+                }
+                box->button(QMessageBox::Yes)->click();
+            } else {
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        timer.start(20);
+    }
+
+    QStringList texts;
+
+private:
+    QTimer timer;
+    QPointer<QMessageBox> last;
+    std::function<void()> beforeFirstYes;
+};
+
+// The registers of the meter's block as the simulator holds them.
+Words meterWords(MeterSimProcess &meter)
+{
+    const QStringList values =
+        meter.command(QStringLiteral("get hr 0x0200 32")).split(QLatin1Char(' '));
+    Words words;
+    for (qsizetype i = 1; i < values.size(); ++i)
+        words << quint16(values.at(i).toUInt());
+    return words;
+}
+
+QStringList writesAndBlockReads(const MeterSimProcess &meter)
+{
+    return meter.requests().filter(QRegularExpression("^.. (10 02|03 02 00 00 20)"));
+}
+
 } // namespace
 
 class TestGeneralSettings : public QObject
@@ -141,6 +201,18 @@ private slots:
     void smallPageFileOnFullPage();
     void fileWithoutGroupRefused();
     void unwritablePathReported();
+
+    void unchangedUpdateWritesTheBlockBack_data();
+    void unchangedUpdateWritesTheBlockBack();
+    void addressAndBaudChange();
+    void unansweredAddressWriteStopsTheRest();
+    void password();
+
+private:
+    GeneralSettingsPage *openPage(MeterSimProcess &meter, const QStringList &args);
+    void closeWindow(MeterSimProcess &meter);
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<MainWindow> window;
 };
 
 void TestGeneralSettings::initTestCase()
@@ -843,6 +915,236 @@ void TestGeneralSettings::unwritablePathReported()
     QVERIFY(!page.writeSettingsFile(path).isEmpty());
 
     QVERIFY(!QFileInfo(path).exists());
+}
+
+// Starts the simulator and the utility on a fresh program directory (the connection at
+// 9600 Bd, the meter's own rate), connects and opens the general settings page.
+GeneralSettingsPage *TestGeneralSettings::openPage(MeterSimProcess &meter, const QStringList &args)
+{
+    dir = std::make_unique<QTemporaryDir>();
+    if (!dir->isValid() || !meter.start(args))
+        return nullptr;
+    {
+        QSettings config(dir->filePath("Appconfig.user"), QSettings::IniFormat);
+        config.setValue("TestLink/Baudrate", 9600);
+    }
+    setProgramDirectory(dir->path());
+    qputenv("RTULINK_COM1", meter.ptyPath().toLocal8Bit());
+    modelIndex = 0;
+    window = std::make_unique<MainWindow>();
+    ModalAnswerer answerer([](QWidget *modal) {
+        if (auto *ok = modal->findChild<QPushButton *>(QStringLiteral("okButton")))
+            ok->click();
+    });
+    window->show();
+    if (!QTest::qWaitFor([] { return portConnected && modelIndex != 0; }, longWait))
+        return nullptr;
+    // The identification may still replace the shown page: ask until the page stays.
+    const bool opened = QTest::qWaitFor(
+        [this] {
+            const int kind =
+                modelIndex == 2 ? Orvex7100::GeneralSettings02 : Orvex7100::GeneralSettings;
+            if (window->shownPageKind() == kind && window->pendingPageKind == 0)
+                return true;
+            if (window->pendingPageKind == 0)
+                window->on_actionGeneralSettings_triggered();
+            return false;
+        },
+        longWait);
+    if (!opened)
+        return nullptr;
+    auto *page = qobject_cast<GeneralSettingsPage *>(window->shownPage());
+    // The block has been read once CT1 shows the meter's value.
+    if (!page || !QTest::qWaitFor([page] { return text(*page, "CT1LineEdit") == "100"; }, longWait))
+        return nullptr;
+    return page;
+}
+
+void TestGeneralSettings::closeWindow(MeterSimProcess &meter)
+{
+    window->on_actionDisconnect_triggered();
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    window.reset();
+    meter.stop();
+    qunsetenv("RTULINK_COM1");
+    setProgramDirectory(QString());
+}
+
+void TestGeneralSettings::unchangedUpdateWritesTheBlockBack_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("display");
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<int>("wiring");
+    QTest::addColumn<QStringList>("items"); // display-item words the page can show
+
+    const QStringList full = {"hr:0x0214=0x3803", "hr:0x0215=0x0022"};
+    QTest::newRow("7103 Chinese HF 3LN") << "7103" << 1 << "F" << 0 << full;
+    QTest::newRow("7103 English HF 2LL") << "7103" << 0 << "F" << 1 << full;
+    QTest::newRow("7104 Chinese HD 2LL") << "7104" << 1 << "D" << 1 << full;
+    QTest::newRow("7103 English HD 3LN") << "7103" << 0 << "D" << 0 << full;
+    QTest::newRow("7102 Chinese HF 2LL")
+        << "7102" << 1 << "F" << 1 << QStringList{"hr:0x0214=0x380A", "hr:0x0215=0x0020"};
+    QTest::newRow("7101 English HD 3LN")
+        << "7101" << 0 << "D" << 0 << QStringList{"hr:0x0214=0x802A", "hr:0x0215=0x0207"};
+}
+
+void TestGeneralSettings::unchangedUpdateWritesTheBlockBack()
+{
+    QFETCH(QString, model);
+    QFETCH(int, display);
+    QFETCH(QString, variant);
+    QFETCH(int, wiring);
+    QFETCH(QStringList, items);
+    MeterSimProcess meter;
+    QStringList args = {
+        "--model",   model,   "--display", QString::number(display),
+        "--variant", variant, "--set",     QStringLiteral("hr:0x0217=%1").arg(wiring)};
+    for (const QString &item : items)
+        args << "--set" << item;
+    GeneralSettingsPage *page = openPage(meter, args);
+    QVERIFY(page);
+    const Words before = meterWords(meter);
+    QCOMPARE(before.size(), 32);
+
+    const qsizetype requestsBefore = writesAndBlockReads(meter).size();
+    BoxAnswerer answerer;
+    QVERIFY(child<QPushButton>(*page, "updateDeviceButton")->isEnabled());
+    child<QPushButton>(*page, "updateDeviceButton")->click();
+    // Five writes and the read-back, all answered.
+    QTRY_COMPARE_WITH_TIMEOUT(writesAndBlockReads(meter).size(), requestsBefore + 6, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(oneShotQueries, QStringList(), longWait);
+    QCOMPARE(answerer.texts,
+             QStringList{"Are you sure you want to send these parameters to the device?"});
+    QCOMPARE(meterWords(meter), before);
+    closeWindow(meter);
+}
+
+void TestGeneralSettings::addressAndBaudChange()
+{
+    MeterSimProcess meter;
+    GeneralSettingsPage *page = openPage(meter, {"--model", "7103"});
+    QVERIFY(page);
+    child<QSpinBox>(*page, "addressSpinBox")->setValue(5);
+    child<QComboBox>(*page, "RS485BaudRateComboBox")->setCurrentText("19200");
+    child<QComboBox>(*page, "RS485ParityComboBox")->setCurrentText("None 2");
+    const qsizetype requestsBefore = writesAndBlockReads(meter).size();
+    BoxAnswerer answerer;
+    child<QPushButton>(*page, "updateDeviceButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(writesAndBlockReads(meter).size(), requestsBefore + 6, longWait);
+
+    const QStringList sent = writesAndBlockReads(meter).mid(requestsBefore);
+    const QStringList heads = {"01 10 02 00 00 01 02 00 05 ", "05 10 02 03 00 0D 1A 4B 00 00 02 ",
+                               "05 10 02 13 00 0A 14 ",       "05 10 02 01 00 01 02 00 00 ",
+                               "05 10 02 1F 00 01 02 00 00 ", "05 03 02 00 00 20 "};
+    for (qsizetype i = 0; i < heads.size(); ++i)
+        QVERIFY2(sent.at(i).startsWith(heads.at(i)), qPrintable(sent.at(i)));
+    // The utility follows the meter: its address, and the line settings that were written.
+    QCOMPARE(deviceAddress, 5);
+    const RtulinkApi *api = rtulinkApi();
+    QCOMPARE(api->GetBaudrate(rtulinkHandle), 19200);
+    QCOMPARE(api->GetParity(rtulinkHandle), 0u);
+    QCOMPARE(api->GetStopBits(rtulinkHandle), 2u);
+    // The read-back answered from the new address at the new speed.
+    QTRY_COMPARE_WITH_TIMEOUT(oneShotQueries, QStringList(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !meter.requests().filter(QRegularExpression("^05 03 02 10 00 01 ")).isEmpty(), longWait);
+    QCOMPARE(meterWords(meter).mid(3, 2), (Words{19200, 2}));
+    QCOMPARE(child<QSpinBox>(*page, "addressSpinBox")->value(), 5);
+    QCOMPARE(text(*page, "RS485BaudRateComboBox"), QStringLiteral("19200"));
+    QVERIFY(meter.requests().filter(QRegularExpression("other speed")).isEmpty());
+    closeWindow(meter);
+}
+
+void TestGeneralSettings::unansweredAddressWriteStopsTheRest()
+{
+    MeterSimProcess meter;
+    GeneralSettingsPage *page = openPage(meter, {"--model", "7103"});
+    QVERIFY(page);
+    child<QSpinBox>(*page, "addressSpinBox")->setValue(9);
+    // From the confirmation on, the meter answers nothing.
+    BoxAnswerer answerer(
+        [&meter] { QCOMPARE(meter.command("fault noanswer 100000"), QStringLiteral("OK")); });
+    child<QPushButton>(*page, "updateDeviceButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.texts.size() == 2, longWait);
+    QCOMPARE(answerer.texts.at(1),
+             QStringLiteral("The meter did not acknowledge the address. The other parameters "
+                            "were not sent!"));
+    QCOMPARE(meter.command("fault none"), QStringLiteral("OK"));
+    const qsizetype seen = meter.requests().size();
+    QTRY_VERIFY_WITH_TIMEOUT(meter.requests().size() > seen + 2, longWait);
+    QCOMPARE(deviceAddress, 1);
+    QCOMPARE(meter.requests().filter(QRegularExpression("^09 ")), QStringList());
+    QCOMPARE(meter.requests().filter(QRegularExpression("^01 10 02 00 00 01 02 00 09 ")).size(), 1);
+    QCOMPARE(oneShotQueries, QStringList());
+    closeWindow(meter);
+}
+
+void TestGeneralSettings::password()
+{
+    MeterSimProcess meter;
+    GeneralSettingsPage *page = openPage(meter, {"--model", "7102"});
+    QVERIFY(page);
+    QTRY_COMPARE_WITH_TIMEOUT(text(*page, "currentAuthorityLabel"), QStringLiteral("Low"),
+                              longWait);
+    const auto enter = [](const QString &password) {
+        return [password](QWidget *modal) {
+            if (auto *edit = modal->findChild<QLineEdit *>("inputPasswordEdit")) {
+                edit->setText(password);
+                modal->findChild<QPushButton *>("okButton")->click();
+            }
+        };
+    };
+    // Wrong: the meter refuses with exception 4.
+    {
+        ModalAnswerer dialog(enter("1111"));
+        child<QPushButton>(*page, "upgradePermissionButton")->click();
+        QTRY_COMPARE(dialog.answered, 1);
+    }
+    BoxSeen refusal;
+    {
+        ModalAnswerer box(recordAndClose(&refusal));
+        QTRY_COMPARE_WITH_TIMEOUT(box.answered, 1, longWait);
+    }
+    QCOMPARE(refusal.text, QStringLiteral("Parameters are over limit.Writing failed!"));
+    QCOMPARE(text(*page, "currentAuthorityLabel"), QStringLiteral("Low"));
+    // The TXD line never shows the password.
+    QVERIFY(!window->txdLabel->text().contains("04 57"));
+
+    // Changed, then the new one is right.
+    {
+        ModalAnswerer dialog([](QWidget *modal) {
+            modal->findChild<QLineEdit *>("currentPasswordEdit")->setText("1234");
+            modal->findChild<QLineEdit *>("newPasswordEdit")->setText("4321");
+            modal->findChild<QLineEdit *>("confirmPasswordEdit")->setText("4321");
+            modal->findChild<QPushButton *>("okButton")->click();
+        });
+        child<QPushButton>(*page, "changePasswordButton")->click();
+        QTRY_COMPARE(dialog.answered, 1);
+    }
+    BoxSeen changed;
+    {
+        ModalAnswerer box(recordAndClose(&changed));
+        QTRY_COMPARE_WITH_TIMEOUT(box.answered, 1, longWait);
+    }
+    QCOMPARE(changed.title, QStringLiteral("Success"));
+    QCOMPARE(changed.text, QStringLiteral("The password is changed!"));
+    {
+        ModalAnswerer dialog(enter("4321"));
+        child<QPushButton>(*page, "upgradePermissionButton")->click();
+        QTRY_COMPARE(dialog.answered, 1);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(text(*page, "currentAuthorityLabel"), QStringLiteral("High"),
+                              longWait);
+    QCOMPARE(enteredPassword, 0); // forgotten once queued
+    BoxSeen already;
+    {
+        ModalAnswerer box(recordAndClose(&already));
+        child<QPushButton>(*page, "upgradePermissionButton")->click();
+        QTRY_COMPARE(box.answered, 1);
+    }
+    QCOMPARE(already.text, QStringLiteral("It is already High Authority!"));
+    closeWindow(meter);
 }
 
 QTEST_MAIN(TestGeneralSettings)
