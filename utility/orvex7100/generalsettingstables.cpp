@@ -4,8 +4,6 @@
 
 namespace {
 
-#define GS_TEXT(text) QT_TRANSLATE_NOOP("GeneralSettingsPage", text)
-
 const quint32 lineSideCodes[] = {0, 0xAA};
 const quint32 ct2Values[] = {1, 5};
 
@@ -17,28 +15,55 @@ constexpr quint32 pt2Max = 4000;
 
 // The fields both pages show.
 const BlockField addressField = {0, BlockFieldKind::Spin, {"addressSpinBox"}};
-const BlockField lineSideField = {
-    1, BlockFieldKind::Coded, {"lineSideComboBox"}, GS_TEXT("Choice of Line Side"), lineSideCodes};
-const BlockField baudField = {
-    3, BlockFieldKind::NumberText, {"RS485BaudRateComboBox"}, GS_TEXT("Meter Baud Rate")};
-const BlockField parityField = {
-    4, BlockFieldKind::Index, {"RS485ParityComboBox"}, GS_TEXT("Meter Parity")};
+const BlockField lineSideField = {1,
+                                  BlockFieldKind::Coded,
+                                  {"lineSideComboBox"},
+                                  QT_TRANSLATE_NOOP("GeneralSettingsPage", "Choice of Line Side"),
+                                  lineSideCodes};
+const BlockField baudField = {3,
+                              BlockFieldKind::NumberText,
+                              {"RS485BaudRateComboBox"},
+                              QT_TRANSLATE_NOOP("GeneralSettingsPage", "Meter Baud Rate")};
+const BlockField parityField = {4,
+                                BlockFieldKind::Index,
+                                {"RS485ParityComboBox"},
+                                QT_TRANSLATE_NOOP("GeneralSettingsPage", "Meter Parity")};
 const BlockField epCombiField = {6,
                                  BlockFieldKind::Combi,
                                  {"EpImpCombiDefinitionComboBox", "EpExpCombiDefinitionComboBox"},
-                                 GS_TEXT("Ep_combi Definition")};
+                                 QT_TRANSLATE_NOOP("GeneralSettingsPage", "Ep_combi Definition")};
 const BlockField permissionField = {16, BlockFieldKind::Permission, {"currentAuthorityLabel"}};
 const BlockField scanField = {20, BlockFieldKind::ScanItems, {}};
 const BlockField wiringField = {
     23, BlockFieldKind::RadioPair, {"LN3RadioButton", "LL2RadioButton"}};
-const BlockField ct1Field = {24,    BlockFieldKind::Integer, {"CT1LineEdit"}, GS_TEXT("CT1"), {}, 1,
+const BlockField ct1Field = {24,
+                             BlockFieldKind::Integer,
+                             {"CT1LineEdit"},
+                             QT_TRANSLATE_NOOP("GeneralSettingsPage", "CT1"),
+                             {},
+                             1,
                              ct1Max};
-const BlockField ct2Field = {
-    25, BlockFieldKind::Integer, {"CT2LineEdit"}, GS_TEXT("CT2"), ct2Values, 1, 5};
-const BlockField pt1Field = {
-    26, BlockFieldKind::Tenths32, {"PT1LineEdit"}, GS_TEXT("PT1"), {}, ptMin, pt1Max};
-const BlockField pt2Field = {
-    28, BlockFieldKind::Tenths16, {"PT2LineEdit"}, GS_TEXT("PT2"), {}, ptMin, pt2Max};
+const BlockField ct2Field = {25,
+                             BlockFieldKind::Integer,
+                             {"CT2LineEdit"},
+                             QT_TRANSLATE_NOOP("GeneralSettingsPage", "CT2"),
+                             ct2Values,
+                             1,
+                             5};
+const BlockField pt1Field = {26,
+                             BlockFieldKind::Tenths32,
+                             {"PT1LineEdit"},
+                             QT_TRANSLATE_NOOP("GeneralSettingsPage", "PT1"),
+                             {},
+                             ptMin,
+                             pt1Max};
+const BlockField pt2Field = {28,
+                             BlockFieldKind::Tenths16,
+                             {"PT2LineEdit"},
+                             QT_TRANSLATE_NOOP("GeneralSettingsPage", "PT2"),
+                             {},
+                             ptMin,
+                             pt2Max};
 const BlockField sealComponentField = {
     31, BlockFieldKind::RadioPair, {"sealMeterCoverRadioButton", "sealButtonRadioButton"}};
 
@@ -52,13 +77,16 @@ const BlockField generalSettingsFields[] = {
     {7,
      BlockFieldKind::Combi,
      {"EqCombi1Q1ComboBox", "EqCombi1Q2ComboBox", "EqCombi1Q3ComboBox", "EqCombi1Q4ComboBox"},
-     GS_TEXT("Eq_Combi1 (Demand) Definition")},
+     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Eq_Combi1 (Demand) Definition")},
     {8,
      BlockFieldKind::Combi,
      {"EqCombi2Q1ComboBox", "EqCombi2Q2ComboBox", "EqCombi2Q3ComboBox", "EqCombi2Q4ComboBox"},
-     GS_TEXT("Eq_Combi2 (Demand) Definition")},
+     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Eq_Combi2 (Demand) Definition")},
     {9, BlockFieldKind::RadioPair, {"EpEnergyPulseRadioButton", "EqEnergyPulseRadioButton"}},
-    {10, BlockFieldKind::Index, {"dmdComputeModeComboBox"}, GS_TEXT("Compute Mode")},
+    {10,
+     BlockFieldKind::Index,
+     {"dmdComputeModeComboBox"},
+     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Compute Mode")},
     {11, BlockFieldKind::Spin, {"dmdComputePeriodSpinBox"}},
     {12, BlockFieldKind::Spin, {"dmdComputeSlidingTimeSpinBox"}},
     {13,
@@ -152,29 +180,40 @@ const ScanItem englishScanItems02[] = {
     {1, 2, "watt13CheckBox", true}, {1, 9, "frequencyECheckBox"},
 };
 
-#define CLEAR_TITLE GS_TEXT("Clear Meter Data")
-
 const ClearCommand generalSettingsClears[] = {
-    {"clearMeterDataCheckBox", GS_TEXT("Are you sure you want to clear all data of meter?"),
-     CLEAR_TITLE, 0x100, true},
-    {"clearDmdDataCheckBox", GS_TEXT("Are you sure you want to clear demand data of meter?"),
-     CLEAR_TITLE, 0x01, false},
-    {"clearEnergyDataCheckBox", GS_TEXT("Are you sure you want to clear energy data of meter?"),
-     CLEAR_TITLE, 0x02, true},
+    {"clearMeterDataCheckBox",
+     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Are you sure you want to clear all data of meter?"),
+     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Clear Meter Data"), 0x100, true},
+    {"clearDmdDataCheckBox",
+     QT_TRANSLATE_NOOP("GeneralSettingsPage",
+                       "Are you sure you want to clear demand data of meter?"),
+     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Clear Meter Data"), 0x01, false},
+    {"clearEnergyDataCheckBox",
+     QT_TRANSLATE_NOOP("GeneralSettingsPage",
+                       "Are you sure you want to clear energy data of meter?"),
+     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Clear Meter Data"), 0x02, true},
     {"clearEventLogofProgramCheckBox",
-     GS_TEXT("Are you sure you want to clear event log of programme?"), CLEAR_TITLE, 0x04, true},
+     QT_TRANSLATE_NOOP("GeneralSettingsPage",
+                       "Are you sure you want to clear event log of programme?"),
+     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Clear Meter Data"), 0x04, true},
     {"clearEventLogofOpeningMeterCoverCheckBox",
-     GS_TEXT("Are you sure you want to clear event log of opening meter cover?"), CLEAR_TITLE, 0x08,
-     true},
-    {"clearEventLogofDmdheckBox", GS_TEXT("Are you sure you want to clear event log of demand?"),
-     CLEAR_TITLE, 0x10, true},
+     QT_TRANSLATE_NOOP("GeneralSettingsPage",
+                       "Are you sure you want to clear event log of opening meter cover?"),
+     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Clear Meter Data"), 0x08, true},
+    {"clearEventLogofDmdheckBox",
+     QT_TRANSLATE_NOOP("GeneralSettingsPage",
+                       "Are you sure you want to clear event log of demand?"),
+     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Clear Meter Data"), 0x10, true},
 };
 
 const ClearCommand generalSettings02Clears[] = {
-    {"clearMeterDataCheckBox", GS_TEXT("Are you sure you want to clear all data of meter?"),
-     CLEAR_TITLE, 0x100, true},
-    {"clearEnergyDataCheckBox", GS_TEXT("Are you sure you want to clear energy data of meter?"),
-     GS_TEXT("Clear Energy Data"), 0x02, true},
+    {"clearMeterDataCheckBox",
+     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Are you sure you want to clear all data of meter?"),
+     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Clear Meter Data"), 0x100, true},
+    {"clearEnergyDataCheckBox",
+     QT_TRANSLATE_NOOP("GeneralSettingsPage",
+                       "Are you sure you want to clear energy data of meter?"),
+     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Clear Energy Data"), 0x02, true},
 };
 
 // Text 1 is the address write; the rest waits for its acknowledgement.
@@ -223,8 +262,10 @@ const VisibilityRule generalSettings02Visibility[] = {
 const CombiFormula epCombiFormula = {
     "ImpExpLabel",
     {"EpImpCombiDefinitionComboBox", "EpExpCombiDefinitionComboBox"},
-    {GS_TEXT("+Ep_imp"), GS_TEXT("+Ep_exp")},
-    {GS_TEXT("-Ep_imp"), GS_TEXT("-Ep_exp")},
+    {QT_TRANSLATE_NOOP("GeneralSettingsPage", "+Ep_imp"),
+     QT_TRANSLATE_NOOP("GeneralSettingsPage", "+Ep_exp")},
+    {QT_TRANSLATE_NOOP("GeneralSettingsPage", "-Ep_imp"),
+     QT_TRANSLATE_NOOP("GeneralSettingsPage", "-Ep_exp")},
     true};
 
 const CombiFormula generalSettingsFormulas[] = {
@@ -397,8 +438,8 @@ const GeneralSettingsLayout generalSettingsTable = {
     generalSettingsFormulas,
     "dmdComputeModeComboBox",
     "dmdComputeSlidingTimeSpinBox",
-    GS_TEXT("Some parameters can't be set under seal status!"),
-    GS_TEXT("success"),
+    QT_TRANSLATE_NOOP("GeneralSettingsPage", "Some parameters can't be set under seal status!"),
+    QT_TRANSLATE_NOOP("GeneralSettingsPage", "success"),
     "GeneralSettings",
     generalSettingsKeys,
 };
@@ -419,8 +460,8 @@ const GeneralSettingsLayout generalSettings02Table = {
     generalSettings02Formulas,
     nullptr,
     nullptr,
-    GS_TEXT("some parameters can't be set under seal status!"),
-    GS_TEXT("Success"),
+    QT_TRANSLATE_NOOP("GeneralSettingsPage", "some parameters can't be set under seal status!"),
+    QT_TRANSLATE_NOOP("GeneralSettingsPage", "Success"),
     "GeneralSettings",
     generalSettings02Keys,
 };
