@@ -109,12 +109,14 @@ const GeneralSettingsLayout &layoutOf(const QString &name)
 
 constexpr int longWait = 30000; // several query time-outs on a loaded machine
 
-// Answers every message box while it lives: Yes to questions, OK to notices; keeps their texts.
+// Answers every message box while it lives: questions with the next of the given answers
+// (Yes once they run out), notices with OK; keeps their texts.
 class BoxAnswerer
 {
 public:
-    explicit BoxAnswerer(std::function<void()> beforeYes = {})
-        : beforeFirstYes(std::move(beforeYes))
+    explicit BoxAnswerer(std::function<void()> beforeYes = {},
+                         QList<QMessageBox::StandardButton> answers = {})
+        : beforeFirstYes(std::move(beforeYes)), replies(std::move(answers))
     {
         QObject::connect(&timer, &QTimer::timeout, [this] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -123,6 +125,10 @@ public:
             last = box;
             texts << box->text();
             if (box->standardButtons() & QMessageBox::Yes) {
+                if (!replies.isEmpty()) {
+                    box->button(replies.takeFirst())->click();
+                    return;
+                }
                 if (beforeFirstYes) {
                     beforeFirstYes();
                     beforeFirstYes = {};
@@ -141,6 +147,7 @@ private:
     QTimer timer;
     QPointer<QMessageBox> last;
     std::function<void()> beforeFirstYes;
+    QList<QMessageBox::StandardButton> replies;
 };
 
 // The registers of the meter's block as the simulator holds them.
@@ -194,6 +201,8 @@ private slots:
     void splitPhaseMask();
     void updateTexts_data();
     void updateTexts();
+    void clearQuestions_data();
+    void clearQuestions();
 
     void fileRoundTrip_data();
     void fileRoundTrip();
@@ -758,6 +767,72 @@ void TestGeneralSettings::updateTexts()
     image[0] = 5;
     image[16] = 0;
     QCOMPARE(updateQueries(layoutOf(page), image, sealed, 1, 5), texts);
+}
+
+void TestGeneralSettings::clearQuestions_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QList<QMessageBox::StandardButton>>("answers"); // after the confirmation
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("clearWord");
+    QTest::addColumn<QStringList>("stillTicked");
+
+    using B = QMessageBox::StandardButton;
+    const QString all = "Are you sure you want to clear all data of meter?";
+    const QString energy = "Are you sure you want to clear energy data of meter?";
+    const QString program = "Are you sure you want to clear event log of programme?";
+    QTest::newRow("full, all data No")
+        << "GeneralSettings" << QStringList{"clearMeterDataCheckBox", "clearEnergyDataCheckBox"}
+        << QList<B>{QMessageBox::No} << QStringList{all} << "00,00"
+        << QStringList{"clearEnergyDataCheckBox"};
+    QTest::newRow("full, all data Yes")
+        << "GeneralSettings" << QStringList{"clearMeterDataCheckBox", "clearEnergyDataCheckBox"}
+        << QList<B>{QMessageBox::Yes} << QStringList{all} << "01,00"
+        << QStringList{"clearMeterDataCheckBox", "clearEnergyDataCheckBox"};
+    QTest::newRow("full, energy Yes, programme No")
+        << "GeneralSettings"
+        << QStringList{"clearEnergyDataCheckBox", "clearEventLogofProgramCheckBox"}
+        << QList<B>{QMessageBox::Yes, QMessageBox::No} << QStringList{energy, program} << "00,02"
+        << QStringList{"clearEnergyDataCheckBox"};
+    QTest::newRow("small, all data No, energy Yes")
+        << "GeneralSettings02" << QStringList{"clearMeterDataCheckBox", "clearEnergyDataCheckBox"}
+        << QList<B>{QMessageBox::No, QMessageBox::Yes} << QStringList{all, energy} << "00,02"
+        << QStringList{"clearEnergyDataCheckBox"};
+}
+
+// The clear questions build the clear word; the rest of the update waits for the meter's
+// acknowledgement of the address write.
+void TestGeneralSettings::clearQuestions()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, ticked);
+    QFETCH(QList<QMessageBox::StandardButton>, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, clearWord);
+    QFETCH(QStringList, stillTicked);
+    const auto shown = makePage(page);
+    portConnected = true;
+    shown->updateButtonState();
+    feed(*shown, 0x0200, meterBlock());
+    feed(*shown, 0x0210, {2});
+    for (const QString &name : ticked)
+        shown->findChild<QCheckBox *>(name)->setChecked(true);
+    answers.prepend(QMessageBox::Yes);
+    {
+        BoxAnswerer answerer(std::function<void()>(), answers);
+        child<QPushButton>(*shown, "updateDeviceButton")->click();
+        QCOMPARE(answerer.texts.mid(1), asked);
+    }
+    QCOMPARE(oneShotQueries, QStringList{"01,10,02,00,00,01,02,00,01"});
+    shown->setPollingQuery(); // the address write is handed out
+    oneShotQueries.clear();
+    shown->handleF10Response(0x0200, 1);
+    QCOMPARE(oneShotQueries.size(), 5);
+    QVERIFY2(oneShotQueries.at(1).startsWith("01,10,02,13,00,0A,14," + clearWord),
+             qPrintable(oneShotQueries.at(1)));
+    for (const QString &name : ticked)
+        QCOMPARE(shown->findChild<QCheckBox *>(name)->isChecked(), stillTicked.contains(name));
 }
 
 void TestGeneralSettings::fileRoundTrip_data()
