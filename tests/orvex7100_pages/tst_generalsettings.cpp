@@ -231,14 +231,10 @@ void TestGeneralSettings::initTestCase()
 
 void TestGeneralSettings::init()
 {
-    deviceAddress = 1;
-    oneShotQueries.clear();
-    pollingQuery.clear();
+    resetCommState();
     meterVariant = QStringLiteral("HF");
     firmwareVersion = QStringLiteral("2.01");
     displayModeFlag = 1;
-    portConnected = false;
-    disconnectPending = false;
 }
 
 void TestGeneralSettings::formsHoldEveryWidget_data()

@@ -1,6 +1,9 @@
 #include "metersimprocess.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <csignal>
 #include <sys/prctl.h>
 
@@ -42,6 +45,17 @@ bool MeterSimProcess::start(const QStringList &args, int timeoutMs)
         return false;
     }
     return true;
+}
+
+QString MeterSimProcess::linkPty(const QString &directory) const
+{
+    static int links = 0;
+    const QString linkPath = QDir(directory).filePath(
+        QStringLiteral("meter-pty-%1-%2").arg(QCoreApplication::applicationPid()).arg(++links));
+    QFile::remove(linkPath);
+    if (ptyPath_.isEmpty() || !QFile::link(ptyPath_, linkPath))
+        return {};
+    return linkPath;
 }
 
 QString MeterSimProcess::command(const QString &line, int timeoutMs)

@@ -13,10 +13,13 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 
+class ChangePassword;
 class FormBinding;
+class InputPassword;
 class QWidget;
 
 // How one block word is shown and written.
@@ -126,6 +129,9 @@ struct GeneralSettingsLayout
     const char *passwordChangedTitle;
     const char *settingsGroup;
     std::span<const SettingKey> settingKeys;
+    // The utility's password dialogs (its forms, its password register).
+    std::unique_ptr<InputPassword> (*makeInputPassword)();
+    std::unique_ptr<ChangePassword> (*makeChangePassword)();
 };
 
 // Text of a block-word write: address field, ",10", start, count, byte count, the words.

@@ -186,6 +186,7 @@ void GeneralSettingsPage::bindForm()
     connect(binding.get<QPushButton>("loadButton"), &QPushButton::clicked, this,
             [this] { settings->runLoad(this); });
 
+    recordBinding(binding);
     updateButtonState();
     updateFieldVisibility();
     updateDemandMode();
@@ -198,11 +199,6 @@ quint16 GeneralSettingsPage::permissionRegister() const
             return quint16(layout.blockStart + field.word);
     }
     return 0;
-}
-
-QStringList GeneralSettingsPage::missingWidgets() const
-{
-    return binding.missing();
 }
 
 // --- read side -------------------------------------------------------------------------------
@@ -237,7 +233,7 @@ void GeneralSettingsPage::setPollingQuery()
         addressWriteFailed();
     } else if (!oneShotQueries.isEmpty() && oneShotQueries.first() == head.addressQuery) {
         head.sent = true;
-    } else if (!oneShotQueries.contains(head.addressQuery)) {
+    } else if (!oneShotQueries.texts().contains(head.addressQuery)) {
         // The list was emptied when the connection ended.
         pending.clear();
     }
@@ -555,7 +551,8 @@ void GeneralSettingsPage::handleF10Response(quint16 start, quint16 count)
             return;
         const PendingUpdate update = pending.takeFirst();
         deviceAddress = update.address;
-        oneShotQueries.append(update.rest);
+        for (const QString &query : update.rest)
+            oneShotQueries.append(query);
         serialInFlight = {update.baud, update.parity};
         queueNextAddressWrite();
         return;
@@ -623,15 +620,14 @@ void GeneralSettingsPage::upgradePermission()
         information(tr("Information"), tr("It is already High Authority!"));
         return;
     }
-    InputPassword dialog;
-    if (dialog.exec() == QDialog::Accepted)
-        queuePermissionRequest();
+    const std::unique_ptr<InputPassword> dialog = layout.makeInputPassword();
+    if (dialog->exec() == QDialog::Accepted)
+        queuePermissionRequest(permissionRegister());
 }
 
 void GeneralSettingsPage::changePassword()
 {
-    ChangePassword dialog(quint16(permissionRegister() + 1));
-    dialog.exec();
+    layout.makeChangePassword()->exec();
 }
 
 // --- settings files ----------------------------------------------------------------------------

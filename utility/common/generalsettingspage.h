@@ -36,8 +36,6 @@ public:
     void updateFieldVisibility() override;
 
     const GeneralSettingsLayout &blockLayout() const { return layout; }
-    // Names of the widgets that the tables name and the form lacks (empty for a sound form).
-    QStringList missingWidgets() const;
 
     // The words that Update would write now, or the reason it refuses them (*error).
     QList<quint16> formImage(QString *error) const;
@@ -94,7 +92,7 @@ private:
         bool sent = false;
     };
 
-    quint16 permissionRegister() const; // the password registers follow it
+    quint16 permissionRegister() const; // the password register follows it
     void decodeBlock(const quint16 *words);
     void showPermission(int level);
     void updateFormula(const CombiFormula &formula);

@@ -1,5 +1,7 @@
 #include "generalsettingstables.h"
 
+#include "dialogs.h"
+
 #include <QtGlobal>
 
 namespace {
@@ -442,6 +444,8 @@ const GeneralSettingsLayout generalSettingsTable = {
     QT_TRANSLATE_NOOP("GeneralSettingsPage", "success"),
     "GeneralSettings",
     generalSettingsKeys,
+    Orvex7100::makeInputPassword,
+    Orvex7100::makeChangePassword,
 };
 
 const GeneralSettingsLayout generalSettings02Table = {
@@ -464,6 +468,8 @@ const GeneralSettingsLayout generalSettings02Table = {
     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Success"),
     "GeneralSettings",
     generalSettings02Keys,
+    Orvex7100::makeInputPassword,
+    Orvex7100::makeChangePassword,
 };
 
 } // namespace
