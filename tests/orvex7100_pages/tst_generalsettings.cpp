@@ -203,6 +203,7 @@ private slots:
     void updateTexts();
     void clearQuestions_data();
     void clearQuestions();
+    void refusedAddressWriteSendsNothingMore();
 
     void fileRoundTrip_data();
     void fileRoundTrip();
@@ -831,6 +832,29 @@ void TestGeneralSettings::clearQuestions()
         QCOMPARE(shown->findChild<QCheckBox *>(name)->isChecked(), stillTicked.contains(name));
 }
 
+void TestGeneralSettings::refusedAddressWriteSendsNothingMore()
+{
+    GeneralSettings page;
+    portConnected = true;
+    page.updateButtonState();
+    feed(page, 0x0200, meterBlock());
+    child<QSpinBox>(page, "addressSpinBox")->setValue(5);
+    {
+        BoxAnswerer answerer;
+        child<QPushButton>(page, "updateDeviceButton")->click();
+    }
+    page.setPollingQuery(); // the address write is handed out
+    oneShotQueries.clear();
+    BoxAnswerer answerer;
+    page.handleExceptionResponse(0, 1, 4);
+    QTRY_COMPARE(answerer.texts.size(), 2);
+    QVERIFY(answerer.texts.contains("Parameters are over limit.Writing failed!"));
+    page.handleF10Response(0x0200, 1); // a late acknowledgement changes nothing now
+    page.setPollingQuery();
+    QCOMPARE(oneShotQueries.texts(), QStringList());
+    QCOMPARE(deviceAddress, 1);
+}
+
 void TestGeneralSettings::fileRoundTrip_data()
 {
     formsHoldEveryWidget_data();
@@ -1102,6 +1126,9 @@ void TestGeneralSettings::addressAndBaudChange()
     const qsizetype requestsBefore = writesAndBlockReads(meter).size();
     BoxAnswerer answerer;
     child<QPushButton>(*page, "updateDeviceButton")->click();
+    // An edit made before the acknowledgements arrive does not move the library.
+    child<QComboBox>(*page, "RS485BaudRateComboBox")->setCurrentText("4800");
+    child<QComboBox>(*page, "RS485ParityComboBox")->setCurrentText("Odd");
     QTRY_COMPARE_WITH_TIMEOUT(writesAndBlockReads(meter).size(), requestsBefore + 6, longWait);
 
     const QStringList sent = writesAndBlockReads(meter).mid(requestsBefore);

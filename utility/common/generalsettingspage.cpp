@@ -156,12 +156,13 @@ void GeneralSettingsPage::bindForm()
         visibility.emplace_back(&rule, binding.get<QWidget>(rule.widget));
 
     for (const CombiFormula &formula : layout.formulas) {
-        binding.get<QLabel>(formula.label);
-        for (const char *name : formula.combos) {
-            if (!name)
-                break;
-            connect(binding.get<QComboBox>(name), &QComboBox::currentIndexChanged, this,
-                    [this, &formula] { updateFormula(formula); });
+        BoundFormula &bound = formulas.emplace_back();
+        bound.formula = &formula;
+        bound.label = binding.get<QLabel>(formula.label);
+        for (std::size_t i = 0; i < formula.combos.size() && formula.combos[i]; ++i) {
+            bound.combos[i] = binding.get<QComboBox>(formula.combos[i]);
+            connect(bound.combos[i], &QComboBox::currentIndexChanged, this,
+                    [this, &bound] { updateFormula(bound); });
         }
     }
 
@@ -342,16 +343,17 @@ void GeneralSettingsPage::updateFieldVisibility()
         widget->setVisible(shown(rule->when));
 }
 
-void GeneralSettingsPage::updateFormula(const CombiFormula &formula)
+void GeneralSettingsPage::updateFormula(const BoundFormula &bound)
 {
+    const CombiFormula &formula = *bound.formula;
     QString text;
-    for (std::size_t i = 0; i < formula.combos.size() && formula.combos[i]; ++i) {
-        const int index = binding.get<QComboBox>(formula.combos[i])->currentIndex();
+    for (std::size_t i = 0; i < bound.combos.size() && bound.combos[i]; ++i) {
+        const int index = bound.combos[i]->currentIndex();
         const char *piece = index == 1 ? formula.plus[i] : index == 2 ? formula.minus[i] : nullptr;
         if (piece)
             text += formula.translated ? pageText(piece) : QString::fromLatin1(piece);
     }
-    binding.get<QLabel>(formula.label)->setText(QLatin1Char('=') + text);
+    bound.label->setText(QLatin1Char('=') + text);
 }
 
 void GeneralSettingsPage::updateDemandMode()

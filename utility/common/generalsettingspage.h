@@ -11,6 +11,7 @@
 #include "meterpage.h"
 
 #include <QList>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,12 @@ private:
         QCheckBox *selectAll;
         std::vector<QCheckBox *> items;
     };
+    struct BoundFormula
+    {
+        const CombiFormula *formula = nullptr;
+        QLabel *label = nullptr;
+        std::array<QComboBox *, 4> combos{};
+    };
     struct BoundClear
     {
         const ClearCommand *command;
@@ -95,7 +102,7 @@ private:
     quint16 permissionRegister() const; // the password register follows it
     void decodeBlock(const quint16 *words);
     void showPermission(int level);
-    void updateFormula(const CombiFormula &formula);
+    void updateFormula(const BoundFormula &bound);
     void updateDemandMode();
     bool encodeField(const BoundField &bound, QList<quint16> &image, QString *error) const;
     quint16 askClearCommands();
@@ -111,6 +118,7 @@ private:
     std::vector<BoundField> fields;
     std::array<BoundScanSet, 2> scanSets{};
     std::vector<BoundClear> clears;
+    std::deque<BoundFormula> formulas; // stable addresses: the combos' connections refer to them
     std::vector<std::pair<const VisibilityRule *, QWidget *>> visibility;
     QLabel *permissionLabel = nullptr;
     QPushButton *upgradeButton = nullptr;
