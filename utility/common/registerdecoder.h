@@ -55,5 +55,9 @@ QString formatRow(const DecoderRow &row, const quint16 *words, quint16 count);
 int decodeAnswer(QWidget *page, std::span<const DecoderRow> rows, quint16 start,
                  const quint16 *words, quint16 count);
 
+// "C", "L" or "R" when the float of the two words is exactly 67, 76 or 82 (capacitive,
+// inductive, resistive load), else an empty text.
+QString loadTypeText(const quint16 *words);
+
 // For tests: the widget names of rows that page has no QLabel or QLineEdit for.
 QStringList missingWidgets(const QWidget *page, std::span<const DecoderRow> rows);

@@ -1,8 +1,9 @@
 #include "pagetable.h"
 
-#include "deviceinformation.h"
+#include "datalog.h"
 #include "demand.h"
 #include "demandenglish.h"
+#include "deviceinformation.h"
 
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
@@ -29,7 +30,6 @@ const PendingPage pendingPages[] = {
     {TOUSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "Time-of-Use Settings")},
     {EventLog, QT_TRANSLATE_NOOP("Orvex7100Pages", "Event Log")},
     {DataLogSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "Data Log Settings")},
-    {DataLog, QT_TRANSLATE_NOOP("Orvex7100Pages", "Data Log")},
     {EnergyEnglish, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
 };
 
@@ -56,6 +56,7 @@ ShellProfile profile()
         });
     }
     p.pages.insert(Demand, [] { return new ::Demand; });
+    p.pages.insert(DataLog, [] { return new ::DataLog; });
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     p.pages.insert(RealTimeMeter02, [] { return new ::RealTimeMeter02; });
