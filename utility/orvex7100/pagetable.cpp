@@ -4,6 +4,7 @@
 #include "demand.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
+#include "eventlog.h"
 
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
@@ -28,7 +29,6 @@ const PendingPage pendingPages[] = {
     {DaylightSavingTimeSettings,
      QT_TRANSLATE_NOOP("Orvex7100Pages", "Daylight Saving Time Settings")},
     {TOUSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "Time-of-Use Settings")},
-    {EventLog, QT_TRANSLATE_NOOP("Orvex7100Pages", "Event Log")},
     {DataLogSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "Data Log Settings")},
     {EnergyEnglish, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
 };
@@ -57,6 +57,7 @@ ShellProfile profile()
     }
     p.pages.insert(Demand, [] { return new ::Demand; });
     p.pages.insert(DataLog, [] { return new ::DataLog; });
+    p.pages.insert(EventLog, [] { return new ::EventLog; });
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     p.pages.insert(RealTimeMeter02, [] { return new ::RealTimeMeter02; });
