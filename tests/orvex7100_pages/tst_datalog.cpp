@@ -108,6 +108,7 @@ private slots:
     void cellTexts_data();
     void cellTexts();
     void stampAndDuration();
+    void registerListBounded();
     void exportName_data();
     void exportName();
     void formBindsEveryWidget();
@@ -177,6 +178,18 @@ void TestDataLog::stampAndDuration()
     QCOMPARE(timeStampText(unchecked.constData()), QStringLiteral("2255-13-00 25:60:60"));
     QCOMPARE(durationText(155000), QStringLiteral("00:02:35"));
     QCOMPARE(durationText(qint64(100) * 3600 * 1000), QStringLiteral("100:00:00"));
+}
+
+void TestDataLog::registerListBounded()
+{
+    Words block(118, 0x0800);
+    block[0] = 6;
+    QCOMPARE(listCodes(block.constData(), 118), (QList<int>{0x0800, 0x0800, 0x0800}));
+    // A used count past the block gives the 58 pairs it can hold, and their records fit.
+    block[0] = 500;
+    QCOMPARE(listCodes(block.constData(), 118).size(), 58);
+    QCOMPARE(recordsThatFit(58), 1);
+    QCOMPARE(listCodes(block.constData(), 117), QList<int>());
 }
 
 void TestDataLog::exportName_data()

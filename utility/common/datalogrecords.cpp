@@ -176,7 +176,8 @@ QList<int> listCodes(const quint16 *words, int count)
     QList<int> codes;
     if (!words || count < ListWords)
         return codes;
-    const int used = qMin<int>(words[0], ListSlots);
+    // At most 58 pairs fit the 117 slots.
+    const int used = qMin<int>(words[0], ListSlots - 1);
     for (int i = 1; i < used; i += 2)
         codes.append(words[i]);
     return codes;

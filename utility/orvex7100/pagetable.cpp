@@ -1,6 +1,7 @@
 #include "pagetable.h"
 
 #include "datalog.h"
+#include "datalogsettings.h"
 #include "demand.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
@@ -29,7 +30,6 @@ const PendingPage pendingPages[] = {
     {DaylightSavingTimeSettings,
      QT_TRANSLATE_NOOP("Orvex7100Pages", "Daylight Saving Time Settings")},
     {TOUSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "Time-of-Use Settings")},
-    {DataLogSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "Data Log Settings")},
     {EnergyEnglish, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
 };
 
@@ -57,6 +57,7 @@ ShellProfile profile()
     }
     p.pages.insert(Demand, [] { return new ::Demand; });
     p.pages.insert(DataLog, [] { return new ::DataLog; });
+    p.pages.insert(DataLogSettings, [] { return new ::DataLogSettings; });
     p.pages.insert(EventLog, [] { return new ::EventLog; });
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
