@@ -225,7 +225,7 @@ void TestDataLog::exportName()
 void TestDataLog::formBindsEveryWidget()
 {
     DataLog page;
-    QCOMPARE(page.binding().missing(), QStringList());
+    QCOMPARE(page.missingWidgets(), QStringList());
     QCOMPARE(page.accessibleDescription(), QStringLiteral("Data Log"));
     QVERIFY(!child<QSpinBox>(&page, "startRNSpinBox")->isEnabled());
 }
@@ -433,7 +433,7 @@ void TestDataLog::stopKeepsAQueuedClear()
     const QString clear = QStringLiteral("01,10,20,03,00,01,02,00,02");
     QVERIFY(oneShotQueries.contains(clear));
     child<QPushButton>(page, "stopButton")->click();
-    QCOMPARE(oneShotQueries, QStringList{clear});
+    QCOMPARE(oneShotQueries.texts(), QStringList{clear});
     QVERIFY(!dataLogState().reading);
     QTRY_VERIFY_WITH_TIMEOUT(
         !rig.meter.requests().filter(QStringLiteral("01 10 20 03 00 01 02 00 02 ")).isEmpty(),

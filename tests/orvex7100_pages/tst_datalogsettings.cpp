@@ -95,21 +95,20 @@ void TestDataLogSettings::initTestCase()
 
 void TestDataLogSettings::init()
 {
-    deviceAddress = 1;
-    oneShotQueries.clear();
+    resetCommState();
     dataLogSettingsSnapshots().fill(QString());
 }
 
 void TestDataLogSettings::formBindsEveryWidget()
 {
     DataLogSettings page;
-    QCOMPARE(page.binding().missing(), QStringList());
+    QCOMPARE(page.missingWidgets(), QStringList());
     QCOMPARE(page.accessibleDescription(), QStringLiteral("Data Log Settings"));
     QCOMPARE(child<QListWidget>(&page, "choose1ListWidget")->count(), 36);
     QVERIFY(!child<QDateEdit>(&page, "startDate2Edit")->isEnabled());
     QVERIFY(!child<QPushButton>(&page, "del3Button")->isEnabled());
     page.sendInitialQuery();
-    QCOMPARE(oneShotQueries,
+    QCOMPARE(oneShotQueries.texts(),
              (QStringList{"01,03,20,00,00,03", "01,03,21,00,00,0A", "01,03,21,0A,00,76",
                           "01,03,22,00,00,0A", "01,03,22,0A,00,76", "01,03,23,00,00,0A",
                           "01,03,23,0A,00,76"}));
@@ -358,7 +357,7 @@ void TestDataLogSettings::updates()
     for (int i = 0; i < questions.size(); ++i)
         QCOMPARE(script.seen.at(1 + i).title, questions.at(i));
     if (questions.isEmpty())
-        QCOMPARE(oneShotQueries, QStringList());
+        QCOMPARE(oneShotQueries.texts(), QStringList());
     QTRY_VERIFY_WITH_TIMEOUT(oneShotQueries.isEmpty(), longWait);
     for (int i = 0; i + 1 < registers.size(); i += 2)
         QTRY_COMPARE_WITH_TIMEOUT(rig.meter.command(registers.at(i)), registers.at(i + 1),

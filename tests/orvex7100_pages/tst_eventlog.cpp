@@ -41,14 +41,13 @@ void TestEventLog::initTestCase()
 
 void TestEventLog::init()
 {
-    deviceAddress = 1;
-    pollingStep = 0;
+    resetCommState();
 }
 
 void TestEventLog::formBindsEveryWidget()
 {
     EventLog page;
-    QCOMPARE(page.binding().missing(), QStringList());
+    QCOMPARE(page.missingWidgets(), QStringList());
     QCOMPARE(page.accessibleDescription(), QStringLiteral("Event Log"));
     const auto labels = page.findChildren<QLabel *>();
     int values = 0;

@@ -122,6 +122,7 @@ void DataLogPage::bindForm()
     dataLogState().reading = false;
     readModeChanged(0);
     updateButtonState();
+    recordBinding(form);
 }
 
 void DataLogPage::updateButtonState()

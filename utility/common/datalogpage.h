@@ -51,7 +51,6 @@ public:
     void setPollingQuery() override;
     void handleF03Response(quint16 start, const quint16 *words, quint16 count) override;
 
-    const FormBinding &binding() const { return form; }
     // Read modes' record limits: "newest 50", 1000, 64000.
     static int recordLimit(int mode);
 

@@ -275,6 +275,7 @@ void DataLogSettingsPage::bindForm()
         bar[i]->setGeometry(starts[i], 0, free ? BarRight - starts[i] : BarMinWidth, BarHeight);
         bar[i]->setText(free ? QString::number(MaxSectors) : QStringLiteral("0"));
     }
+    recordBinding(form);
 }
 
 void DataLogSettingsPage::updateButtonState()

@@ -57,8 +57,6 @@ public:
     void sendInitialQuery() override;
     void handleF03Response(quint16 start, const quint16 *words, quint16 count) override;
 
-    const FormBinding &binding() const { return form; }
-
     // The settings file: one group, fifteen keys per log. A file whose lists or sectors could
     // not stand is refused as a whole; the reason is returned, empty on success.
     QString writeSettingsFile(const QString &path) const;

@@ -81,6 +81,7 @@ void EventLogPage::bindForm()
         for (size_t i = 0; i < row.labels.size(); ++i)
             block.labels[i] = row.labels[i] ? form.get<QLabel>(row.labels[i]) : nullptr;
     }
+    recordBinding(form);
 }
 
 void EventLogPage::setPollingQuery()

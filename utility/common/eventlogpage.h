@@ -40,8 +40,6 @@ public:
     void setPollingQuery() override;
     void handleF03Response(quint16 start, const quint16 *words, quint16 count) override;
 
-    const FormBinding &binding() const { return form; }
-
 protected:
     EventLogPage(const EventCodeTables &tables, QWidget *parent = nullptr);
     void bindForm();
