@@ -80,6 +80,7 @@ private slots:
     void blocksAndSnapshots();
     void listFromMeter_data();
     void listFromMeter();
+    void updateRefusesWhatCannotBeWritten();
     void fileRoundTrip();
     void fileRefused_data();
     void fileRefused();
@@ -218,6 +219,22 @@ void TestDataLogSettings::listFromMeter()
     QCOMPARE(::items(&page, 2), items);
     if (!snapshot.isEmpty())
         QCOMPARE(dataLogSettingsSnapshots()[5], snapshot);
+}
+
+void TestDataLogSettings::updateRefusesWhatCannotBeWritten()
+{
+    DataLogSettings page;
+    answer(page, 0x2200, Words{1, 7, 5, 0x1006, 0x0F08, 0, 0x1006, 0x0F08, 0, 0}); // mode 7
+    list(&page, 1)->addItem(QStringLiteral("Frequency"));
+    ModalScript script;
+    script.push(ModalScript::button(QMessageBox::Yes));
+    script.push(ModalScript::button(QMessageBox::Ok));
+    page.update();
+    QCOMPARE(script.seen.size(), 2);
+    QCOMPARE(script.seen.at(1).text,
+             QStringLiteral("Data log 1 holds \"Frequency\", which is no register.\n"
+                            "Choose a logging mode for data log 2."));
+    QCOMPARE(oneShotQueries.texts(), QStringList());
 }
 
 void TestDataLogSettings::fileRoundTrip()

@@ -568,6 +568,11 @@ QStringList DataLogSettingsPage::listProblems() const
                 break;
             }
         }
+        // A mode word the meter sent beyond the three modes leaves the box without one.
+        if (logs[size_t(n - 1)].mode->currentIndex() < 0)
+            problems << text(QT_TRANSLATE_NOOP("DataLogSettings",
+                                               "Choose a logging mode for data log %1."))
+                            .arg(n);
     }
     return problems;
 }

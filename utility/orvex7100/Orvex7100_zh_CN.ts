@@ -1092,6 +1092,10 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <source>Load Failed</source>
         <translation>载入失败</translation>
     </message>
+    <message>
+        <source>Choose a logging mode for data log %1.</source>
+        <translation>请为数据记录 %1 选择记录方式。</translation>
+    </message>
 </context>
 <context>
     <name>Demand</name>
