@@ -4,6 +4,7 @@
 #include "orvex7100_deviceinformation.h"
 #include "orvex7100_logs.h"
 #include "orvex7100_realtime.h"
+#include "orvex7100_tou.h"
 
 namespace metersim {
 
@@ -65,6 +66,7 @@ const PageRow pageRows[] = {
     {loadDemand, nullptr},
     {loadRealTime, realTimeHook},
     {loadLogs, logsHook},
+    {loadTimeOfUse, timeOfUseHook},
 };
 
 int pageHooks(RegisterMap &map, const std::uint8_t *frame, std::size_t size)

@@ -2,6 +2,7 @@
 
 #include "datalog.h"
 #include "datalogsettings.h"
+#include "daylightsavingtimesettings.h"
 #include "demand.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
@@ -9,6 +10,7 @@
 
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
+#include "tousettings.h"
 
 #include <QCoreApplication>
 
@@ -27,9 +29,6 @@ const PendingPage pendingPages[] = {
     {GeneralSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
     {GeneralSettings02, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
     {Energy, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
-    {DaylightSavingTimeSettings,
-     QT_TRANSLATE_NOOP("Orvex7100Pages", "Daylight Saving Time Settings")},
-    {TOUSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "Time-of-Use Settings")},
     {EnergyEnglish, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
 };
 
@@ -63,6 +62,8 @@ ShellProfile profile()
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     p.pages.insert(RealTimeMeter02, [] { return new ::RealTimeMeter02; });
     p.pages.insert(RealTimeMeter, [] { return new ::RealTimeMeter; });
+    p.pages.insert(DaylightSavingTimeSettings, [] { return new ::DaylightSavingTimeSettings; });
+    p.pages.insert(TOUSettings, [] { return new ::TOUSettings; });
     return p;
 }
 
