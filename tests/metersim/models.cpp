@@ -3,6 +3,7 @@
 #include "orvex7100_demand.h"
 #include "orvex7100_deviceinformation.h"
 #include "orvex7100_generalsettings.h"
+#include "orvex7100_logs.h"
 #include "orvex7100_realtime.h"
 #include "orvex7100_tou.h"
 
@@ -66,6 +67,7 @@ const PageRow pageRows[] = {
     {loadDeviceInformation, deviceInformationHook},
     {loadDemand, nullptr},
     {loadRealTime, realTimeHook},
+    {loadLogs, logsHook},
     {loadTimeOfUse, timeOfUseHook},
     {loadGeneralSettings, generalSettingsHook, generalSettingsLink},
 };

@@ -122,3 +122,15 @@ QString RegisterDecoder::shownText(const char *widget) const
     }
     return {};
 }
+
+QString loadTypeText(const quint16 *words)
+{
+    const float value = modToFloat(words);
+    if (value == 67.0f)
+        return QStringLiteral("C");
+    if (value == 76.0f)
+        return QStringLiteral("L");
+    if (value == 82.0f)
+        return QStringLiteral("R");
+    return QString();
+}

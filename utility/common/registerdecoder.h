@@ -75,3 +75,7 @@ private:
     };
     std::vector<Target> targets;
 };
+
+// "C", "L" or "R" when the float of the two words is exactly 67, 76 or 82 (capacitive,
+// inductive, resistive load), else an empty text.
+QString loadTypeText(const quint16 *words);

@@ -1,9 +1,12 @@
 #include "pagetable.h"
 
+#include "datalog.h"
+#include "datalogsettings.h"
 #include "daylightsavingtimesettings.h"
 #include "demand.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
+#include "eventlog.h"
 #include "generalsettings.h"
 
 #include "realtimemeter.h"
@@ -25,9 +28,6 @@ struct PendingPage
 
 const PendingPage pendingPages[] = {
     {Energy, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
-    {EventLog, QT_TRANSLATE_NOOP("Orvex7100Pages", "Event Log")},
-    {DataLogSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "Data Log Settings")},
-    {DataLog, QT_TRANSLATE_NOOP("Orvex7100Pages", "Data Log")},
     {EnergyEnglish, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
 };
 
@@ -54,6 +54,9 @@ ShellProfile profile()
         });
     }
     p.pages.insert(Demand, [] { return new ::Demand; });
+    p.pages.insert(DataLog, [] { return new ::DataLog; });
+    p.pages.insert(DataLogSettings, [] { return new ::DataLogSettings; });
+    p.pages.insert(EventLog, [] { return new ::EventLog; });
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     p.pages.insert(RealTimeMeter02, [] { return new ::RealTimeMeter02; });

@@ -80,14 +80,7 @@ std::span<const DecoderRow> RealTimeMeter::decoderRows()
 
 QString RealTimeMeter::loadTypeText(const quint16 *words)
 {
-    const float value = modToFloat(words);
-    if (value == 67.0f)
-        return QStringLiteral("C");
-    if (value == 76.0f)
-        return QStringLiteral("L");
-    if (value == 82.0f)
-        return QStringLiteral("R");
-    return QString();
+    return ::loadTypeText(words);
 }
 
 void RealTimeMeter::updateFieldVisibility()
