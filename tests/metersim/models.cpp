@@ -2,6 +2,7 @@
 
 #include "orvex7100_demand.h"
 #include "orvex7100_deviceinformation.h"
+#include "orvex7100_energy.h"
 #include "orvex7100_realtime.h"
 
 namespace metersim {
@@ -63,6 +64,7 @@ const PageRow pageRows[] = {
     {loadDeviceInformation, deviceInformationHook},
     {loadDemand, nullptr},
     {loadRealTime, realTimeHook},
+    {loadEnergy, energyHook},
 };
 
 int pageHooks(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
