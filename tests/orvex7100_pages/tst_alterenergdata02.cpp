@@ -4,10 +4,7 @@
 // variant), and one preset end to end against the simulated meter.
 #include "alterenergdata02.h"
 #include "comm.h"
-#include "mainwindow.h"
-#include "metersimprocess.h"
-#include "modalhelper.h"
-#include "programdir.h"
+#include "connectedwindow.h"
 #include "realtimemeter02.h"
 #include "rtulinkbinding.h"
 
@@ -15,7 +12,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -29,39 +25,6 @@ using Words = QList<quint16>;
 
 const QStringList threeEdits = {"EpCombiTotalEdit", "EpImpTotalEdit", "EpExpTotalEdit"};
 const QStringList fourEdits = {"Ep_totalEdit", "Ep_netEdit", "Ep_impEdit", "Ep_expLineEdit"};
-
-// Answers every message box that comes up: the question with Yes (or No), any other box with
-// OK; records titles and texts.
-class BoxAnswers
-{
-public:
-    explicit BoxAnswers(QMessageBox::StandardButton questionAnswer = QMessageBox::Yes)
-        : answer(questionAnswer)
-    {
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || box == last)
-                return;
-            last = box;
-            titles << box->windowTitle();
-            texts << box->text();
-            if (box->button(QMessageBox::Yes))
-                box->button(answer)->click();
-            else
-                box->button(QMessageBox::Ok)->click();
-        });
-        timer.start();
-    }
-
-    QStringList titles;
-    QStringList texts;
-
-private:
-    QMessageBox::StandardButton answer;
-    QTimer timer;
-    QPointer<QMessageBox> last;
-};
 
 QLineEdit *edit(const QDialog &dialog, const QString &name)
 {
@@ -383,23 +346,12 @@ void TestAlterEnergData02::presetOnMeter()
     QFETCH(QString, label);
     QFETCH(QString, shown);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    setProgramDirectory(dir.path());
-    MeterSimProcess meter;
-    QVERIFY(meter.start({"--model", "7102", "--variant", variant, "--display",
-                         QString::number(display), "--set", "hr:0x0210=1"}));
-    qputenv("RTULINK_COM1", meter.ptyPath().toLocal8Bit());
-    modelIndex = 0;
-    auto window = std::make_unique<MainWindow>();
-    {
-        ModalAnswerer connect([](QWidget *modal) {
-            if (auto *ok = modal->findChild<QPushButton *>(QStringLiteral("okButton")))
-                ok->click();
-        });
-        window->show();
-        QTRY_VERIFY_WITH_TIMEOUT(portConnected, longWait);
-    }
+    ConnectedWindow connected;
+    QVERIFY(connected.start({"--model", "7102", "--variant", variant, "--display",
+                             QString::number(display), "--set", "hr:0x0210=1"},
+                            longWait));
+    MeterSimProcess &meter = connected.meter;
+    MainWindow *window = connected.window.get();
     QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::RealTimeMeter02), longWait);
     QWidget *page = window->shownPage();
     auto *button = page->findChild<QPushButton *>(QStringLiteral("alterEnergyDataButton"));
@@ -442,13 +394,6 @@ void TestAlterEnergData02::presetOnMeter()
     }
     QCOMPARE(seen.title, QStringLiteral("Prompt"));
     QCOMPARE(seen.text, QStringLiteral("Energy data can't be modified under seal status!"));
-
-    window->on_actionDisconnect_triggered();
-    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
-    window.reset();
-    meter.stop();
-    qunsetenv("RTULINK_COM1");
-    setProgramDirectory(QString());
 }
 
 QTEST_MAIN(TestAlterEnergData02)

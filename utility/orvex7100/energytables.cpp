@@ -1,5 +1,7 @@
 #include "energytables.h"
 
+#include "comm.h"
+
 namespace Orvex7100 {
 
 namespace {
@@ -112,9 +114,23 @@ const PresetLimitsRow englishLimits[] = {
     {2, {99999999, 99999999}},
 };
 
+int variantDecimalsNow()
+{
+    return variantDecimals(meterVariant);
+}
+
 } // namespace
 
 const EnergyMonths chineseDisplayEnergy = {chineseBlocks, chineseLimits};
 const EnergyMonths englishDisplayEnergy = {englishBlocks, englishLimits};
+
+const EnergyPageTable chineseDisplayPage = {chineseDisplayEnergy, "timeComboBox",
+                                            "initEnergyButton", variantDecimalsNow};
+const EnergyPageTable englishDisplayPage = {englishDisplayEnergy, "timeComboBox", "initButton",
+                                            variantDecimalsNow};
+const EnergyPresetTable chineseDisplayPreset = {
+    {chineseBlocks, 1}, chineseLimits, variantDecimalsNow};
+const EnergyPresetTable englishDisplayPreset = {
+    {englishBlocks, 1}, englishLimits, variantDecimalsNow};
 
 } // namespace Orvex7100

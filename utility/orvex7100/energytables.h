@@ -2,7 +2,8 @@
 // their presetting.
 #pragma once
 
-#include "energypreset.h"
+#include "energypage.h"
+#include "energypresetdialog.h"
 
 namespace Orvex7100 {
 
@@ -10,5 +11,12 @@ namespace Orvex7100 {
 // Index 0 is the current month, 1 last month, 2 two months ago.
 extern const EnergyMonths chineseDisplayEnergy;
 extern const EnergyMonths englishDisplayEnergy;
+
+// The pages and their presetting dialogs (the current month, one write); decimals by the meter
+// variant.
+extern const EnergyPageTable chineseDisplayPage;
+extern const EnergyPageTable englishDisplayPage;
+extern const EnergyPresetTable chineseDisplayPreset;
+extern const EnergyPresetTable englishDisplayPreset;
 
 } // namespace Orvex7100
