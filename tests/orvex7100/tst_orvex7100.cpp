@@ -11,6 +11,7 @@
 #include "ui_mainwindow.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,7 +105,11 @@ bool TestOrvex7100::startMeter(const QStringList &args)
     meter = std::make_unique<MeterSimProcess>();
     if (!meter->start(args))
         return false;
-    qputenv("RTULINK_COM1", meter->ptyPath().toLocal8Bit());
+    // A link of the test's own, so the port never follows a pty number reused by another test.
+    const QString port = meter->linkPty(dir->filePath(QStringLiteral("meter-pty")));
+    if (port.isEmpty())
+        return false;
+    qputenv("RTULINK_COM1", QFile::encodeName(port));
     return true;
 }
 
@@ -406,7 +411,10 @@ void TestOrvex7100::meterVanishes()
     openWindow();
     connectThroughDialog();
     waitForIdentification(QStringLiteral("Orvex 7104"));
-    meter->stop();                                      // its pty closes
+    meter->stop(); // its pty closes
+    // The system may give that pty's number to another test's meter at once: the port's own
+    // link goes with the meter, so connecting again reaches nothing.
+    QVERIFY(QFile::remove(dir->filePath(QStringLiteral("meter-pty"))));
     window->form()->actionDeviceInformation->trigger(); // queues reads that go nowhere
     QTRY_VERIFY_WITH_TIMEOUT(responseErrorCount >= 1, longWait);
     QTRY_VERIFY_WITH_TIMEOUT(window->statisticsLabel->text().startsWith(
