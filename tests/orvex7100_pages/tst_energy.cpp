@@ -390,12 +390,18 @@ void TestEnergy::presettingGate()
     answer(*page, 0x0900, blockWords(english));
     QVERIFY(button->isEnabled());
 
+    // A disconnect forgets what was read: the next connection reads it again.
     disconnectPending = true;
     page->updateButtonState();
     QVERIFY(!button->isEnabled());
     disconnectPending = false;
     portConnected = false;
     page->updateButtonState();
+    QVERIFY(!button->isEnabled());
+    portConnected = true;
+    page->updateButtonState();
+    QVERIFY(!button->isEnabled());
+    answer(*page, 0x0900, blockWords(english));
     QVERIFY(!button->isEnabled());
 }
 

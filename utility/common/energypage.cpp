@@ -62,6 +62,9 @@ void EnergyPage::updateButtonState()
 {
     if (!initButton)
         return;
+    // What was read belongs to the connection that is ending.
+    if (!portConnected || disconnectPending)
+        gate.forget();
     // Only the current month is preset, and only from values read on this connection.
     initButton->setEnabled(portConnected && !disconnectPending && month() == 0 &&
                            gate.ready(decodedWith(pageTable.decimals())));
