@@ -141,13 +141,8 @@ void TestEnergy::initTestCase()
 
 void TestEnergy::init()
 {
-    deviceAddress = 1;
-    pollingStep = 0;
-    pollingQuery.clear();
-    oneShotQueries.clear();
+    resetCommState();
     meterVariant = QStringLiteral("HF");
-    portConnected = false;
-    disconnectPending = false;
 }
 
 void TestEnergy::formsFitTheTables_data()
@@ -537,7 +532,7 @@ void TestEnergy::dialogWrites()
     QCOMPARE(boxes.texts,
              QStringList{"Are you sure you want to initialize the energy data of meter?"});
     QCOMPARE(oneShotQueries.size(), 2);
-    const QString query = oneShotQueries[1];
+    const QString query = oneShotQueries.at(1);
     QCOMPARE(query.size(), size);
     QCOMPARE(query.left(20), english ? QStringLiteral("01,10,09,00,00,52,A4")
                                      : QStringLiteral("01,10,09,00,00,3E,7C"));

@@ -40,7 +40,7 @@ void EnergyPage::bindForm()
                 labels.insert(name, binding.get<QLabel>(value.label));
         }
     }
-    missing = binding.missing();
+    recordBinding(binding);
     // Connected once the form has its items, so building it changed no month.
     connect(monthBox, &QComboBox::currentIndexChanged, this, &EnergyPage::onMonthChanged);
     connect(initButton, &QPushButton::clicked, this, &EnergyPage::onInitClicked);

@@ -39,8 +39,6 @@ public:
     const EnergyPageTable &table() const { return pageTable; }
     // The text a value label shows now (empty for a name the table does not hold).
     QString shownText(const char *label) const;
-    // Names the form lacks (empty when the form fits the table).
-    const QStringList &missingWidgets() const { return missing; }
 
 protected:
     EnergyPage(const EnergyPageTable &table, QWidget *parent);
@@ -60,6 +58,5 @@ private:
     QComboBox *monthBox = nullptr;
     QPushButton *initButton = nullptr;
     QHash<QString, QLabel *> labels;
-    QStringList missing;
     PresetGate gate;
 };
