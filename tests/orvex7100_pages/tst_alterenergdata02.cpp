@@ -131,12 +131,13 @@ void TestAlterEnergData02::toolTips_data()
     QTest::addColumn<QString>("unsignedTip");
     QTest::addColumn<QString>("combiTip");
     QTest::addColumn<QString>("netTip");
-    const QString formSigned = QStringLiteral("Range:-99999999.9~99999999.9");
-    QTest::newRow("HF") << "HF" << 1 << "Range:0~99999999.9" << formSigned << formSigned;
-    QTest::newRow("HD Chinese display") << "HD" << 1 << "Range:0~999999.99"
-                                        << "Range:-799999.99~799999.99" << formSigned;
-    QTest::newRow("HD English display")
-        << "HD" << 0 << "Range:0~999999.99" << formSigned << "Range:-999999.99~999999.99";
+    // Each signed edit shows the range of its own layout, the hidden one too.
+    const QString hfSigned = QStringLiteral("Range:-99999999.9~99999999.9");
+    const QString combiHd = QStringLiteral("Range:-799999.99~799999.99");
+    const QString netHd = QStringLiteral("Range:-999999.99~999999.99");
+    QTest::newRow("HF") << "HF" << 1 << "Range:0~99999999.9" << hfSigned << hfSigned;
+    QTest::newRow("HD Chinese display") << "HD" << 1 << "Range:0~999999.99" << combiHd << netHd;
+    QTest::newRow("HD English display") << "HD" << 0 << "Range:0~999999.99" << combiHd << netHd;
 }
 
 void TestAlterEnergData02::toolTips()
@@ -150,6 +151,7 @@ void TestAlterEnergData02::toolTips()
     displayModeFlag = display;
     RealTimeMeter02 page;
     AlterEnergData02 dialog(&page);
+    QCOMPARE(dialog.missingWidgets(), QStringList());
     for (const char *name :
          {"EpImpTotalEdit", "EpExpTotalEdit", "Ep_totalEdit", "Ep_impEdit", "Ep_expLineEdit"})
         QCOMPARE(edit(dialog, name)->toolTip(), unsignedTip);

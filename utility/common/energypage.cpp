@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
@@ -147,19 +146,8 @@ void EnergyPage::onMonthChanged()
 
 void EnergyPage::onInitClicked()
 {
-    switch (gate.refusal()) {
-    case PresetGate::Refusal::Sealed:
-        QMessageBox::information(nullptr, tr("Prompt"),
-                                 tr("Energy data can't be modified under seal status!"));
+    if (gate.refuse())
         return;
-    case PresetGate::Refusal::LowAuthority:
-        QMessageBox::information(
-            nullptr, tr("Prompt"),
-            tr("Invalid permissions. Please upgrade it in General Settings first!"));
-        return;
-    case PresetGate::Refusal::None:
-        break;
-    }
     if (!initButton->isEnabled())
         return;
     // The page may be replaced while the dialog runs (it takes the dialog with it).

@@ -12,45 +12,56 @@ EnergyPresetDialog::EnergyPresetDialog(const EnergyPresetTable &table, QWidget *
 {
 }
 
+namespace {
+
+// Binds the edits of a table's writes, gives each its range and the page's text (unit
+// included; the dialog never reads the page again).
+QList<QList<QLineEdit *>> bindEdits(FormBinding &binding, const EnergyPresetTable &table,
+                                    const EnergyPresetDialog::PageText &pageText)
+{
+    const int decimals = table.decimals();
+    const std::optional<PresetLimits> limits = limitsFor(table.limits, decimals);
+    QList<QList<QLineEdit *>> edits;
+    for (const EnergyBlock &block : table.writes) {
+        QList<QLineEdit *> blockEdits;
+        for (const EnergyValue &value : block.values) {
+            auto *edit = binding.get<QLineEdit>(value.edit);
+            const RangeBounds bounds =
+                limits ? rangeBounds(value.isSigned,
+                                     value.isSigned ? limits->signedLimit : limits->unsignedLimit,
+                                     decimals)
+                       : RangeBounds{};
+            edit->setToolTip(
+                bounds.isEmpty()
+                    ? QString()
+                    : EnergyPresetDialog::tr("Range:%1~%2").arg(bounds.low, bounds.high));
+            edit->setText(pageText(value.label));
+            blockEdits << edit;
+        }
+        edits << blockEdits;
+    }
+    return edits;
+}
+
+} // namespace
+
 void EnergyPresetDialog::bindForm(const PageText &pageText)
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     FormBinding binding(this);
-    for (const EnergyBlock &block : presetTable.writes) {
-        QList<QLineEdit *> blockEdits;
-        for (const EnergyValue &value : block.values)
-            blockEdits << binding.get<QLineEdit>(value.edit);
-        edits << blockEdits;
-    }
+    edits = bindEdits(binding, presetTable, pageText);
     auto *okButton = binding.get<QPushButton>("okButton");
     auto *cancelButton = binding.get<QPushButton>("cancelButton");
-    missing = binding.missing();
+    missing += binding.missing();
     connect(okButton, &QPushButton::clicked, this, &EnergyPresetDialog::onOk);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::close);
-    setRangeToolTips();
-    // The texts as shown, unit included; the dialog never reads the page again.
-    for (qsizetype w = 0; w < edits.size(); ++w) {
-        for (qsizetype k = 0; k < edits[w].size(); ++k)
-            edits[w][k]->setText(pageText(presetTable.writes[w].values[k].label));
-    }
 }
 
-void EnergyPresetDialog::setRangeToolTips()
+void EnergyPresetDialog::bindOther(const EnergyPresetTable &other, const PageText &pageText)
 {
-    const int decimals = presetTable.decimals();
-    const std::optional<PresetLimits> limits = limitsFor(presetTable.limits, decimals);
-    for (qsizetype w = 0; w < edits.size(); ++w) {
-        for (qsizetype k = 0; k < edits[w].size(); ++k) {
-            const bool isSigned = presetTable.writes[w].values[k].isSigned;
-            const RangeBounds bounds =
-                limits
-                    ? rangeBounds(isSigned, isSigned ? limits->signedLimit : limits->unsignedLimit,
-                                  decimals)
-                    : RangeBounds{};
-            edits[w][k]->setToolTip(
-                bounds.isEmpty() ? QString() : tr("Range:%1~%2").arg(bounds.low, bounds.high));
-        }
-    }
+    FormBinding binding(this);
+    bindEdits(binding, other, pageText);
+    missing += binding.missing();
 }
 
 void EnergyPresetDialog::onOk()

@@ -37,9 +37,11 @@ protected:
 
     // Called by the dialog's constructor once its form is built.
     void bindForm(const PageText &pageText);
+    // Edits of another layout that the form holds hidden: filled and given their ranges like
+    // the table's, never tested nor written.
+    void bindOther(const EnergyPresetTable &other, const PageText &pageText);
 
 private:
-    void setRangeToolTips();
     void onOk();
 
     EnergyPresetTable presetTable;

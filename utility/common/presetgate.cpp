@@ -1,5 +1,8 @@
 #include "presetgate.h"
 
+#include <QCoreApplication>
+#include <QMessageBox>
+
 namespace {
 
 constexpr quint16 sealedValue = 10;
@@ -46,4 +49,25 @@ PresetGate::Refusal PresetGate::refusal() const
     if (!permissionLevel.has_value() || *permissionLevel > highAuthority)
         return Refusal::LowAuthority;
     return Refusal::None;
+}
+
+bool PresetGate::refuse() const
+{
+    switch (refusal()) {
+    case Refusal::Sealed:
+        QMessageBox::information(
+            nullptr, QCoreApplication::translate("PresetGate", "Prompt"),
+            QCoreApplication::translate("PresetGate",
+                                        "Energy data can't be modified under seal status!"));
+        return true;
+    case Refusal::LowAuthority:
+        QMessageBox::information(
+            nullptr, QCoreApplication::translate("PresetGate", "Prompt"),
+            QCoreApplication::translate(
+                "PresetGate", "Invalid permissions. Please upgrade it in General Settings first!"));
+        return true;
+    case Refusal::None:
+        break;
+    }
+    return false;
 }

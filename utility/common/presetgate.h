@@ -29,6 +29,10 @@ public:
     // Why presetting is refused, checked in this order: seal, then authority.
     Refusal refusal() const;
 
+    // Shows why presetting is refused (a "Prompt" box without a parent window); true when it
+    // was refused.
+    bool refuse() const;
+
 private:
     std::optional<bool> sealed;
     std::optional<int> permissionLevel;

@@ -66,34 +66,6 @@
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
-    <message>
-        <source>Range:0~999999.99</source>
-        <translation>范围:0~999999.99</translation>
-    </message>
-    <message>
-        <source>Range:-799999.99~799999.99</source>
-        <translation>范围:-799999.99~799999.99</translation>
-    </message>
-    <message>
-        <source>Range:-999999.99~999999.99</source>
-        <translation>范围:-999999.99~999999.99</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>确认</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to initialize the energy data of meter?</source>
-        <translation>确定要初始化电表的电能数据吗？</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>错误</translation>
-    </message>
-    <message>
-        <source>Energy data out of range!</source>
-        <translation>电能数据超出范围！</translation>
-    </message>
 </context>
 <context>
     <name>AlterEnergy</name>
@@ -1203,21 +1175,6 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     </message>
 </context>
 <context>
-    <name>EnergyPage</name>
-    <message>
-        <source>Prompt</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>Energy data can&apos;t be modified under seal status!</source>
-        <translation>铅封状态下不能修改电能数据！</translation>
-    </message>
-    <message>
-        <source>Invalid permissions. Please upgrade it in General Settings first!</source>
-        <translation>权限不足，请先在常规设置中提升权限！</translation>
-    </message>
-</context>
-<context>
     <name>EnergyPresetDialog</name>
     <message>
         <source>Range:%1~%2</source>
@@ -1458,6 +1415,21 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>The page &quot;%1&quot; is not available yet.</source>
         <translation>“%1”页面暂不可用。</translation>
+    </message>
+</context>
+<context>
+    <name>PresetGate</name>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Energy data can&apos;t be modified under seal status!</source>
+        <translation>铅封状态下不能修改电能数据！</translation>
+    </message>
+    <message>
+        <source>Invalid permissions. Please upgrade it in General Settings first!</source>
+        <translation>权限不足，请先在常规设置中提升权限！</translation>
     </message>
 </context>
 <context>
@@ -1755,18 +1727,6 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>Initialize Energy Data</source>
         <translation>初始化电能数据</translation>
-    </message>
-    <message>
-        <source>Prompt</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>Energy data can&apos;t be modified under seal status!</source>
-        <translation>铅封状态下不能修改电能数据！</translation>
-    </message>
-    <message>
-        <source>Invalid permissions. Please upgrade it in General Settings first!</source>
-        <translation>权限不足，请先在常规设置中提升权限！</translation>
     </message>
 </context>
 <context>

@@ -114,6 +114,33 @@ const PresetLimitsRow englishLimits[] = {
     {2, {99999999, 99999999}},
 };
 
+// The totals as the basic model's real-time page shows them, at the registers of the block.
+const EnergyValue chineseTotals[] = {
+    {"Ep_combiTotalLabel", "EpCombiTotalEdit", true, " kWh"},
+    {"Ep_impTotalLabel", "EpImpTotalEdit", false, " kWh"},
+    {"Ep_expTotalLabel", "EpExpTotalEdit", false, " kWh"},
+};
+
+const EnergyValue englishTotals[] = {
+    {"Ep_totalLabel", "Ep_totalEdit", false, " kWh"},
+    {"Ep_netLabel", "Ep_netEdit", true, " kWh"},
+    {"Ep_impLabel", "Ep_impEdit", false, " kWh"},
+    {"Ep_expLabel", "Ep_expLineEdit", false, " kWh"},
+};
+
+const EnergyBlock chineseTotalWrites[] = {
+    {currentMonth, 2, {&chineseTotals[0], 1}},
+    {currentMonth + 0x0A, 2, {&chineseTotals[1], 1}},
+    {currentMonth + 0x14, 2, {&chineseTotals[2], 1}},
+};
+
+const EnergyBlock englishTotalWrites[] = {
+    {currentMonth, 2, {&englishTotals[0], 1}},
+    {currentMonth + 0x0A, 2, {&englishTotals[1], 1}},
+    {currentMonth + 0x14, 2, {&englishTotals[2], 1}},
+    {currentMonth + 0x1E, 2, {&englishTotals[3], 1}},
+};
+
 int variantDecimalsNow()
 {
     return variantDecimals(meterVariant);
@@ -132,5 +159,9 @@ const EnergyPresetTable chineseDisplayPreset = {
     {chineseBlocks, 1}, chineseLimits, variantDecimalsNow};
 const EnergyPresetTable englishDisplayPreset = {
     {englishBlocks, 1}, englishLimits, variantDecimalsNow};
+const EnergyPresetTable chineseDisplayTotals = {chineseTotalWrites, chineseLimits,
+                                                variantDecimalsNow};
+const EnergyPresetTable englishDisplayTotals = {englishTotalWrites, englishLimits,
+                                                variantDecimalsNow};
 
 } // namespace Orvex7100

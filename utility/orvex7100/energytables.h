@@ -19,4 +19,9 @@ extern const EnergyPageTable englishDisplayPage;
 extern const EnergyPresetTable chineseDisplayPreset;
 extern const EnergyPresetTable englishDisplayPreset;
 
+// The basic model's real-time page: the active-energy totals of the current month, one write
+// per value; three values for a Chinese display, four for an English one.
+extern const EnergyPresetTable chineseDisplayTotals;
+extern const EnergyPresetTable englishDisplayTotals;
+
 } // namespace Orvex7100
