@@ -4,6 +4,7 @@
 #include "orvex7100_deviceinformation.h"
 #include "orvex7100_energy.h"
 #include "orvex7100_realtime.h"
+#include "orvex7100_tou.h"
 
 namespace metersim {
 
@@ -64,6 +65,7 @@ const PageRow pageRows[] = {
     {loadDeviceInformation, deviceInformationHook},
     {loadDemand, nullptr},
     {loadRealTime, realTimeHook},
+    {loadTimeOfUse, timeOfUseHook},
     {loadEnergy, energyHook},
 };
 
