@@ -2,7 +2,7 @@
 # Installs what is missing, builds, starts the simulated meter as an Orvex 7104 on a
 # pseudo-terminal, points COM1 at it and opens the launcher Startdeck from the build's program
 # directory; pick Orvex7100 there. The simulator stops when the utility (or, if none was
-# picked, the launcher) exits.
+# picked, the launcher) exits. METER_MODEL=7102 (or 7101, 7103) starts another model.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +12,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target Startdeck Orvex7100 Rtulink metersim
 
 simlog=$(mktemp)
-build/tests/metersim/metersim --model 7104 --variant F --display 1 --version 2.01 \
+model=${METER_MODEL:-7104}
+build/tests/metersim/metersim --model "$model" --variant F --display 1 --version 2.01 \
     >"$simlog" </dev/null &
 sim=$!
 cleanup() {
@@ -33,7 +34,7 @@ if [ -z "$pty" ]; then
     echo "The simulated meter did not start." >&2
     exit 1
 fi
-echo "Simulated Orvex 7104 on $pty (COM1)"
+echo "Simulated Orvex $model on $pty (COM1)"
 
 # The library opens COM<n> as the device in RTULINK_COM<n>.
 export RTULINK_COM1="$pty"

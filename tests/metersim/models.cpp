@@ -2,6 +2,7 @@
 
 #include "orvex7100_demand.h"
 #include "orvex7100_deviceinformation.h"
+#include "orvex7100_generalsettings.h"
 #include "orvex7100_energy.h"
 #include "orvex7100_realtime.h"
 #include "orvex7100_tou.h"
@@ -59,6 +60,7 @@ struct PageRow
 {
     void (*load)(RegisterMap &map, const ModelRow &model, const Identity &identity);
     RequestHook hook;
+    LinkHook link = nullptr;
 };
 
 const PageRow pageRows[] = {
@@ -66,6 +68,7 @@ const PageRow pageRows[] = {
     {loadDemand, nullptr},
     {loadRealTime, realTimeHook},
     {loadTimeOfUse, timeOfUseHook},
+    {loadGeneralSettings, generalSettingsHook, generalSettingsLink},
     {loadEnergy, energyHook},
 };
 
@@ -80,12 +83,20 @@ int pageHooks(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
     return 0;
 }
 
+void pageLinks(RegisterMap &map, LinkSettings &link)
+{
+    for (const PageRow &page : pageRows) {
+        if (page.link != nullptr)
+            page.link(map, link);
+    }
+}
+
 const ModelRow models[] = {
     {"generic", '\0', {}, {}},
-    {"7101", '1', {&basicBlocks}, {pageHooks}},
-    {"7102", '2', {&basicBlocks}, {pageHooks}},
-    {"7103", '3', {&fullBlocks}, {pageHooks}},
-    {"7104", '4', {&fullBlocks, &dataLogBlocks}, {pageHooks}},
+    {"7101", '1', {&basicBlocks}, {pageHooks}, pageLinks},
+    {"7102", '2', {&basicBlocks}, {pageHooks}, pageLinks},
+    {"7103", '3', {&fullBlocks}, {pageHooks}, pageLinks},
+    {"7104", '4', {&fullBlocks, &dataLogBlocks}, {pageHooks}, pageLinks},
 };
 
 void load(RegisterMap &map, const RegisterBlock &block)

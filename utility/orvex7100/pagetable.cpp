@@ -6,6 +6,7 @@
 #include "deviceinformation.h"
 #include "energy.h"
 #include "energyenglish.h"
+#include "generalsettings.h"
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
 #include "tousettings.h"
@@ -24,8 +25,6 @@ struct PendingPage
 };
 
 const PendingPage pendingPages[] = {
-    {GeneralSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
-    {GeneralSettings02, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
     {EventLog, QT_TRANSLATE_NOOP("Orvex7100Pages", "Event Log")},
     {DataLogSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "Data Log Settings")},
     {DataLog, QT_TRANSLATE_NOOP("Orvex7100Pages", "Data Log")},
@@ -60,6 +59,8 @@ ShellProfile profile()
     p.pages.insert(RealTimeMeter, [] { return new ::RealTimeMeter; });
     p.pages.insert(DaylightSavingTimeSettings, [] { return new ::DaylightSavingTimeSettings; });
     p.pages.insert(TOUSettings, [] { return new ::TOUSettings; });
+    p.pages.insert(GeneralSettings, [] { return new ::GeneralSettings; });
+    p.pages.insert(GeneralSettings02, [] { return new ::GeneralSettings02; });
     p.pages.insert(Energy, [] { return new ::Energy; });
     p.pages.insert(EnergyEnglish, [] { return new ::EnergyEnglish; });
     return p;
