@@ -30,6 +30,27 @@ inline QString requestText(const QByteArray &frame)
     return QString::fromLatin1(frame.toHex(' ').toUpper());
 }
 
+// A function-10 write of the words to start, for the slave.
+inline QByteArray writeWords(int slave, quint16 start, const QList<quint16> &words)
+{
+    QByteArray frame;
+    frame.append(char(slave)).append('\x10');
+    frame.append(char(start >> 8)).append(char(start & 0xFF));
+    frame.append('\0').append(char(words.size())).append(char(2 * words.size()));
+    for (quint16 w : words)
+        frame.append(char(w >> 8)).append(char(w & 0xFF));
+    return frame;
+}
+
+// A function-03 read of count registers from start, for the slave.
+inline QByteArray readRequest(int slave, quint16 start, int count)
+{
+    QByteArray frame;
+    frame.append(char(slave)).append('\x03');
+    frame.append(char(start >> 8)).append(char(start & 0xFF)).append('\0').append(char(count));
+    return frame;
+}
+
 // A simulator and a serial port on its pty.
 struct Rig
 {

@@ -10,15 +10,6 @@ namespace {
 constexpr int blockWords = 82;
 constexpr int readAnswerSize = 5 + 2 * blockWords;
 
-QByteArray readRequest(quint16 start)
-{
-    QByteArray pdu = hex("0103");
-    pdu += char(start >> 8);
-    pdu += char(start & 0xFF);
-    pdu += hex("0052");
-    return pdu;
-}
-
 // The 41 values of a block answer (signed as two's complement).
 QList<qint32> values(const QByteArray &answer)
 {
@@ -32,7 +23,7 @@ QList<qint32> values(const QByteArray &answer)
 
 QList<qint32> readBlock(Rig &rig, quint16 start)
 {
-    return values(rig.exchange(readRequest(start), readAnswerSize));
+    return values(rig.exchange(readRequest(1, start, blockWords), readAnswerSize));
 }
 
 qint32 total(const QList<qint32> &v, int first)
@@ -40,20 +31,13 @@ qint32 total(const QList<qint32> &v, int first)
     return v[first + 1] + v[first + 2] + v[first + 3] + v[first + 4];
 }
 
+// A preset of 32-bit values from start, high words first.
 QByteArray writeRequest(quint16 start, const QList<qint32> &data)
 {
-    QByteArray pdu = hex("0110");
-    pdu += char(start >> 8);
-    pdu += char(start & 0xFF);
-    pdu += char(0);
-    pdu += char(2 * data.size());
-    pdu += char(4 * data.size());
-    for (qint32 value : data) {
-        const auto bits = quint32(value);
-        for (int shift = 24; shift >= 0; shift -= 8)
-            pdu += char((bits >> shift) & 0xFF);
-    }
-    return pdu;
+    QList<quint16> words;
+    for (qint32 value : data)
+        words << quint16(quint32(value) >> 16) << quint16(quint32(value) & 0xFFFF);
+    return writeWords(1, start, words);
 }
 
 QStringList args(const char *variant, const char *display, const char *level = "3",
