@@ -2,6 +2,7 @@
 
 #include "orvex7100_demand.h"
 #include "orvex7100_deviceinformation.h"
+#include "orvex7100_energy.h"
 #include "orvex7100_generalsettings.h"
 #include "orvex7100_logs.h"
 #include "orvex7100_realtime.h"
@@ -70,6 +71,7 @@ const PageRow pageRows[] = {
     {loadLogs, logsHook},
     {loadTimeOfUse, timeOfUseHook},
     {loadGeneralSettings, generalSettingsHook, generalSettingsLink},
+    {loadEnergy, energyHook},
 };
 
 int pageHooks(RegisterMap &map, const std::uint8_t *frame, std::size_t size)

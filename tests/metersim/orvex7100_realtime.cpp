@@ -16,16 +16,9 @@ constexpr std::uint16_t RmsInFlagRegister = 0xF21D;
 constexpr std::uint16_t PermissionRegister = 0x0210;
 constexpr std::uint16_t SealRegister = 0x0107;
 constexpr std::uint16_t WiringRegister = 0x0217;
-constexpr std::uint16_t EnergyStart = 0x0900;
-constexpr std::size_t EnergyWords = 32;
 
-constexpr std::uint16_t Sealed = 10;
 constexpr std::uint16_t LowAuthority = 3; // a meter starts without the password's authority
-constexpr std::uint16_t HighestHighLevel = 2;
 constexpr int ReadHolding = 0x03;
-constexpr int WriteMultiple = 0x10;
-constexpr int WriteSingle = 0x06;
-constexpr int IllegalDataAddress = 2;
 
 constexpr float LoadInductive = 76.0f; // 'L'
 
@@ -159,32 +152,9 @@ void setIfMissing(RegisterMap &map, std::uint16_t address, std::uint16_t value)
         map.setRegister(address, value);
 }
 
-// Chinese display: combined, imported, exported at 0x0900, 0x090A, 0x0914. English display:
-// total, net, consumed, generated at 0x0900, 0x090A, 0x0914, 0x091E. Counts of the meter's
-// resolution (tenths or hundredths of a kWh).
-void loadEnergy(RegisterMap &map, bool chineseDisplay)
-{
-    std::array<std::uint32_t, EnergyWords / 2> values{};
-    const std::uint32_t imported = 1234567, exported = 23456;
-    if (chineseDisplay) {
-        values[0] = imported - exported;
-        values[5] = imported;
-        values[10] = exported;
-    } else {
-        values[0] = imported + exported;
-        values[5] = imported - exported;
-        values[10] = imported;
-        values[15] = exported;
-    }
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        map.setRegister(std::uint16_t(EnergyStart + 2 * i), std::uint16_t(values[i] >> 16));
-        map.setRegister(std::uint16_t(EnergyStart + 2 * i + 1), std::uint16_t(values[i] & 0xFFFF));
-    }
-}
-
 } // namespace
 
-void loadRealTime(RegisterMap &map, const ModelRow &model, const Identity &identity)
+void loadRealTime(RegisterMap &map, const ModelRow &model, const Identity &)
 {
     if (model.digit == '\0')
         return;
@@ -192,7 +162,6 @@ void loadRealTime(RegisterMap &map, const ModelRow &model, const Identity &ident
     line = Line{};
     update(map, line);
     map.setRegister(RmsInFlagRegister, 1);
-    loadEnergy(map, identity.chineseDisplay);
     // Shared with other pages' registers: set only when no other page file did.
     setIfMissing(map, PermissionRegister, LowAuthority);
     setIfMissing(map, SealRegister, 0);
@@ -205,18 +174,9 @@ int realTimeHook(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
     if (found == lines.end() || frame == nullptr || size < 6)
         return 0;
     const std::uint32_t start = frameWord(frame, 2);
-    if (frame[1] == ReadHolding) {
-        if (overlaps(start, frameWord(frame, 4), MeasurementStart, MeasurementWords))
-            update(map, found->second);
-        return 0;
-    }
-    if (frame[1] != WriteMultiple && frame[1] != WriteSingle)
-        return 0;
-    const std::uint32_t count = frame[1] == WriteSingle ? 1 : frameWord(frame, 4);
-    if (!overlaps(start, count, EnergyStart, EnergyWords))
-        return 0;
-    if (map.reg(SealRegister) == Sealed || map.reg(PermissionRegister) > HighestHighLevel)
-        return IllegalDataAddress;
+    if (frame[1] == ReadHolding &&
+        overlaps(start, frameWord(frame, 4), MeasurementStart, MeasurementWords))
+        update(map, found->second);
     return 0;
 }
 

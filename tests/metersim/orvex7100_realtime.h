@@ -1,6 +1,6 @@
 // The Orvex 7100 registers behind the real-time pages: the measurement block with In_rms
-// (values that move like a loaded three-phase line), the In_rms display flag, the permission
-// level, and the active-energy totals that the basic model's page shows and presets.
+// (values that move like a loaded three-phase line), the In_rms display flag and the permission
+// level. The active-energy totals of the basic model's page are the energy file's.
 #pragma once
 
 #include "models.h"
@@ -14,8 +14,7 @@ namespace metersim {
 void loadRealTime(RegisterMap &map, const ModelRow &model, const Identity &identity);
 
 // Runs before every request: moves the measurements on before a read of them (a value that a
-// control command has set stays as set), and refuses energy writes with exception 2 while the
-// meter is sealed or its permission level is low.
+// control command has set stays as set).
 int realTimeHook(RegisterMap &map, const std::uint8_t *frame, std::size_t size);
 
 } // namespace metersim

@@ -2,38 +2,13 @@
 // limits, password, seal, clear word, and the address and speed that follow an acknowledged
 // write.
 
-#include "metersimprocess.h"
+#include "metersimrig.h"
 
 #include <QDeadlineTimer>
 #include <QSerialPort>
 #include <QtTest>
 
 namespace {
-
-QByteArray withCrc(QByteArray frame)
-{
-    quint16 crc = 0xFFFF;
-    for (char c : std::as_const(frame)) {
-        crc ^= quint8(c);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-    }
-    frame.append(char(crc & 0xFF));
-    frame.append(char(crc >> 8));
-    return frame;
-}
-
-// A function-10 write of the words to start, for the slave.
-QByteArray writeWords(int slave, quint16 start, const QList<quint16> &words)
-{
-    QByteArray frame;
-    frame.append(char(slave)).append('\x10');
-    frame.append(char(start >> 8)).append(char(start & 0xFF));
-    frame.append('\0').append(char(words.size())).append(char(2 * words.size()));
-    for (quint16 w : words)
-        frame.append(char(w >> 8)).append(char(w & 0xFF));
-    return frame;
-}
 
 QByteArray writeEcho(int slave, quint16 start, int count)
 {
@@ -46,14 +21,6 @@ QByteArray writeEcho(int slave, quint16 start, int count)
 QByteArray exception4(int slave)
 {
     return withCrc(QByteArray().append(char(slave)).append('\x90').append('\x04'));
-}
-
-QByteArray readRequest(int slave, quint16 start, int count)
-{
-    QByteArray frame;
-    frame.append(char(slave)).append('\x03');
-    frame.append(char(start >> 8)).append(char(start & 0xFF)).append('\0').append(char(count));
-    return frame;
 }
 
 class Meter

@@ -2,6 +2,7 @@
 // and hands it to the test's action, which reads it and closes it.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -59,3 +60,36 @@ inline std::function<void(QWidget *)> recordAndClose(BoxSeen *seen)
         }
     };
 }
+
+// Answers every message box that comes up: the question with Yes (or No), any other box with
+// OK; records titles and texts.
+class BoxAnswers
+{
+public:
+    explicit BoxAnswers(QMessageBox::StandardButton questionAnswer = QMessageBox::Yes)
+        : answer(questionAnswer)
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box == last)
+                return;
+            last = box;
+            titles << box->windowTitle();
+            texts << box->text();
+            if (box->button(QMessageBox::Yes))
+                box->button(answer)->click();
+            else
+                box->button(QMessageBox::Ok)->click();
+        });
+        timer.start();
+    }
+
+    QStringList titles;
+    QStringList texts;
+
+private:
+    QMessageBox::StandardButton answer;
+    QTimer timer;
+    QPointer<QMessageBox> last;
+};

@@ -4,10 +4,7 @@
 // variant), and one preset end to end against the simulated meter.
 #include "alterenergdata02.h"
 #include "comm.h"
-#include "mainwindow.h"
-#include "metersimprocess.h"
-#include "modalhelper.h"
-#include "programdir.h"
+#include "connectedwindow.h"
 #include "realtimemeter02.h"
 #include "rtulinkbinding.h"
 
@@ -15,7 +12,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -29,39 +25,6 @@ using Words = QList<quint16>;
 
 const QStringList threeEdits = {"EpCombiTotalEdit", "EpImpTotalEdit", "EpExpTotalEdit"};
 const QStringList fourEdits = {"Ep_totalEdit", "Ep_netEdit", "Ep_impEdit", "Ep_expLineEdit"};
-
-// Answers every message box that comes up: the question with Yes (or No), any other box with
-// OK; records titles and texts.
-class BoxAnswers
-{
-public:
-    explicit BoxAnswers(QMessageBox::StandardButton questionAnswer = QMessageBox::Yes)
-        : answer(questionAnswer)
-    {
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || box == last)
-                return;
-            last = box;
-            titles << box->windowTitle();
-            texts << box->text();
-            if (box->button(QMessageBox::Yes))
-                box->button(answer)->click();
-            else
-                box->button(QMessageBox::Ok)->click();
-        });
-        timer.start();
-    }
-
-    QStringList titles;
-    QStringList texts;
-
-private:
-    QMessageBox::StandardButton answer;
-    QTimer timer;
-    QPointer<QMessageBox> last;
-};
 
 QLineEdit *edit(const QDialog &dialog, const QString &name)
 {
@@ -168,12 +131,13 @@ void TestAlterEnergData02::toolTips_data()
     QTest::addColumn<QString>("unsignedTip");
     QTest::addColumn<QString>("combiTip");
     QTest::addColumn<QString>("netTip");
-    const QString formSigned = QStringLiteral("Range:-99999999.9~99999999.9");
-    QTest::newRow("HF") << "HF" << 1 << "Range:0~99999999.9" << formSigned << formSigned;
-    QTest::newRow("HD Chinese display") << "HD" << 1 << "Range:0~999999.99"
-                                        << "Range:-799999.99~799999.99" << formSigned;
-    QTest::newRow("HD English display")
-        << "HD" << 0 << "Range:0~999999.99" << formSigned << "Range:-999999.99~999999.99";
+    // Each signed edit shows the range of its own layout, the hidden one too.
+    const QString hfSigned = QStringLiteral("Range:-99999999.9~99999999.9");
+    const QString combiHd = QStringLiteral("Range:-799999.99~799999.99");
+    const QString netHd = QStringLiteral("Range:-999999.99~999999.99");
+    QTest::newRow("HF") << "HF" << 1 << "Range:0~99999999.9" << hfSigned << hfSigned;
+    QTest::newRow("HD Chinese display") << "HD" << 1 << "Range:0~999999.99" << combiHd << netHd;
+    QTest::newRow("HD English display") << "HD" << 0 << "Range:0~999999.99" << combiHd << netHd;
 }
 
 void TestAlterEnergData02::toolTips()
@@ -187,6 +151,7 @@ void TestAlterEnergData02::toolTips()
     displayModeFlag = display;
     RealTimeMeter02 page;
     AlterEnergData02 dialog(&page);
+    QCOMPARE(dialog.missingWidgets(), QStringList());
     for (const char *name :
          {"EpImpTotalEdit", "EpExpTotalEdit", "Ep_totalEdit", "Ep_impEdit", "Ep_expLineEdit"})
         QCOMPARE(edit(dialog, name)->toolTip(), unsignedTip);
@@ -379,23 +344,12 @@ void TestAlterEnergData02::presetOnMeter()
     QFETCH(QString, label);
     QFETCH(QString, shown);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    setProgramDirectory(dir.path());
-    MeterSimProcess meter;
-    QVERIFY(meter.start({"--model", "7102", "--variant", variant, "--display",
-                         QString::number(display), "--set", "hr:0x0210=1"}));
-    qputenv("RTULINK_COM1", meter.ptyPath().toLocal8Bit());
-    modelIndex = 0;
-    auto window = std::make_unique<MainWindow>();
-    {
-        ModalAnswerer connect([](QWidget *modal) {
-            if (auto *ok = modal->findChild<QPushButton *>(QStringLiteral("okButton")))
-                ok->click();
-        });
-        window->show();
-        QTRY_VERIFY_WITH_TIMEOUT(portConnected, longWait);
-    }
+    ConnectedWindow connected;
+    QVERIFY(connected.start({"--model", "7102", "--variant", variant, "--display",
+                             QString::number(display), "--set", "hr:0x0210=1"},
+                            longWait));
+    MeterSimProcess &meter = connected.meter;
+    MainWindow *window = connected.window.get();
     QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::RealTimeMeter02), longWait);
     QWidget *page = window->shownPage();
     auto *button = page->findChild<QPushButton *>(QStringLiteral("alterEnergyDataButton"));
@@ -438,13 +392,6 @@ void TestAlterEnergData02::presetOnMeter()
     }
     QCOMPARE(seen.title, QStringLiteral("Prompt"));
     QCOMPARE(seen.text, QStringLiteral("Energy data can't be modified under seal status!"));
-
-    window->on_actionDisconnect_triggered();
-    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
-    window.reset();
-    meter.stop();
-    qunsetenv("RTULINK_COM1");
-    setProgramDirectory(QString());
 }
 
 QTEST_MAIN(TestAlterEnergData02)

@@ -715,11 +715,11 @@ void TestRealTime::basicPageFromMeter_data()
     QTest::addColumn<int>("display");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
-    // The simulated totals: imported 1234567 and exported 23456 counts.
-    QTest::newRow("HF Chinese display") << "F" << 1 << "Ep_combiTotalLabel"
-                                        << "121111.1 kWh";
+    // The simulated current month's exported total (imports count on, exports stay).
+    QTest::newRow("HF Chinese display") << "F" << 1 << "Ep_expTotalLabel"
+                                        << "249.2 kWh";
     QTest::newRow("HD English display") << "D" << 0 << "Ep_expLabel"
-                                        << "234.56 kWh";
+                                        << "249.36 kWh";
 }
 
 void TestRealTime::basicPageFromMeter()

@@ -1,19 +1,19 @@
 // Presets the active-energy totals that the basic model's real-time page shows: three values
-// for meters with a Chinese display, four for an English display, one write each.
+// for meters with a Chinese display, four for an English display, one write each. The form
+// holds both layouts; the display mode flag shows one.
 #pragma once
 
-#include <QDialog>
+#include "energypresetdialog.h"
 
 #include <memory>
 
-class QLineEdit;
 class RealTimeMeter02;
 
 namespace Ui {
 class AlterEnergData02;
 }
 
-class AlterEnergData02 : public QDialog
+class AlterEnergData02 : public EnergyPresetDialog
 {
     Q_OBJECT
 public:
@@ -21,25 +21,7 @@ public:
     ~AlterEnergData02() override;
 
     void updateFieldVisibility();
-    void setRangeToolTips();
-    // value: an entry scaled to register units and rounded.
-    bool isUnsignedOutOfRange(double value) const;
-
-private slots:
-    void on_okButton_clicked();
-    void on_cancelButton_clicked();
 
 private:
-    struct Entry
-    {
-        QLineEdit *edit;
-        const char *header; // function 10 to the value's register pair
-        bool isSigned;
-    };
-    QList<Entry> shownEntries() const;
-    qint64 signedLimit() const;
-    qint64 unsignedLimit() const;
-
     std::unique_ptr<Ui::AlterEnergData02> ui;
-    RealTimeMeter02 *page;
 };

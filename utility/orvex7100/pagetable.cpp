@@ -6,32 +6,15 @@
 #include "demand.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
+#include "energy.h"
+#include "energyenglish.h"
 #include "eventlog.h"
 #include "generalsettings.h"
-
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
 #include "tousettings.h"
 
-#include <QCoreApplication>
-
 namespace Orvex7100 {
-
-namespace {
-
-// Descriptions of the pages that later work fills in; a placeholder shows them until then.
-struct PendingPage
-{
-    int kind;
-    const char *description;
-};
-
-const PendingPage pendingPages[] = {
-    {Energy, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
-    {EnergyEnglish, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
-};
-
-} // namespace
 
 ShellProfile profile()
 {
@@ -47,12 +30,6 @@ ShellProfile profile()
                       {QLatin1Char('2'), QString::fromLatin1(modelBasic)},
                       {QLatin1Char('3'), QString::fromLatin1(modelFull)},
                       {QLatin1Char('4'), QString::fromLatin1(modelDataLog)}};
-    for (const PendingPage &page : pendingPages) {
-        const char *description = page.description;
-        p.pages.insert(page.kind, [description] {
-            return new PlaceholderPage(QCoreApplication::translate("Orvex7100Pages", description));
-        });
-    }
     p.pages.insert(Demand, [] { return new ::Demand; });
     p.pages.insert(DataLog, [] { return new ::DataLog; });
     p.pages.insert(DataLogSettings, [] { return new ::DataLogSettings; });
@@ -65,6 +42,8 @@ ShellProfile profile()
     p.pages.insert(TOUSettings, [] { return new ::TOUSettings; });
     p.pages.insert(GeneralSettings, [] { return new ::GeneralSettings; });
     p.pages.insert(GeneralSettings02, [] { return new ::GeneralSettings02; });
+    p.pages.insert(Energy, [] { return new ::Energy; });
+    p.pages.insert(EnergyEnglish, [] { return new ::EnergyEnglish; });
     return p;
 }
 

@@ -7,7 +7,6 @@
 #include "shellwindow.h"
 #include "ui_realtimemeter02.h"
 
-#include <QMessageBox>
 #include <QPointer>
 
 namespace {
@@ -22,8 +21,6 @@ constexpr quint16 sealRegister = 0x0107;
 constexpr quint16 permissionRegister = 0x0210;
 constexpr quint16 wiringRegister = 0x0217;
 constexpr quint16 rmsInFlagRegister = 0xF21D;
-constexpr quint16 sealedValue = 10;
-constexpr int highAuthority = 2; // levels at or below it may preset energy
 
 const DecoderRow measurementRows[] = {
     {measurementStart, 0, RegisterType::Float, 1.0, 2, " Hz", "frequencyLabel"},
@@ -67,6 +64,12 @@ int energyLayout()
     return displayModeFlag != 0 ? 1 : 0;
 }
 
+// What the energy texts shown depend on.
+QString energyConditions()
+{
+    return QString::number(energyLayout()) + meterVariant;
+}
+
 } // namespace
 
 RealTimeMeter02::RealTimeMeter02(QWidget *parent)
@@ -103,16 +106,10 @@ QString RealTimeMeter02::energyText(const char *label) const
     return three.isEmpty() ? fourEnergies.shownText(label) : three;
 }
 
-bool RealTimeMeter02::presettingReady() const
-{
-    return sealed.has_value() && permissionLevel.has_value() &&
-           energyLayoutShown == energyLayout() && energyVariantShown == meterVariant &&
-           energyScale(meterVariant) != 0;
-}
-
 void RealTimeMeter02::updateButtonState()
 {
-    ui->alterEnergyDataButton->setEnabled(portConnected && !disconnectPending && presettingReady());
+    ui->alterEnergyDataButton->setEnabled(portConnected && !disconnectPending &&
+                                          gate.ready(energyConditions()));
 }
 
 void RealTimeMeter02::updateFieldVisibility()
@@ -159,9 +156,7 @@ void RealTimeMeter02::setPollingQuery()
 void RealTimeMeter02::sendInitialQuery()
 {
     // A (re)connection may reach another meter: what was known before no longer counts.
-    sealed.reset();
-    permissionLevel.reset();
-    energyLayoutShown.reset();
+    gate.forget();
     updateButtonState();
     oneShotQueries.append(addressField() + QStringLiteral(",03,F2,1D,00,01"));
     oneShotQueries.append(addressField() + QStringLiteral(",03,02,17,00,01"));
@@ -175,11 +170,11 @@ void RealTimeMeter02::handleF03Response(quint16 start, const quint16 *words, qui
     if (count == 1) {
         switch (start) {
         case sealRegister:
-            sealed = words[0] == sealedValue;
+            gate.setSealStatus(words[0]);
             updateButtonState();
             return;
         case permissionRegister:
-            permissionLevel = words[0];
+            gate.setPermissionLevel(words[0]);
             updateButtonState();
             return;
         case wiringRegister:
@@ -212,24 +207,17 @@ void RealTimeMeter02::decodeEnergy(const quint16 *words, quint16 count)
 {
     const int layout = energyLayout();
     (layout == 1 ? threeEnergies : fourEnergies).decode(energyStart, words, count);
-    energyLayoutShown = layout;
-    energyVariantShown = meterVariant;
+    if (energyScale(meterVariant) != 0)
+        gate.setValuesShown(energyConditions());
+    else
+        gate.clearValues();
     updateButtonState();
 }
 
 void RealTimeMeter02::on_alterEnergyDataButton_clicked()
 {
-    if (!sealed.has_value() || *sealed) {
-        QMessageBox::information(nullptr, tr("Prompt"),
-                                 tr("Energy data can't be modified under seal status!"));
+    if (gate.refuse())
         return;
-    }
-    if (!permissionLevel.has_value() || *permissionLevel > highAuthority) {
-        QMessageBox::information(
-            nullptr, tr("Prompt"),
-            tr("Invalid permissions. Please upgrade it in General Settings first!"));
-        return;
-    }
     // The page may be replaced while the dialog runs (it takes the dialog with it).
     QPointer<AlterEnergData02> dialog = new AlterEnergData02(this);
     dialog->exec();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "meterpage.h"
+#include "presetgate.h"
 #include "registerdecoder.h"
 
 #include <memory>
@@ -35,19 +36,14 @@ private slots:
     void on_alterEnergyDataButton_clicked();
 
 private:
-    bool presettingReady() const;
     void decodeEnergy(const quint16 *words, quint16 count);
 
     std::unique_ptr<Ui::RealTimeMeter02> ui;
     RegisterDecoder measurements;
     RegisterDecoder threeEnergies;
     RegisterDecoder fourEnergies;
-    // Unknown until the meter answers; unknown grants nothing (no authority, as if sealed).
-    std::optional<int> permissionLevel;
-    std::optional<bool> sealed;
+    // The presetting dialog starts from the energy texts shown, so they count only in the
+    // layout (display mode flag) and variant they were decoded in.
+    PresetGate gate;
     bool rmsInEnabled = false;
-    // Layout (display mode flag) and variant of the energy texts last shown; the presetting
-    // dialog reads those texts, so it waits until they match the meter's present display.
-    std::optional<int> energyLayoutShown;
-    QString energyVariantShown;
 };

@@ -1,0 +1,106 @@
+#include "energypresetdialog.h"
+
+#include "comm.h"
+#include "formbinding.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+EnergyPresetDialog::EnergyPresetDialog(const EnergyPresetTable &table, QWidget *page)
+    : QDialog(page), presetTable(table)
+{
+}
+
+namespace {
+
+// Binds the edits of a table's writes, gives each its range and the page's text (unit
+// included; the dialog never reads the page again).
+QList<QList<QLineEdit *>> bindEdits(FormBinding &binding, const EnergyPresetTable &table,
+                                    const EnergyPresetDialog::PageText &pageText)
+{
+    const int decimals = table.decimals();
+    const std::optional<PresetLimits> limits = limitsFor(table.limits, decimals);
+    QList<QList<QLineEdit *>> edits;
+    for (const EnergyBlock &block : table.writes) {
+        QList<QLineEdit *> blockEdits;
+        for (const EnergyValue &value : block.values) {
+            auto *edit = binding.get<QLineEdit>(value.edit);
+            const RangeBounds bounds =
+                limits ? rangeBounds(value.isSigned,
+                                     value.isSigned ? limits->signedLimit : limits->unsignedLimit,
+                                     decimals)
+                       : RangeBounds{};
+            edit->setToolTip(
+                bounds.isEmpty()
+                    ? QString()
+                    : EnergyPresetDialog::tr("Range:%1~%2").arg(bounds.low, bounds.high));
+            edit->setText(pageText(value.label));
+            blockEdits << edit;
+        }
+        edits << blockEdits;
+    }
+    return edits;
+}
+
+} // namespace
+
+void EnergyPresetDialog::bindForm(const PageText &pageText)
+{
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    FormBinding binding(this);
+    edits = bindEdits(binding, presetTable, pageText);
+    auto *okButton = binding.get<QPushButton>("okButton");
+    auto *cancelButton = binding.get<QPushButton>("cancelButton");
+    missing += binding.missing();
+    connect(okButton, &QPushButton::clicked, this, &EnergyPresetDialog::onOk);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void EnergyPresetDialog::bindOther(const EnergyPresetTable &other, const PageText &pageText)
+{
+    FormBinding binding(this);
+    bindEdits(binding, other, pageText);
+    missing += binding.missing();
+}
+
+void EnergyPresetDialog::onOk()
+{
+    if (QMessageBox::question(nullptr, tr("Confirm"),
+                              tr("Are you sure you want to initialize the energy data of meter?"),
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes) {
+        close();
+        return;
+    }
+    // Every edit must hold a number in range; an empty or unreadable one is refused like an
+    // out-of-range one rather than written as 0. Without known decimals nothing is written.
+    const int decimals = presetTable.decimals();
+    const PresetLimits limits = limitsFor(presetTable.limits, decimals).value_or(PresetLimits{});
+    QList<QList<quint32>> words;
+    QLineEdit *firstBad = nullptr;
+    for (qsizetype w = 0; w < edits.size(); ++w) {
+        QStringList texts;
+        QList<bool> isSigned;
+        for (qsizetype k = 0; k < edits[w].size(); ++k) {
+            texts << edits[w][k]->text();
+            isSigned << presetTable.writes[w].values[k].isSigned;
+        }
+        const PresetCheck check = checkPreset(texts, isSigned, decimals, limits);
+        for (int bad : check.refused) {
+            edits[w][bad]->clear();
+            if (!firstBad)
+                firstBad = edits[w][bad];
+        }
+        words << check.bits;
+    }
+    if (firstBad) {
+        QMessageBox::warning(nullptr, tr("Error"), tr("Energy data out of range!"));
+        firstBad->setFocus();
+        return;
+    }
+    for (qsizetype w = 0; w < edits.size(); ++w)
+        oneShotQueries.append(
+            presetWriteQuery(deviceAddress, presetTable.writes[w].start, words[w]));
+    accept();
+}

@@ -1,0 +1,50 @@
+// The energy presetting dialogs of the meter utilities: one edit per value of the blocks the
+// dialog writes, pre-filled with what the opening page shows; on OK, after the confirmation,
+// every edit must hold a number that lies in its range once scaled to the meter's decimals and
+// rounded, else the bad edits are emptied and nothing is written; then one function-10 write
+// per block is queued. Each utility's dialog derives from it, builds its own form and hands
+// itself over.
+#pragma once
+
+#include "energypreset.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+struct EnergyPresetTable
+{
+    std::span<const EnergyBlock> writes; // one write each, in this order
+    std::span<const PresetLimitsRow> limits;
+    int (*decimals)(); // decimals of the meter's counts now; negative: unknown
+};
+
+class EnergyPresetDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // The text the opening page shows for a value label.
+    using PageText = std::function<QString(const char *label)>;
+
+    // Names the form lacks (empty when the form fits the table).
+    const QStringList &missingWidgets() const { return missing; }
+
+protected:
+    EnergyPresetDialog(const EnergyPresetTable &table, QWidget *page);
+
+    // Called by the dialog's constructor once its form is built.
+    void bindForm(const PageText &pageText);
+    // Edits of another layout that the form holds hidden: filled and given their ranges like
+    // the table's, never tested nor written.
+    void bindOther(const EnergyPresetTable &other, const PageText &pageText);
+
+private:
+    void onOk();
+
+    EnergyPresetTable presetTable;
+    QList<QList<QLineEdit *>> edits; // per write, per value
+    QStringList missing;
+};

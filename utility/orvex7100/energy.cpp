@@ -1,0 +1,23 @@
+#include "energy.h"
+
+#include "alterenergy.h"
+#include "comm.h"
+#include "energytables.h"
+#include "shellwindow.h"
+#include "ui_energy.h"
+
+Energy::Energy(QWidget *parent)
+    : EnergyPage(Orvex7100::chineseDisplayPage, parent), ui(std::make_unique<Ui::Energy>())
+{
+    ui->setupUi(this);
+    bindForm();
+    if (mainWindow)
+        mainWindow->updatePageLabel();
+}
+
+Energy::~Energy() = default;
+
+QDialog *Energy::createPresetDialog()
+{
+    return new AlterEnergy(this);
+}

@@ -1,0 +1,23 @@
+#include "energyenglish.h"
+
+#include "alterenergyenglish.h"
+#include "comm.h"
+#include "energytables.h"
+#include "shellwindow.h"
+#include "ui_energyenglish.h"
+
+EnergyEnglish::EnergyEnglish(QWidget *parent)
+    : EnergyPage(Orvex7100::englishDisplayPage, parent), ui(std::make_unique<Ui::EnergyEnglish>())
+{
+    ui->setupUi(this);
+    bindForm();
+    if (mainWindow)
+        mainWindow->updatePageLabel();
+}
+
+EnergyEnglish::~EnergyEnglish() = default;
+
+QDialog *EnergyEnglish::createPresetDialog()
+{
+    return new AlterEnergyEnglish(this);
+}
