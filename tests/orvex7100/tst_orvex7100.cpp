@@ -9,6 +9,7 @@
 #include "programdir.h"
 #include "rtulinkbinding.h"
 #include "ui_mainwindow.h"
+#include "utilitytest.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -37,7 +38,7 @@ ShellProfile quietProfile()
 }
 } // namespace
 
-class TestOrvex7100 : public QObject
+class TestOrvex7100 : public UtilityTest
 {
     Q_OBJECT
 private slots:
@@ -60,13 +61,10 @@ private slots:
     void closeDestroysObject();
 
 private:
-    bool startMeter(const QStringList &args);
     void openWindow(ShellProfile profile = quietProfile());
     void connectThroughDialog();
     void waitForIdentification(const QString &model);
 
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<MeterSimProcess> meter;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -77,14 +75,7 @@ void TestOrvex7100::initTestCase()
 
 void TestOrvex7100::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    setProgramDirectory(dir->path());
-    oneShotQueries.clear();
-    txFrameCount = 0;
-    responseErrorCount = 0;
-    deviceAddress = 1;
-    modelIndex = 0;
+    QVERIFY(openProgramDirectory());
     displayModeFlag = 0;
 }
 
@@ -93,19 +84,7 @@ void TestOrvex7100::cleanup()
     if (window)
         window->close();
     window.reset();
-    meter.reset();
-    qunsetenv("RTULINK_COM1");
-    setProgramDirectory(QString());
-    dir.reset();
-}
-
-bool TestOrvex7100::startMeter(const QStringList &args)
-{
-    meter = std::make_unique<MeterSimProcess>();
-    if (!meter->start(args))
-        return false;
-    qputenv("RTULINK_COM1", meter->ptyPath().toLocal8Bit());
-    return true;
+    closeRig();
 }
 
 void TestOrvex7100::openWindow(ShellProfile profile)
