@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -52,7 +53,8 @@ int entryCount(const QSettings &settings)
         if (match.hasMatch())
             highest = std::max(highest, match.captured(1).toInt());
     }
-    return std::clamp(settings.value(QStringLiteral("App/AppCount"), 0).toInt(), 0, highest);
+    return std::clamp(settings.value(QStringLiteral("App/AppCount"), 0).toInt(), 0,
+                      std::min(highest, maxEntries));
 }
 
 QString iconPath(const QString &programDir, const QString &value)
@@ -73,7 +75,25 @@ Command resolveCommand(const QString &programDir, const QString &commandLine)
         command.problem = QCoreApplication::translate("Startdeck", "no program is set for it.");
         return command;
     }
-    const QString program = QDir(programDir).absoluteFilePath(words.takeFirst());
+    const QString word = words.takeFirst();
+    QString program = QDir(programDir).absoluteFilePath(word);
+    if (!word.contains(QLatin1Char('/'))) {
+        const QFileInfo beside(program);
+        if (!beside.isFile() || !beside.isExecutable()) {
+            // What the system would find; a file beside the launcher that cannot run is
+            // reported when PATH has nothing either.
+            const QString onPath = QStandardPaths::findExecutable(word);
+            if (!onPath.isEmpty())
+                program = onPath;
+            else if (!beside.exists()) {
+                command.problem = QCoreApplication::translate(
+                                      "Startdeck", "the program \"%1\" was found neither beside "
+                                                   "Startdeck nor on PATH.")
+                                      .arg(word);
+                return command;
+            }
+        }
+    }
     const QFileInfo info(program);
     if (!info.exists()) {
         command.problem =

@@ -23,8 +23,12 @@ QString text(const QSettings &settings, const QString &key, const QString &separ
 // Columns per row; a value below 1 would divide by zero, so it counts as 1.
 int columns(const QSettings &settings);
 
+// More entries than any real launcher offers: a damaged file with a huge count still opens at
+// once, with its first entries.
+inline constexpr int maxEntries = 256;
+
 // AppCount, bounded by the highest entry number the file has a key for, so a wrong count does
-// not build thousands of empty buttons.
+// not build thousands of empty buttons, and by maxEntries.
 int entryCount(const QSettings &settings);
 
 // An image path: a drive-letter path (C:/...), a resource (:/...) or an absolute path as it
@@ -38,8 +42,9 @@ struct Command
     QString problem; // why it cannot be started, for the user; empty when it can
 };
 
-// Splits a command line without a shell, takes a relative program from the program directory
-// and checks that it names an executable file.
+// Splits a command line without a shell and checks that the program names an executable file.
+// A program with a '/' is taken from the program directory when relative; a bare name is looked
+// up beside the launcher first, then on PATH.
 Command resolveCommand(const QString &programDir, const QString &commandLine);
 
 } // namespace launchconfig

@@ -1,6 +1,7 @@
 #include "startdeck.h"
 
 #include "launchconfig.h"
+#include "storedconfig.h"
 
 #include <QCommandLinkButton>
 #include <QDir>
@@ -27,7 +28,7 @@ QString entryKey(const char *name, const QString &n)
 } // namespace
 
 Startdeck::Startdeck(const QString &programDir, QLocale::Language language, QWidget *parent)
-    : QWidget(parent), programDir_(programDir)
+    : QWidget(parent), programDir_(programDir), language_(language)
 {
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
@@ -36,8 +37,9 @@ Startdeck::Startdeck(const QString &programDir, QLocale::Language language, QWid
         buildHelp();
         return;
     }
-    const QSettings settings(path, QSettings::IniFormat);
-    // QSettings reads the file as UTF-8, so the Chinese title needs no re-decoding.
+    // Values in the system's code page are read as such, the Chinese title above all.
+    const storedconfig::Reader config(path, language_);
+    const QSettings &settings = config.settings();
     const QString titleKey = language == QLocale::Chinese
                                  ? QStringLiteral("App.Resources/WindowTitle.zh_CN")
                                  : QStringLiteral("App.Resources/WindowTitle");
@@ -101,7 +103,9 @@ void Startdeck::open()
         return;
     const QString n = button->accessibleDescription();
 
-    QSettings settings(launchconfig::filePath(programDir_), QSettings::IniFormat);
+    const QString path = launchconfig::filePath(programDir_);
+    const storedconfig::Reader config(path, language_);
+    const QSettings &settings = config.settings();
     const launchconfig::Command command = launchconfig::resolveCommand(
         programDir_, launchconfig::text(settings, entryKey("Open", n), commandSeparator));
     QString problem = command.problem;
@@ -116,12 +120,10 @@ void Startdeck::open()
         return;
     }
 
-    // QSettings writes the whole file through a temporary one, so a failed write leaves the
-    // old file in place; the program runs either way, so the window still closes.
-    settings.setValue(QStringLiteral("App/LastSelectedApp"), n);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qWarning("Startdeck: could not record the choice in %s", qPrintable(settings.fileName()));
+    // Only that key's bytes change, written through a temporary file; the program runs either
+    // way, so the window still closes.
+    if (!storedconfig::recordLastSelected(path, n))
+        qWarning("Startdeck: could not record the choice in %s", qPrintable(path));
     close();
 }
 

@@ -27,4 +27,5 @@ private:
     void reportStartFailure(const QString &n, const QString &label, const QString &problem);
 
     QString programDir_;
+    QLocale::Language language_;
 };

@@ -1,5 +1,6 @@
 #include "launchconfig.h"
 #include "startdeck.h"
+#include "storedconfig.h"
 
 #include <QApplication>
 #include <QCommandLinkButton>
@@ -133,6 +134,10 @@ const QByteArray markerScript = "#!/bin/sh\n"
                                 "printf '%s\\n' \"$@\" > \"$here/marker.part\"\n"
                                 "mv \"$here/marker.part\" \"$here/marker\"\n";
 
+// 电表工具 and 电表 as a Chinese Windows writes them (GB18030, of which its code page 936 is part).
+const QByteArray gbTitle = QByteArray::fromHex("B5E7B1EDB9A4BEDF");
+const QByteArray gbMeter = QByteArray::fromHex("B5E7B1ED");
+
 } // namespace
 
 class TestStartdeck : public QObject
@@ -145,6 +150,7 @@ private slots:
     void noEntriesLeaveTheWindowEmpty_data();
     void noEntriesLeaveTheWindowEmpty();
     void appCountIsBoundedByTheFile();
+    void appCountIsCapped();
     void buttonsCarryTheirEntries();
     void imageSize_data();
     void imageSize();
@@ -158,8 +164,13 @@ private slots:
     void helpTextWhenFileMissing();
     void helpExampleGivesTwoButtons();
     void startsProgramAndRecordsChoice();
+    void codePageFileSurvivesAStart();
+    void recordingChangesOnlyTheKey_data();
+    void recordingChangesOnlyTheKey();
     void resolveCommand_data();
     void resolveCommand();
+    void bareNameBesideThenOnPath_data();
+    void bareNameBesideThenOnPath();
     void startFailureIsReported_data();
     void startFailureIsReported();
     void directCallDoesNothing();
@@ -230,6 +241,19 @@ void TestStartdeck::appCountIsBoundedByTheFile()
 
     QCOMPARE(buttons(window).size(), 3);
     QCOMPARE(buttons(window).last()->objectName(), QStringLiteral("commandButton3"));
+}
+
+void TestStartdeck::appCountIsCapped()
+{
+    ProgramDir dir;
+    // One key far out: without the cap this built a million buttons.
+    dir.writeConfig("[App]\nAppCount=1000000\n[App.Params]\nLabel1=A\nLabel1000000=\n");
+    Startdeck window(dir.path(), QLocale::English);
+
+    QCOMPARE(buttons(window).size(), launchconfig::maxEntries);
+    QCOMPARE(buttons(window).first()->text(), QStringLiteral("A"));
+    QCOMPARE(buttons(window).last()->objectName(),
+             QStringLiteral("commandButton%1").arg(launchconfig::maxEntries));
 }
 
 void TestStartdeck::buttonsCarryTheirEntries()
@@ -352,6 +376,8 @@ void TestStartdeck::titleByLanguage_data()
     const QByteArray both = "WindowTitle=Meter tools\nWindowTitle.zh_CN=电表工具\n";
     QTest::newRow("english") << QLocale::English << both << "Meter tools";
     QTest::newRow("chinese, UTF-8 as written") << QLocale::Chinese << both << "电表工具";
+    QTest::newRow("chinese, GB18030 as a Chinese Windows writes it")
+        << QLocale::Chinese << QByteArray("WindowTitle.zh_CN=" + gbTitle + "\n") << "电表工具";
     QTest::newRow("chinese, no fall-back")
         << QLocale::Chinese << QByteArray("WindowTitle=Meter tools\n") << QString();
     QTest::newRow("english, no fall-back")
@@ -442,6 +468,77 @@ void TestStartdeck::startsProgramAndRecordsChoice()
     QCOMPARE(settings.value("Other/Keep").toString(), QStringLiteral("yes"));
 }
 
+void TestStartdeck::codePageFileSurvivesAStart()
+{
+    ProgramDir dir;
+    dir.write("tools/marker.sh", markerScript, true);
+    const QByteArray before = "; written on a Chinese Windows\r\n[App]\r\nAppCount=2\r\n"
+                              "LastSelectedApp=1\r\nColumnWidth=140\r\n\r\n[App.Params]\r\n"
+                              "Label1=" +
+                              gbMeter + " 1\r\nOpen1=nothing\r\nLabel2=" + gbMeter +
+                              " 2\r\nToolTip2=" + gbTitle +
+                              "\r\nOpen2=tools/marker.sh x\r\n"
+                              "[App.Resources]\r\nWindowTitle=Meter tools\r\n"
+                              "WindowTitle.zh_CN=" +
+                              gbTitle + "\r\n";
+    dir.writeConfig(before);
+    Startdeck window(dir.path(), QLocale::Chinese);
+    QCOMPARE(window.windowTitle(), QStringLiteral("电表工具"));
+    QCOMPARE(buttons(window)[1]->text(), QStringLiteral("电表 2"));
+    QCOMPARE(buttons(window)[1]->toolTip(), QStringLiteral("电表工具"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    buttons(window)[1]->click();
+
+    QVERIFY(!window.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file("tools/marker")), 20000);
+    QByteArray expected = before;
+    expected.replace("LastSelectedApp=1", "LastSelectedApp=2");
+    QCOMPARE(dir.config(), expected);
+}
+
+void TestStartdeck::recordingChangesOnlyTheKey_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("replaced where it stands")
+        << QByteArray("[App]\nAppCount=4\nLastSelectedApp=1\nColumns=2\n")
+        << QByteArray("[App]\nAppCount=4\nLastSelectedApp=3\nColumns=2\n");
+    QTest::newRow("spacing kept") << QByteArray("[App]\nLastSelectedApp = 12\n")
+                                  << QByteArray("[App]\nLastSelectedApp = 3\n");
+    QTest::newRow("CRLF kept") << QByteArray("[App]\r\nLastSelectedApp=1\r\n[X]\r\nA=1\r\n")
+                               << QByteArray("[App]\r\nLastSelectedApp=3\r\n[X]\r\nA=1\r\n");
+    QTest::newRow("added under App")
+        << QByteArray("; note\n[App]\nAppCount=4\n[App.Params]\nLabel1=A\n")
+        << QByteArray("; note\n[App]\nLastSelectedApp=3\nAppCount=4\n[App.Params]\nLabel1=A\n");
+    QTest::newRow("added with CRLF") << QByteArray("[App]\r\nAppCount=4\r\n")
+                                     << QByteArray("[App]\r\nLastSelectedApp=3\r\nAppCount=4\r\n");
+    QTest::newRow("group added, no final line end")
+        << QByteArray("[App.Params]\nLabel1=A")
+        << QByteArray("[App.Params]\nLabel1=A\n[App]\nLastSelectedApp=3\n");
+    QTest::newRow("other groups untouched")
+        << QByteArray("[Other]\nLastSelectedApp=7\n[App]\nLastSelectedApp=1\n")
+        << QByteArray("[Other]\nLastSelectedApp=7\n[App]\nLastSelectedApp=3\n");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[App]\nLastSelectedApp=1\n")
+                                     << QByteArray("\xEF\xBB\xBF[App]\nLastSelectedApp=3\n");
+    QTest::newRow("empty file") << QByteArray() << QByteArray("[App]\nLastSelectedApp=3\n");
+}
+
+void TestStartdeck::recordingChangesOnlyTheKey()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    ProgramDir dir;
+    dir.writeConfig(before);
+
+    QVERIFY(storedconfig::recordLastSelected(dir.file(launchconfig::fileName), "3"));
+
+    QCOMPARE(dir.config(), after);
+    const QSettings settings(dir.file(launchconfig::fileName), QSettings::IniFormat);
+    QCOMPARE(settings.value("App/LastSelectedApp").toString(), QStringLiteral("3"));
+}
+
 void TestStartdeck::resolveCommand_data()
 {
     QTest::addColumn<QString>("commandLine");
@@ -471,6 +568,39 @@ void TestStartdeck::resolveCommand()
     QCOMPARE(command.arguments, arguments);
 }
 
+void TestStartdeck::bareNameBesideThenOnPath_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QString>("program"); // DIR/ beside the launcher, PATH/ on the path
+    QTest::newRow("beside wins") << "both.sh x"
+                                 << "DIR/both.sh";
+    QTest::newRow("only on PATH") << "onpath.sh"
+                                  << "PATH/onpath.sh";
+    QTest::newRow("beside but not executable") << "plain.sh"
+                                               << "PATH/plain.sh";
+    QTest::newRow("a slash is never looked up") << "./onpath.sh" << QString();
+}
+
+void TestStartdeck::bareNameBesideThenOnPath()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(QString, program);
+    ProgramDir dir;
+    ProgramDir pathDir;
+    dir.write("both.sh", markerScript, true);
+    dir.write("plain.sh", markerScript);
+    for (const char *name : {"both.sh", "onpath.sh", "plain.sh"})
+        pathDir.write(QLatin1String(name), markerScript, true);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(pathDir.path()));
+    const launchconfig::Command command = launchconfig::resolveCommand(dir.path(), commandLine);
+    qputenv("PATH", oldPath);
+
+    program.replace("DIR", dir.path()).replace("PATH", pathDir.path());
+    QCOMPARE(command.program, program);
+    QCOMPARE(command.problem.isEmpty(), !program.isEmpty());
+}
+
 void TestStartdeck::startFailureIsReported_data()
 {
     QTest::addColumn<QByteArray>("open");
@@ -483,6 +613,9 @@ void TestStartdeck::startFailureIsReported_data()
         << QByteArray("Open1=plain.txt\n") << "\"DIR/plain.txt\" is not an executable file.";
     QTest::newRow("directory") << QByteArray("Open1=tools\n")
                                << "\"DIR/tools\" is not an executable file.";
+    QTest::newRow("bare name found nowhere")
+        << QByteArray("Open1=no-such-program-9f3c\n")
+        << "the program \"no-such-program-9f3c\" was found neither beside Startdeck nor on PATH.";
     QTest::newRow("exec fails") << QByteArray("Open1=tools/garbage\n")
                                 << "the program \"DIR/tools/garbage\" could not be started.";
 }

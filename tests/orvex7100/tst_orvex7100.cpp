@@ -12,6 +12,7 @@
 #include "utilitytest.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -385,7 +386,10 @@ void TestOrvex7100::meterVanishes()
     openWindow();
     connectThroughDialog();
     waitForIdentification(QStringLiteral("Orvex 7104"));
-    meter->stop();                                      // its pty closes
+    meter->stop(); // its pty closes
+    // The system may give that pty's number to another test's meter at once: the port's own
+    // link goes with the meter, so connecting again reaches nothing.
+    QVERIFY(QFile::remove(dir->filePath(QStringLiteral("meter-pty"))));
     window->form()->actionDeviceInformation->trigger(); // queues reads that go nowhere
     QTRY_VERIFY_WITH_TIMEOUT(responseErrorCount >= 1, longWait);
     QTRY_VERIFY_WITH_TIMEOUT(window->statisticsLabel->text().startsWith(

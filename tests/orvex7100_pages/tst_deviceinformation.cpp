@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -708,7 +709,11 @@ bool TestDeviceInformation::startMeter(const QStringList &args)
     meter = std::make_unique<MeterSimProcess>();
     if (!meter->start(args))
         return false;
-    qputenv("RTULINK_COM1", meter->ptyPath().toLocal8Bit());
+    // A link of the test's own, so the port never follows a pty number reused by another test.
+    const QString port = meter->linkPty(dir->filePath(QStringLiteral("meter-pty")));
+    if (port.isEmpty())
+        return false;
+    qputenv("RTULINK_COM1", QFile::encodeName(port));
     return true;
 }
 

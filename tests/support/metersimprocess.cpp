@@ -1,6 +1,7 @@
 #include "metersimprocess.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <csignal>
 #include <sys/prctl.h>
 
@@ -42,6 +43,14 @@ bool MeterSimProcess::start(const QStringList &args, int timeoutMs)
         return false;
     }
     return true;
+}
+
+QString MeterSimProcess::linkPty(const QString &linkPath) const
+{
+    QFile::remove(linkPath);
+    if (ptyPath_.isEmpty() || !QFile::link(ptyPath_, linkPath))
+        return {};
+    return linkPath;
 }
 
 QString MeterSimProcess::command(const QString &line, int timeoutMs)

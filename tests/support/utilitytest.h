@@ -6,6 +6,7 @@
 #include "metersimprocess.h"
 #include "programdir.h"
 
+#include <QFile>
 #include <QObject>
 #include <QTemporaryDir>
 
@@ -37,7 +38,12 @@ protected:
         meter = std::make_unique<MeterSimProcess>();
         if (!meter->start(args))
             return false;
-        qputenv("RTULINK_COM1", meter->ptyPath().toLocal8Bit());
+        // A link of the test's own, so the port never follows a pty number reused by another
+        // test.
+        const QString port = meter->linkPty(dir->filePath(QStringLiteral("meter-pty")));
+        if (port.isEmpty())
+            return false;
+        qputenv("RTULINK_COM1", QFile::encodeName(port));
         return true;
     }
 

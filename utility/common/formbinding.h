@@ -5,9 +5,12 @@
 // (tests check that list is empty), and a stand-in keeps the page's code free of null checks.
 #pragma once
 
+#include <QCheckBox>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include <type_traits>
 
 class FormBinding
 {
@@ -21,7 +24,7 @@ public:
         if (W *widget = find<W>(name))
             return widget;
         missingNames << QString::fromLatin1(name);
-        auto *standIn = new W(root);
+        W *standIn = makeStandIn<W>();
         standIn->setObjectName(QStringLiteral("missing:") + QString::fromLatin1(name));
         standIn->hide();
         return standIn;
@@ -36,6 +39,17 @@ public:
     QWidget *form() const { return root; }
 
 private:
+    // Abstract widget classes get a concrete stand-in of a class that derives from them.
+    template <class W> W *makeStandIn()
+    {
+        if constexpr (std::is_abstract_v<W>) {
+            static_assert(std::is_base_of_v<W, QCheckBox>, "no stand-in for this widget class");
+            return new QCheckBox(root);
+        } else {
+            return new W(root);
+        }
+    }
+
     template <class W> W *find(const char *name) const
     {
         if (!name || !*name)

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLocale>
+#include <QSettings>
+#include <QString>
+#include <QTemporaryFile>
+
+#include <memory>
+
+// "Appconfig.ini" as the user's system wrote it. QSettings reads a file as UTF-8 and writes
+// the whole file back; a file in a Windows code page would show replacement characters and
+// lose its bytes for good. So lines that are not valid UTF-8 are read with the system's codec,
+// and the launcher's one write changes that one key's bytes only.
+namespace storedconfig {
+
+// The file's bytes with every line that is not valid UTF-8 decoded with the system's codec
+// (GB18030 when the system's language is Chinese) and encoded as UTF-8.
+QByteArray asUtf8(const QByteArray &bytes, QLocale::Language language);
+
+// The file's bytes with App/LastSelectedApp set to value: that key's value is replaced where
+// it stands, or the key is added under [App] (the group is added at the end when missing).
+// Every other byte stays as it was.
+QByteArray withLastSelected(const QByteArray &bytes, const QString &value);
+
+// Writes App/LastSelectedApp into the file at path through a temporary file, so a failed
+// write leaves the old file whole. False when the file cannot be read or written.
+bool recordLastSelected(const QString &path, const QString &value);
+
+// Read-only settings on the file, through a UTF-8 copy when the file needs one.
+class Reader
+{
+public:
+    Reader(const QString &path, QLocale::Language language);
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    const QSettings &settings() const { return *settings_; }
+
+private:
+    QTemporaryFile copy_;
+    std::unique_ptr<QSettings> settings_;
+};
+
+} // namespace storedconfig
