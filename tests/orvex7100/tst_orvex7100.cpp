@@ -389,7 +389,7 @@ void TestOrvex7100::meterVanishes()
     meter->stop(); // its pty closes
     // The system may give that pty's number to another test's meter at once: the port's own
     // link goes with the meter, so connecting again reaches nothing.
-    QVERIFY(QFile::remove(dir->filePath(QStringLiteral("meter-pty"))));
+    QVERIFY(QFile::remove(QFile::decodeName(qgetenv("RTULINK_COM1"))));
     window->form()->actionDeviceInformation->trigger(); // queues reads that go nowhere
     QTRY_VERIFY_WITH_TIMEOUT(responseErrorCount >= 1, longWait);
     QTRY_VERIFY_WITH_TIMEOUT(window->statisticsLabel->text().startsWith(

@@ -710,7 +710,7 @@ bool TestDeviceInformation::startMeter(const QStringList &args)
     if (!meter->start(args))
         return false;
     // A link of the test's own, so the port never follows a pty number reused by another test.
-    const QString port = meter->linkPty(dir->filePath(QStringLiteral("meter-pty")));
+    const QString port = meter->linkPty(dir->path());
     if (port.isEmpty())
         return false;
     qputenv("RTULINK_COM1", QFile::encodeName(port));
