@@ -77,7 +77,6 @@ void TestOrvex7100::initTestCase()
 void TestOrvex7100::init()
 {
     QVERIFY(openProgramDirectory());
-    displayModeFlag = 0;
 }
 
 void TestOrvex7100::cleanup()

@@ -53,16 +53,13 @@ void TestDemand7200::initTestCase()
 
 void TestDemand7200::init()
 {
-    deviceAddress = 1;
-    pollingStep = 0;
-    oneShotQueries.clear();
-    pollingQuery.clear();
+    resetCommState();
 }
 
 void TestDemand7200::everyRowFindsItsWidget()
 {
     DemandEnglish page;
-    QCOMPARE(missingWidgets(&page, page.decoderRows()), QStringList());
+    QCOMPARE(page.missingWidgets(), QStringList());
     QCOMPARE(page.decoderRows().size(), size_t(48));
     QCOMPARE(page.accessibleDescription(), QStringLiteral("Demand"));
 }
@@ -153,7 +150,7 @@ void TestDemand7200::initialReadIsTheWiringMethod()
 {
     DemandEnglish page;
     page.sendInitialQuery();
-    QCOMPARE(oneShotQueries, QStringList{"01,03,02,11,00,01"});
+    QCOMPARE(oneShotQueries.texts(), QStringList{"01,03,02,11,00,01"});
 }
 
 void TestDemand7200::currentRowsByWiring_data()

@@ -56,18 +56,13 @@ void TestDeviceInformation7200::initTestCase()
 
 void TestDeviceInformation7200::init()
 {
-    deviceAddress = 1;
-    pollingStep = 0;
-    portConnected = false;
-    disconnectPending = false;
-    oneShotQueries.clear();
-    pollingQuery.clear();
+    resetCommState();
 }
 
 void TestDeviceInformation7200::everyRowFindsItsWidget()
 {
     DeviceInformation page;
-    QCOMPARE(missingWidgets(&page, DeviceInformation::decoderRows()), QStringList());
+    QCOMPARE(page.missingWidgets(), QStringList());
 }
 
 void TestDeviceInformation7200::startState()
@@ -237,7 +232,7 @@ void TestDeviceInformation7200::initialReads()
     deviceAddress = 0xF7;
     DeviceInformation page;
     page.sendInitialQuery();
-    QCOMPARE(oneShotQueries,
+    QCOMPARE(oneShotQueries.texts(),
              (QStringList{"F7,03,F0,00,00,09", "F7,03,F0,40,00,10", "F7,03,F2,04,00,01",
                           "F7,03,10,02,00,41", "F7,01,00,00,00,01"}));
 }

@@ -38,17 +38,13 @@ void TestRealTime7200::initTestCase()
 
 void TestRealTime7200::init()
 {
+    resetCommState();
     modelIndex = 2;
-    deviceAddress = 1;
-    pollingStep = 0;
-    oneShotQueries.clear();
-    pollingQuery.clear();
 }
 
 void TestRealTime7200::everyRowFindsItsWidget()
 {
     RealTimeMeter page;
-    QCOMPARE(missingWidgets(&page, RealTimeMeter::decoderRows()), QStringList());
     QCOMPARE(page.missingWidgets(), QStringList());
     QCOMPARE(page.accessibleDescription(), QStringLiteral("Real-Time Metering"));
 }
@@ -202,7 +198,7 @@ void TestRealTime7200::initialReadIsTheWiringMethod()
     deviceAddress = 0x11;
     RealTimeMeter page;
     page.sendInitialQuery();
-    QCOMPARE(oneShotQueries, QStringList{"11,03,02,11,00,01"});
+    QCOMPARE(oneShotQueries.texts(), QStringList{"11,03,02,11,00,01"});
 }
 
 void TestRealTime7200::wiringGroups_data()

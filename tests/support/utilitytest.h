@@ -15,20 +15,14 @@
 class UtilityTest : public QObject
 {
 protected:
-    // A fresh program directory; the communication layer's queries and counters at their
-    // start values.
+    // A fresh program directory; the communication layer as at program start.
     bool openProgramDirectory()
     {
         dir = std::make_unique<QTemporaryDir>();
         if (!dir->isValid())
             return false;
         setProgramDirectory(dir->path());
-        oneShotQueries.clear();
-        txFrameCount = 0;
-        responseErrorCount = 0;
-        deviceAddress = 1;
-        pollingStep = 0;
-        modelIndex = 0;
+        resetCommState();
         return true;
     }
 

@@ -135,8 +135,11 @@ DeviceInformation::DeviceInformation(QWidget *parent)
     : DeviceCommandPage(parent), ui(std::make_unique<Ui::DeviceInformation>())
 {
     ui->setupUi(this);
-    setCommandWidgets({ui->dateEdit, ui->timeEdit, ui->usePCTimeCheckBox, ui->okButton,
-                       ui->relayStatusComboBox, ui->relayStatusButton});
+    FormBinding binding(this);
+    bindForm(binding);
+    decoder = RegisterDecoder(binding, rows);
+    sealLabel = binding.get<QLabel>("sealsStatusLabel");
+    recordBinding(binding);
     updateButtonState();
     ui->dateEdit->setCalendarPopup(true);
     // Nothing shows the rating row; its label is still filled.
@@ -188,7 +191,7 @@ void DeviceInformation::handleF03Response(quint16 start, const quint16 *words, q
     if (start == runLoadStart && !rtulinkApi())
         return; // the times need the library's joining function
     if (start == statusStart)
-        DeviceText::setTextColour(ui->sealsStatusLabel,
+        DeviceText::setTextColour(sealLabel,
                                   words[1] == sealed ? DeviceText::redText : DeviceText::blueText);
-    decodeAnswer(this, rows, start, words, count);
+    decoder.decode(start, words, count);
 }

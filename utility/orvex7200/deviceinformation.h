@@ -29,4 +29,6 @@ public:
 
 private:
     std::unique_ptr<Ui::DeviceInformation> ui;
+    RegisterDecoder decoder;
+    QLabel *sealLabel = nullptr;
 };

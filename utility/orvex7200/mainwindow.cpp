@@ -3,6 +3,8 @@
 #include "comm.h"
 #include "ui_mainwindow.h"
 
+#include "dialogs.h"
+
 using namespace Orvex7200;
 
 MainWindow::MainWindow(ShellProfile profile, QWidget *parent)

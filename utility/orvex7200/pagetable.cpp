@@ -69,24 +69,3 @@ ShellProfile profile()
 }
 
 } // namespace Orvex7200
-
-namespace Orvex7200 {
-
-ConnectSettingOptions connectSettingOptions()
-{
-    ConnectSettingOptions options;
-    options.models = {QStringLiteral(QT_TRANSLATE_NOOP("ConnectSetting", "Orvex 7202")),
-                      QStringLiteral(QT_TRANSLATE_NOOP("ConnectSetting", "Orvex 7203")),
-                      QStringLiteral(QT_TRANSLATE_NOOP("ConnectSetting", "Orvex 7204"))};
-    options.showDisplay = false;
-    return options;
-}
-
-AboutInfo aboutInfo()
-{
-    // One link whatever the language; no maker site of our own yet.
-    const QString link = QStringLiteral("https://www.modbus.org/");
-    return {QStringLiteral("2.2 (20160301)"), link, link, QString()};
-}
-
-} // namespace Orvex7200

@@ -1,8 +1,6 @@
 // The Orvex 7200 utility's tables: page kinds, models, the shell profile.
 #pragma once
 
-#include "aboutdlg.h"
-#include "connectsetting.h"
 #include "shellwindow.h"
 
 namespace Orvex7200 {
@@ -37,7 +35,5 @@ inline constexpr int dataLogModelIndex = 5;
 int modelIndexOf(const QString &modelText);
 
 ShellProfile profile();
-ConnectSettingOptions connectSettingOptions();
-AboutInfo aboutInfo();
 
 } // namespace Orvex7200

@@ -110,9 +110,11 @@ bool largeModel()
 } // namespace
 
 RealTimeMeter::RealTimeMeter(QWidget *parent)
-    : MeterPage(parent), ui(std::make_unique<Ui::RealTimeMeter>()), binding(this)
+    : MeterPage(parent), ui(std::make_unique<Ui::RealTimeMeter>())
 {
     ui->setupUi(this);
+    FormBinding binding(this);
+    decoder = RegisterDecoder(binding, rows);
     for (const WiringGroup &group : wiringGroups) {
         std::vector<QWidget *> widgets;
         for (const char *caption : group.captions) {
@@ -121,6 +123,7 @@ RealTimeMeter::RealTimeMeter(QWidget *parent)
         }
         groupWidgets.push_back(std::move(widgets));
     }
+    recordBinding(binding);
     updateFieldVisibility();
     if (mainWindow)
         mainWindow->updatePageLabel();
@@ -174,10 +177,10 @@ void RealTimeMeter::handleF03Response(quint16 start, const quint16 *words, quint
         return;
     }
     if (start == integerStart && count == integerCount) {
-        decodeAnswer(this, rows, start, words, count);
+        decoder.decode(start, words, count);
         return;
     }
     // The floats need the library's joining function.
     if (start == floatStart && count == floatCount && rtulinkApi())
-        decodeAnswer(this, rows, start, words, count);
+        decoder.decode(start, words, count);
 }

@@ -3,7 +3,6 @@
 // meter's wiring has.
 #pragma once
 
-#include "formbinding.h"
 #include "meterpage.h"
 #include "registerdecoder.h"
 
@@ -28,13 +27,11 @@ public:
     void handleF03Response(quint16 start, const quint16 *words, quint16 count) override;
 
     static std::span<const DecoderRow> decoderRows();
-    // Names the wiring groups ask for that the form lacks.
-    const QStringList &missingWidgets() const { return binding.missing(); }
 
 private:
     void applyWiringMethod(quint16 method);
 
     std::unique_ptr<Ui::RealTimeMeter> ui;
-    FormBinding binding;
+    RegisterDecoder decoder;
     std::vector<std::vector<QWidget *>> groupWidgets; // caption and value labels per group
 };
