@@ -2,6 +2,7 @@
 // COM1, a temporary program directory. Identification against stored models, the window's
 // fixed parts, and the real-time, device-information and demand pages reading the meter.
 #include "comm.h"
+#include "dialogs.h"
 #include "mainwindow.h"
 #include "metersimprocess.h"
 #include "modalhelper.h"
@@ -15,6 +16,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -58,6 +60,10 @@ private slots:
     void deviceClockAndRelay_data();
     void deviceClockAndRelay();
     void demandFromMeter();
+    void connectionDialog_data();
+    void connectionDialog();
+    void passwordChange_data();
+    void passwordChange();
 
 private:
     void storeModel(const QString &model);
@@ -354,6 +360,119 @@ void TestOrvex7200::demandFromMeter()
     QCOMPARE(labelText(page, "currnet1MaxLabel"), QStringLiteral("58.375 A"));
     QTRY_VERIFY_WITH_TIMEOUT(!shown(page, "currnet3MaxLabel"), longWait); // 1LL
     QVERIFY(shown(page, "currnet2MaxLabel"));
+}
+
+void TestOrvex7200::connectionDialog_data()
+{
+    QTest::addColumn<QString>("storedModel");
+    QTest::addColumn<int>("storedPort");
+    QTest::addColumn<QString>("shownModel");
+    QTest::addColumn<QString>("shownPort");
+    QTest::addColumn<int>("index"); // after OK
+
+    QTest::newRow("7204 on COM1") << "Orvex 7204" << 1 << "Orvex 7204"
+                                  << "COM1" << 4;
+    QTest::newRow("7205: not offered") << "Orvex 7205" << 1 << "Orvex 7202"
+                                       << "COM1" << 2;
+    QTest::newRow("port 200: a listed port, not 0") << "Orvex 7203" << 200 << "Orvex 7203"
+                                                    << "COM128" << 3;
+}
+
+void TestOrvex7200::connectionDialog()
+{
+    QFETCH(QString, storedModel);
+    QFETCH(int, storedPort);
+    QFETCH(QString, shownModel);
+    QFETCH(QString, shownPort);
+    QFETCH(int, index);
+    QSettings settings(appConfigPath(), QSettings::IniFormat);
+    settings.setValue("TestLink/DeviceType", storedModel);
+    settings.setValue("TestLink/PortNum", storedPort);
+    settings.sync();
+    // Ports that reach nothing, so OK's connect fails whatever the machine has.
+    for (const QString &name : {QStringLiteral("COM1"), shownPort})
+        qputenv(("RTULINK_" + name).toLatin1().constData(),
+                QFile::encodeName(dir->filePath(QStringLiteral("no-such-tty"))));
+    window = std::make_unique<MainWindow>();
+    QStringList missing{"not looked at"};
+    QStringList models;
+    QString model, port;
+    bool display = true;
+    ModalAnswerer answerer([&](QWidget *modal) {
+        auto *dialog = qobject_cast<ConnectSetting *>(modal);
+        if (!dialog)
+            return;
+        missing = dialog->missingWidgets();
+        auto *type = dialog->findChild<QComboBox *>(QStringLiteral("devicetypeComboBox"));
+        for (int i = 0; i < type->count(); ++i)
+            models << type->itemText(i);
+        model = type->currentText();
+        port = dialog->findChild<QComboBox *>(QStringLiteral("comPortComboBox"))->currentText();
+        display = dialog->findChild<QComboBox *>(QStringLiteral("DeviceDisplayComboBox"));
+        // OK without a meter: the port does not open, the model is applied all the same.
+        dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+    });
+    BoxSeen failure;
+    window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
+    ModalAnswerer openFailure(recordAndClose(&failure));
+    QTRY_COMPARE_WITH_TIMEOUT(openFailure.answered, 1, longWait);
+    QCOMPARE(missing, QStringList());
+    QCOMPARE(models, (QStringList{"Orvex 7202", "Orvex 7203", "Orvex 7204"}));
+    QVERIFY(!display);
+    QCOMPARE(model, shownModel);
+    QCOMPARE(port, shownPort);
+    QCOMPARE(modelIndex, index);
+    QCOMPARE(deviceModel, shownModel);
+    QCOMPARE(failure.text, QStringLiteral("Cannot open the serial port '%1'").arg(shownPort));
+    QCOMPARE(QSettings(appConfigPath(), QSettings::IniFormat).value("TestLink/DeviceType"),
+             QVariant(shownModel));
+    qunsetenv(("RTULINK_" + shownPort).toLatin1().constData());
+}
+
+void TestOrvex7200::passwordChange_data()
+{
+    QTest::addColumn<QStringList>("fields"); // current, new, confirmation
+    QTest::addColumn<QString>("queued");     // empty: nothing
+    QTest::addColumn<QString>("box");
+
+    QTest::newRow("0000 to 1234") << QStringList{"0000", "1234", "1234"}
+                                  << "01,10,02,0B,00,02,04,00,00,04,D2"
+                                  << "";
+    QTest::newRow("all empty") << QStringList{"", "", ""} << ""
+                               << "Please enter correct password!";
+    QTest::newRow("new empty") << QStringList{"0000", "", ""} << ""
+                               << "Please enter four-digit password!";
+    QTest::newRow("confirmation differs") << QStringList{"0000", "1234", "1243"} << ""
+                                          << "The new password entered twice is inconsistent!";
+}
+
+void TestOrvex7200::passwordChange()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, queued);
+    QFETCH(QString, box);
+    const auto dialog = makeChangePassword();
+    QCOMPARE(dialog->missingWidgets(), QStringList());
+    const char *const names[] = {"currentPasswordEdit", "newPasswordEdit", "confirmPasswordEdit"};
+    for (int i = 0; i < 3; ++i)
+        dialog->findChild<QLineEdit *>(QLatin1String(names[i]))->setText(fields[i]);
+    BoxSeen seen;
+    ModalAnswerer answerer(recordAndClose(&seen));
+    dialog->on_okButton_clicked();
+    if (queued.isEmpty()) {
+        QTRY_COMPARE(answerer.answered, 1);
+        QCOMPARE(seen.text, box);
+        QVERIFY(oneShotQueries.isEmpty());
+        return;
+    }
+    QCOMPARE(oneShotQueries.texts(), QStringList{queued});
+    // The TXD line shows the two password words as "**".
+    QueuedQuery query = oneShotQueries.takeFirst();
+    const QByteArray frame = QByteArray::fromHex(query.text.remove(',').toLatin1());
+    QCOMPARE(frameLineText(QStringLiteral("TXD: "), reinterpret_cast<const uint8_t *>(frame.data()),
+                           int(frame.size()), query.secretFields),
+             QStringLiteral("TXD:  01 10 02 0B 00 02 04 ** ..."));
 }
 
 QTEST_MAIN(TestOrvex7200)
