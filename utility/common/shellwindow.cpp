@@ -465,6 +465,22 @@ void ShellWindow::on_actionHelp_triggered()
     QDesktopServices::openUrl(QUrl::fromLocalFile(manualPath()));
 }
 
+void ShellWindow::runConnectionDialog()
+{
+    if (!shellProfile.connectSettings)
+        return;
+    ConnectSetting dialog(shellProfile.connectSettings());
+    dialog.exec();
+}
+
+void ShellWindow::runAboutDialog()
+{
+    if (!shellProfile.about)
+        return;
+    AboutDlg dialog(shellProfile.about(), language);
+    dialog.exec();
+}
+
 void ShellWindow::on_actionAbout_triggered()
 {
     runAboutDialog();

@@ -1,8 +1,10 @@
 #include "pagetable.h"
 
-#include "deviceinformation.h"
+#include "dialogs.h"
+
 #include "demand.h"
 #include "demandenglish.h"
+#include "deviceinformation.h"
 
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
@@ -60,6 +62,8 @@ ShellProfile profile()
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     p.pages.insert(RealTimeMeter02, [] { return new ::RealTimeMeter02; });
     p.pages.insert(RealTimeMeter, [] { return new ::RealTimeMeter; });
+    p.connectSettings = connectSettingOptions;
+    p.about = aboutInfo;
     return p;
 }
 

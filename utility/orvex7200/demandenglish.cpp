@@ -9,49 +9,21 @@
 namespace {
 
 constexpr quint16 wiringRegister = 0x0211;
-constexpr double k = 0.001; // W, var, VA to kW, kvar, kVA
-
-// Entry i lies at 0x1600 + 5 i.
-const DemandEntry entries[] = {
-    {"Ep_impTMaxLabel", "Ep_impTTSLabel", " kW", 3, k},
-    {"Ep_impT1MaxLabel", "Ep_impT1TSLabel", " kW", 3, k},
-    {"Ep_impT2MaxLabel", "Ep_impT2TSLabel", " kW", 3, k},
-    {"Ep_impT3MaxLabel", "Ep_impT3TSLabel", " kW", 3, k},
-    {"Ep_impT4MaxLabel", "Ep_impT4TSLabel", " kW", 3, k},
-    {"Ep_expTMaxLabel", "Ep_expTTSLabel", " kW", 3, k},
-    {"Ep_expT1MaxLabel", "Ep_expT1TSLabel", " kW", 3, k},
-    {"Ep_expT2MaxLabel", "Ep_expT2TSLabel", " kW", 3, k},
-    {"Ep_expT3MaxLabel", "Ep_expT3TSLabel", " kW", 3, k},
-    {"Ep_expT4MaxLabel", "Ep_expT4TSLabel", " kW", 3, k},
-    {"Eq_impTMaxLabel", "Eq_impTTSLabel", " kvar", 3, k},
-    {"Eq_impT1MaxLabel", "Eq_impT1TSLabel", " kvar", 3, k},
-    {"Eq_impT2MaxLabel", "Eq_impT2TSLabel", " kvar", 3, k},
-    {"Eq_impT3MaxLabel", "Eq_impT3TSLabel", " kvar", 3, k},
-    {"Eq_impT4MaxLabel", "Eq_impT4TSLabel", " kvar", 3, k},
-    {"Eq_expTMaxLabel", "Eq_expTTSLabel", " kvar", 3, k},
-    {"Eq_expT1MaxLabel", "Eq_expT1TSLabel", " kvar", 3, k},
-    {"Eq_expT2MaxLabel", "Eq_expT2TSLabel", " kvar", 3, k},
-    {"Eq_expT3MaxLabel", "Eq_expT3TSLabel", " kvar", 3, k},
-    {"Eq_expT4MaxLabel", "Eq_expT4TSLabel", " kvar", 3, k},
-    {"EsTMaxLabel", "EsTTSLabel", " kVA", 3, k},
-    {"currnet1MaxLabel", "currnet1TSLabel", " A", 3},
-    {"currnet2MaxLabel", "currnet2TSLabel", " A", 3},
-    {"currnet3MaxLabel", "currnet3TSLabel", " A", 3},
-};
 
 const DemandRead reads[] = {{0x1600, 120}};
-
-const DemandLayout entryTable = {0x1600, entries, reads};
 
 } // namespace
 
 const DemandLayout &DemandEnglish::entryLayout()
 {
-    return entryTable;
+    // Powers in W, var and VA shown in kW, kvar and kVA; 3 decimals.
+    static const std::vector<DemandEntry> entries = englishDemandEntries(3, 0.001);
+    static const DemandLayout layout = {0x1600, entries, reads};
+    return layout;
 }
 
 DemandEnglish::DemandEnglish(QWidget *parent)
-    : DemandPage(entryTable, parent), ui(std::make_unique<Ui::DemandEnglish>())
+    : DemandPage(entryLayout(), parent), ui(std::make_unique<Ui::DemandEnglish>())
 {
     ui->setupUi(this);
     bindForm();

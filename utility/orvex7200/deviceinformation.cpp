@@ -19,12 +19,7 @@ constexpr quint16 identificationStart = 0xF000;
 constexpr quint16 serialStart = 0xF040;
 constexpr quint16 ratingRegister = 0xF204;
 
-struct Block
-{
-    quint16 start;
-    quint16 count;
-};
-constexpr Block decodedBlocks[] = {
+constexpr RegisterBlock decodedBlocks[] = {
     {statusStart, 3},         {clockStart, 7},   {runLoadStart, 4},
     {identificationStart, 9}, {serialStart, 16}, {ratingRegister, 1},
 };
@@ -81,22 +76,6 @@ QString typeText(const quint16 *words)
     return DeviceText::deviceTypeText(words, "Orvex 720", "DF");
 }
 
-QString versionText(const quint16 *words)
-{
-    return QString::fromLatin1(DeviceText::registerChars(words, 2));
-}
-
-QString weekText(const quint16 *words)
-{
-    return DeviceText::weekdayName(words[0]);
-}
-
-// Codes 0 and 1 name the same rating (handleF03Response passes no other code).
-QString ratingText(const quint16 *)
-{
-    return QStringLiteral("10(80) A");
-}
-
 using RT = RegisterType;
 const DecoderRow rows[] = {
     {statusStart, 0, RT::Custom, 1.0, 0, "", "resultsofWiringLabel",
@@ -104,17 +83,19 @@ const DecoderRow rows[] = {
     {statusStart, 1, RT::Custom, 1.0, 0, "", "sealsStatusLabel", &sealText, 1},
     {statusStart, 2, RT::Custom, 1.0, 0, "", "meterCoverStatusLabel", &coverText, 1},
     {clockStart, 0, RT::Custom, 1.0, 0, "", "dateLabel", &DeviceText::clockText, 6},
-    {clockStart, 6, RT::Custom, 1.0, 0, "", "weekLabel", &weekText, 1},
+    {clockStart, 6, RT::Custom, 1.0, 0, "", "weekLabel", &DeviceText::weekdayText, 1},
     {runLoadStart, 0, RT::Custom, 1.0, 0, "", "runTimeLabel", &hoursText, 2},
     {runLoadStart, 2, RT::Custom, 1.0, 0, "", "loadTimeLabel", &hoursText, 2},
     {identificationStart, 0, RT::Custom, 1.0, 0, "", "deviseTypeLabel", &typeText, 2},
-    {identificationStart, 2, RT::Custom, 1.0, 0, "", "hardwareVersionLabel", &versionText, 2},
-    {identificationStart, 4, RT::Custom, 1.0, 0, "", "softWareVersionLabel", &versionText, 2},
+    {identificationStart, 2, RT::Custom, 1.0, 0, "", "hardwareVersionLabel",
+     &DeviceText::versionText, 2},
+    {identificationStart, 4, RT::Custom, 1.0, 0, "", "softWareVersionLabel",
+     &DeviceText::versionText, 2},
     {identificationStart, 6, RT::Custom, 1.0, 0, "", "releaseDataLabel",
      &DeviceText::releaseDateText, 3},
     {serialStart, 0, RT::Custom, 1.0, 0, "", "serialNumberLabel", &DeviceText::serialNumberText,
      16},
-    {ratingRegister, 0, RT::Custom, 1.0, 0, "", "CTTypeLabel", &ratingText, 1},
+    {ratingRegister, 0, RT::Custom, 1.0, 0, "", "CTTypeLabel", &DeviceText::ratingText, 1},
 };
 
 } // namespace
@@ -180,13 +161,9 @@ void DeviceInformation::handleF03Response(quint16 start, const quint16 *words, q
 {
     if (!words)
         return;
-    const bool known = std::any_of(std::begin(decodedBlocks), std::end(decodedBlocks),
-                                   [start, count](const Block &block) {
-                                       return block.start == start && block.count == count;
-                                   });
-    if (!known)
+    if (!containsBlock(decodedBlocks, start, count))
         return;
-    if (start == ratingRegister && words[0] > 1)
+    if (start == ratingRegister && !DeviceText::knownRating(words[0]))
         return; // a code of another rating leaves the label as it was
     if (start == runLoadStart && !rtulinkApi())
         return; // the times need the library's joining function

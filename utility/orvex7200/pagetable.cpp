@@ -1,5 +1,7 @@
 #include "pagetable.h"
 
+#include "dialogs.h"
+
 #include "demandenglish.h"
 #include "deviceinformation.h"
 #include "realtimemeter.h"
@@ -65,6 +67,8 @@ ShellProfile profile()
     p.pages.insert(RealTimeMeter, [] { return new ::RealTimeMeter; });
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
+    p.connectSettings = connectSettingOptions;
+    p.about = aboutInfo;
     return p;
 }
 
