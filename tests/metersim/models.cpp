@@ -4,6 +4,7 @@
 #include "orvex7100_deviceinformation.h"
 #include "orvex7100_realtime.h"
 #include "orvex7200.h"
+#include "orvex7100_tou.h"
 
 namespace metersim {
 
@@ -53,6 +54,7 @@ const PageRow pageRows[] = {
     {loadDeviceInformation, deviceInformationHook},
     {loadDemand, nullptr},
     {loadRealTime, realTimeHook},
+    {loadTimeOfUse, timeOfUseHook},
 };
 
 int pageHooks(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
