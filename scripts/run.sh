@@ -3,7 +3,8 @@
 # on COM1, an Orvex 7204 on COM2) and opens the launcher Startdeck from the build's program
 # directory. Pick Orvex7100 there for the meter on COM1; pick Orvex7200 and choose COM2 in its
 # Connection Settings dialog (it opens by itself) for the other. The simulators stop when the
-# utility (or, if none was picked, the launcher) exits.
+# utility (or, if none was picked, the launcher) exits. METER_MODEL=7102 (or 7101, 7103)
+# starts another model on COM1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,7 +50,8 @@ start_meter() {
     export "RTULINK_${port}=$pty"
 }
 
-start_meter COM1 "Orvex 7104" --model 7104 --variant F --display 1 --version 2.01
+model=${METER_MODEL:-7104}
+start_meter COM1 "Orvex $model" --model "$model" --variant F --display 1 --version 2.01
 start_meter COM2 "Orvex 7204" --model 7204 --variant F
 
 # Startdeck starts the chosen utility detached; the utility inherits this pipe, so `cat`

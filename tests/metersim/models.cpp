@@ -2,9 +2,10 @@
 
 #include "orvex7100_demand.h"
 #include "orvex7100_deviceinformation.h"
+#include "orvex7100_generalsettings.h"
 #include "orvex7100_realtime.h"
-#include "orvex7200.h"
 #include "orvex7100_tou.h"
+#include "orvex7200.h"
 
 namespace metersim {
 
@@ -48,6 +49,7 @@ struct PageRow
 {
     void (*load)(RegisterMap &map, const ModelRow &model, const Identity &identity);
     RequestHook hook;
+    LinkHook link = nullptr;
 };
 
 const PageRow pageRows[] = {
@@ -55,6 +57,7 @@ const PageRow pageRows[] = {
     {loadDemand, nullptr},
     {loadRealTime, realTimeHook},
     {loadTimeOfUse, timeOfUseHook},
+    {loadGeneralSettings, generalSettingsHook, generalSettingsLink},
 };
 
 int pageHooks(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
@@ -68,16 +71,24 @@ int pageHooks(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
     return 0;
 }
 
+void pageLinks(RegisterMap &map, LinkSettings &link)
+{
+    for (const PageRow &page : pageRows) {
+        if (page.link != nullptr)
+            page.link(map, link);
+    }
+}
+
 const ModelRow models[] = {
     {"generic", '\0', {}, {}},
-    {"7101", '1', {&basicBlocks}, {pageHooks}},
-    {"7102", '2', {&basicBlocks}, {pageHooks}},
-    {"7103", '3', {&fullBlocks}, {pageHooks}},
-    {"7104", '4', {&fullBlocks, &dataLogBlocks}, {pageHooks}},
-    {"7202", '2', {}, {orvex7200Hook}, loadOrvex7200},
-    {"7203", '3', {}, {orvex7200Hook}, loadOrvex7200},
-    {"7204", '4', {}, {orvex7200Hook}, loadOrvex7200},
-    {"7205", '5', {}, {orvex7200Hook}, loadOrvex7200},
+    {"7101", '1', {&basicBlocks}, {pageHooks}, pageLinks},
+    {"7102", '2', {&basicBlocks}, {pageHooks}, pageLinks},
+    {"7103", '3', {&fullBlocks}, {pageHooks}, pageLinks},
+    {"7104", '4', {&fullBlocks, &dataLogBlocks}, {pageHooks}, pageLinks},
+    {"7202", '2', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
+    {"7203", '3', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
+    {"7204", '4', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
+    {"7205", '5', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
 };
 
 void load(RegisterMap &map, const RegisterBlock &block)

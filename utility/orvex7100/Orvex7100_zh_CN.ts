@@ -970,6 +970,1063 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     </message>
 </context>
 <context>
+    <name>GeneralSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>General Settings</source>
+        <translation>常规设置</translation>
+    </message>
+    <message>
+        <source>Meter Address</source>
+        <translation>电表地址</translation>
+    </message>
+    <message>
+        <source>Range: 1~247</source>
+        <translation>范围：1~247</translation>
+    </message>
+    <message>
+        <source>Meter Baud Rate</source>
+        <translation>电表波特率</translation>
+    </message>
+    <message>
+        <source>1200</source>
+        <translation>1200</translation>
+    </message>
+    <message>
+        <source>2400</source>
+        <translation>2400</translation>
+    </message>
+    <message>
+        <source>4800</source>
+        <translation>4800</translation>
+    </message>
+    <message>
+        <source>9600</source>
+        <translation>9600</translation>
+    </message>
+    <message>
+        <source>19200</source>
+        <translation>19200</translation>
+    </message>
+    <message>
+        <source>38400</source>
+        <translation>38400</translation>
+    </message>
+    <message>
+        <source>Meter Parity</source>
+        <translation>电表校验位</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>奇校验</translation>
+    </message>
+    <message>
+        <source>None 2</source>
+        <translation>无校验（2 停止位）</translation>
+    </message>
+    <message>
+        <source>None 1</source>
+        <translation>无校验（1 停止位）</translation>
+    </message>
+    <message>
+        <source>Choice of Line Side</source>
+        <translation>线路侧选择</translation>
+    </message>
+    <message>
+        <source>Upside</source>
+        <translation>上侧</translation>
+    </message>
+    <message>
+        <source>Downside</source>
+        <translation>下侧</translation>
+    </message>
+    <message>
+        <source>Ep_combi Definition</source>
+        <translation>组合有功电能定义</translation>
+    </message>
+    <message>
+        <source>Ep_imp</source>
+        <translation>正向有功电能</translation>
+    </message>
+    <message>
+        <source>Inaction</source>
+        <translation>不计</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>加</translation>
+    </message>
+    <message>
+        <source>Minus</source>
+        <translation>减</translation>
+    </message>
+    <message>
+        <source>Ep_exp </source>
+        <translation>反向有功电能</translation>
+    </message>
+    <message>
+        <source>Eq_Combi1 (Demand) Definition</source>
+        <translation>组合无功1（需量）定义</translation>
+    </message>
+    <message>
+        <source>Quadrant 1</source>
+        <translation>第一象限</translation>
+    </message>
+    <message>
+        <source>Quadrant 3</source>
+        <translation>第三象限</translation>
+    </message>
+    <message>
+        <source>Quadrant 2</source>
+        <translation>第二象限</translation>
+    </message>
+    <message>
+        <source>Quadrant 4</source>
+        <translation>第四象限</translation>
+    </message>
+    <message>
+        <source>Eq_Combi2 (Demand) Definition</source>
+        <translation>组合无功2（需量）定义</translation>
+    </message>
+    <message>
+        <source>VAR/PF Convention</source>
+        <translation>无功/功率因数约定</translation>
+    </message>
+    <message>
+        <source>IEC</source>
+        <translation>IEC</translation>
+    </message>
+    <message>
+        <source>IEEE</source>
+        <translation>IEEE</translation>
+    </message>
+    <message>
+        <source>Energy Pulse Output</source>
+        <translation>电能脉冲输出</translation>
+    </message>
+    <message>
+        <source>Real Energy</source>
+        <translation>有功电能</translation>
+    </message>
+    <message>
+        <source>Reactive Energy</source>
+        <translation>无功电能</translation>
+    </message>
+    <message>
+        <source>Non-Standard Seal Options of Seals</source>
+        <translation>非标准铅封选项</translation>
+    </message>
+    <message>
+        <source>Device Clock + TOU Related</source>
+        <translation>设备时钟 + 分时费率相关</translation>
+    </message>
+    <message>
+        <source>Demand</source>
+        <translation>需量</translation>
+    </message>
+    <message>
+        <source>Compute Mode</source>
+        <translation>计算方式</translation>
+    </message>
+    <message>
+        <source>Sliding Window</source>
+        <translation>滑差窗口</translation>
+    </message>
+    <message>
+        <source>Fixed Window</source>
+        <translation>固定窗口</translation>
+    </message>
+    <message>
+        <source>Rolling Window</source>
+        <translation>滚动窗口</translation>
+    </message>
+    <message>
+        <source>Thermal</source>
+        <translation>热效应</translation>
+    </message>
+    <message>
+        <source>Compute Period</source>
+        <translation>计算周期</translation>
+    </message>
+    <message>
+        <source>Range: 1~30</source>
+        <translation>范围：1~30</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>Sub-intervals</source>
+        <translation>子区间</translation>
+    </message>
+    <message>
+        <source>VAR Calculation Method</source>
+        <translation>无功计算方法</translation>
+    </message>
+    <message>
+        <source>Method 1 (True)</source>
+        <translation>方法1（真无功）</translation>
+    </message>
+    <message>
+        <source>Method 2 (Generalized)</source>
+        <translation>方法2（广义无功）</translation>
+    </message>
+    <message>
+        <source>Current Permission</source>
+        <translation>当前权限</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>  Change Password  </source>
+        <translation>  修改密码  </translation>
+    </message>
+    <message>
+        <source>Clear Meter Data</source>
+        <translation>清除电表数据</translation>
+    </message>
+    <message>
+        <source>Demand Data</source>
+        <translation>需量数据</translation>
+    </message>
+    <message>
+        <source>All Data of Meter</source>
+        <translation>电表全部数据</translation>
+    </message>
+    <message>
+        <source>Event Log of Demand</source>
+        <translation>需量事件记录</translation>
+    </message>
+    <message>
+        <source>Energy Data</source>
+        <translation>电能数据</translation>
+    </message>
+    <message>
+        <source>Event Log of Program </source>
+        <translation>编程事件记录 </translation>
+    </message>
+    <message>
+        <source>Event Log of Opening Meter Cover</source>
+        <translation>开表盖事件记录</translation>
+    </message>
+    <message>
+        <source>Display Scan Parameters</source>
+        <translation>显示轮显参数</translation>
+    </message>
+    <message>
+        <source>Select/Deselect All</source>
+        <translation>全选/全不选</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T1-T4</source>
+        <translation>组合有功费率1-4</translation>
+    </message>
+    <message>
+        <source>Ep_imp _total</source>
+        <translation>正向有功 总</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T1-T4</source>
+        <translation>正向有功费率1-4</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T1-T4</source>
+        <translation>反向有功费率1-4</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_total</source>
+        <translation>组合无功1总</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T1-T4</source>
+        <translation>组合无功1费率1-4</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_total</source>
+        <translation>组合无功2总</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T1-T4</source>
+        <translation>组合无功2费率1-4</translation>
+    </message>
+    <message>
+        <source>Eq_Q1-4_total</source>
+        <translation>四象限无功总</translation>
+    </message>
+    <message>
+        <source>Es_imp_total</source>
+        <translation>正向视在总</translation>
+    </message>
+    <message>
+        <source>Es_exp_total</source>
+        <translation>反向视在总</translation>
+    </message>
+    <message>
+        <source>Volts 1N-3N</source>
+        <translation>相电压 1N-3N</translation>
+    </message>
+    <message>
+        <source>I 1-3</source>
+        <translation>电流 1-3</translation>
+    </message>
+    <message>
+        <source>Watt Total</source>
+        <translation>总有功功率</translation>
+    </message>
+    <message>
+        <source>Watt 1-3</source>
+        <translation>分相有功功率 1-3</translation>
+    </message>
+    <message>
+        <source>VAR Total</source>
+        <translation>总无功功率</translation>
+    </message>
+    <message>
+        <source>VAR 1-3</source>
+        <translation>分相无功功率 1-3</translation>
+    </message>
+    <message>
+        <source>VA Total</source>
+        <translation>总视在功率</translation>
+    </message>
+    <message>
+        <source>VA 1-3</source>
+        <translation>分相视在功率 1-3</translation>
+    </message>
+    <message>
+        <source>Pwr Factor Total</source>
+        <translation>总功率因数</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 1-3</source>
+        <translation>分相功率因数 1-3</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Dmd Watt Total</source>
+        <translation>总有功功率需量</translation>
+    </message>
+    <message>
+        <source>Dmd VAR Total</source>
+        <translation>总无功功率需量</translation>
+    </message>
+    <message>
+        <source>Dmd VA Total</source>
+        <translation>总视在功率需量</translation>
+    </message>
+    <message>
+        <source>Dmd I 1-3</source>
+        <translation>电流需量 1-3</translation>
+    </message>
+    <message>
+        <source>Current Time</source>
+        <translation>当前时间</translation>
+    </message>
+    <message>
+        <source>Current Date</source>
+        <translation>当前日期</translation>
+    </message>
+    <message>
+        <source>Total Active Energy (Total)</source>
+        <translation>总有功电能（总）</translation>
+    </message>
+    <message>
+        <source>Total Active Energy (Tariff 1-4)</source>
+        <translation>总有功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Net Active Energy (Total)</source>
+        <translation>净有功电能（总）</translation>
+    </message>
+    <message>
+        <source>Net Active Energy (Tariff 1-4)</source>
+        <translation>净有功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Consumed Active Energy (Total)</source>
+        <translation>消耗有功电能（总）</translation>
+    </message>
+    <message>
+        <source>Consumed Active Energy (Tariff 1-4)</source>
+        <translation>消耗有功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Generated Active Energy (Total)</source>
+        <translation>发电有功电能（总）</translation>
+    </message>
+    <message>
+        <source>Generated Active Energy (Tariff 1-4)</source>
+        <translation>发电有功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Total Reactive Energy (Total)</source>
+        <translation>总无功电能（总）</translation>
+    </message>
+    <message>
+        <source>Total Reactive Energy (Tariff 1-4)</source>
+        <translation>总无功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Net Reactive Energy (Total)</source>
+        <translation>净无功电能（总）</translation>
+    </message>
+    <message>
+        <source>Net Reactive Energy (Tariff 1-4)</source>
+        <translation>净无功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Consumed Reactive Energy (Total)</source>
+        <translation>消耗无功电能（总）</translation>
+    </message>
+    <message>
+        <source>Consumed Reactive Energy (Tariff 1-4)</source>
+        <translation>消耗无功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Generated Reactive Energy (Total)</source>
+        <translation>发电无功电能（总）</translation>
+    </message>
+    <message>
+        <source>Generated Reactive Energy (Tariff 1-4)</source>
+        <translation>发电无功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Apparent Energy (Total)</source>
+        <translation>视在电能（总）</translation>
+    </message>
+    <message>
+        <source>Phase Voltages A-C</source>
+        <translation>A-C相电压</translation>
+    </message>
+    <message>
+        <source>Line Currents A-C</source>
+        <translation>A-C线电流</translation>
+    </message>
+    <message>
+        <source>Total Active Power</source>
+        <translation>总有功功率</translation>
+    </message>
+    <message>
+        <source>Active Powers Phase A-C</source>
+        <translation>A-C相有功功率</translation>
+    </message>
+    <message>
+        <source>Total Reactive Power</source>
+        <translation>总无功功率</translation>
+    </message>
+    <message>
+        <source>Reactive Powers Phase A-C</source>
+        <translation>A-C相无功功率</translation>
+    </message>
+    <message>
+        <source>Total Apparent Power</source>
+        <translation>总视在功率</translation>
+    </message>
+    <message>
+        <source>Apparent Powers Phase A-C</source>
+        <translation>A-C相视在功率</translation>
+    </message>
+    <message>
+        <source>Total Power Factor</source>
+        <translation>总功率因数</translation>
+    </message>
+    <message>
+        <source>Power Factor Phases A-C</source>
+        <translation>A-C相功率因数</translation>
+    </message>
+    <message>
+        <source>Frequency </source>
+        <translation>频率 </translation>
+    </message>
+    <message>
+        <source>Total Active Power Demand</source>
+        <translation>总有功功率需量</translation>
+    </message>
+    <message>
+        <source>Total Reactive Power Demand</source>
+        <translation>总无功功率需量</translation>
+    </message>
+    <message>
+        <source>Total Apparent Power Demand</source>
+        <translation>总视在功率需量</translation>
+    </message>
+    <message>
+        <source>Line A-C Currents Demands</source>
+        <translation>A-C线电流需量</translation>
+    </message>
+    <message>
+        <source>Current Time </source>
+        <translation>当前时间 </translation>
+    </message>
+    <message>
+        <source>Current Date </source>
+        <translation>当前日期 </translation>
+    </message>
+    <message>
+        <source>Measurement Side</source>
+        <translation>测量侧</translation>
+    </message>
+    <message>
+        <source>Primary Side</source>
+        <translation>一次侧</translation>
+    </message>
+    <message>
+        <source>Secondary Side</source>
+        <translation>二次侧</translation>
+    </message>
+    <message>
+        <source>Wiring Method</source>
+        <translation>接线方式</translation>
+    </message>
+    <message>
+        <source>3LN</source>
+        <translation>三相四线</translation>
+    </message>
+    <message>
+        <source>2LL</source>
+        <translation>三相三线</translation>
+    </message>
+    <message>
+        <source>CT1</source>
+        <translation>CT1</translation>
+    </message>
+    <message>
+        <source>Range: 1~50000/5~50000</source>
+        <translation>范围：1~50000/5~50000</translation>
+    </message>
+    <message>
+        <source>CT2</source>
+        <translation>CT2</translation>
+    </message>
+    <message>
+        <source>Range: 1/5</source>
+        <translation>范围：1/5</translation>
+    </message>
+    <message>
+        <source>PT1</source>
+        <translation>PT1</translation>
+    </message>
+    <message>
+        <source>Range: 50.0~1000000.0</source>
+        <translation>范围：50.0~1000000.0</translation>
+    </message>
+    <message>
+        <source>PT2</source>
+        <translation>PT2</translation>
+    </message>
+    <message>
+        <source>Range: 50.0~400.0</source>
+        <translation>范围：50.0~400.0</translation>
+    </message>
+    <message>
+        <source>Seal Component</source>
+        <translation>铅封部件</translation>
+    </message>
+    <message>
+        <source>Meter Cover</source>
+        <translation>表盖</translation>
+    </message>
+    <message>
+        <source>Button</source>
+        <translation>按键</translation>
+    </message>
+    <message>
+        <source>Save the settings to a file</source>
+        <translation>将设置保存到文件</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Load the settings from a file</source>
+        <translation>从文件加载设置</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
+    <message>
+        <source> Update  Device </source>
+        <translation> 更新  设备 </translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSettings02</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>General Settings</source>
+        <translation>常规设置</translation>
+    </message>
+    <message>
+        <source>Meter Address</source>
+        <translation>电表地址</translation>
+    </message>
+    <message>
+        <source>Range: 1~247</source>
+        <translation>范围：1~247</translation>
+    </message>
+    <message>
+        <source>Meter Baud Rate</source>
+        <translation>电表波特率</translation>
+    </message>
+    <message>
+        <source>1200</source>
+        <translation>1200</translation>
+    </message>
+    <message>
+        <source>2400</source>
+        <translation>2400</translation>
+    </message>
+    <message>
+        <source>4800</source>
+        <translation>4800</translation>
+    </message>
+    <message>
+        <source>9600</source>
+        <translation>9600</translation>
+    </message>
+    <message>
+        <source>19200</source>
+        <translation>19200</translation>
+    </message>
+    <message>
+        <source>38400</source>
+        <translation>38400</translation>
+    </message>
+    <message>
+        <source>Meter Parity</source>
+        <translation>电表校验位</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>奇校验</translation>
+    </message>
+    <message>
+        <source>None 2</source>
+        <translation>无校验（2 停止位）</translation>
+    </message>
+    <message>
+        <source>None 1</source>
+        <translation>无校验（1 停止位）</translation>
+    </message>
+    <message>
+        <source>Choice of Line Side</source>
+        <translation>线路侧选择</translation>
+    </message>
+    <message>
+        <source>Upside</source>
+        <translation>上侧</translation>
+    </message>
+    <message>
+        <source>Downside</source>
+        <translation>下侧</translation>
+    </message>
+    <message>
+        <source>Ep_combi Definition</source>
+        <translation>组合有功电能定义</translation>
+    </message>
+    <message>
+        <source>Ep_imp</source>
+        <translation>正向有功电能</translation>
+    </message>
+    <message>
+        <source>Inaction</source>
+        <translation>不计</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>加</translation>
+    </message>
+    <message>
+        <source>Minus</source>
+        <translation>减</translation>
+    </message>
+    <message>
+        <source>Ep_exp </source>
+        <translation>反向有功电能</translation>
+    </message>
+    <message>
+        <source>Current Permission</source>
+        <translation>当前权限</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source> Change Password </source>
+        <translation> 修改密码 </translation>
+    </message>
+    <message>
+        <source>Clear Meter Data</source>
+        <translation>清除电表数据</translation>
+    </message>
+    <message>
+        <source>Energy Data</source>
+        <translation>电能数据</translation>
+    </message>
+    <message>
+        <source>All Data of Meter</source>
+        <translation>电表全部数据</translation>
+    </message>
+    <message>
+        <source>Display Scan Parameters</source>
+        <translation>显示轮显参数</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总</translation>
+    </message>
+    <message>
+        <source>Ep_imp_total</source>
+        <translation>正向有功总</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总</translation>
+    </message>
+    <message>
+        <source>Volts 1N-3N</source>
+        <translation>相电压 1N-3N</translation>
+    </message>
+    <message>
+        <source>I 1-3</source>
+        <translation>电流 1-3</translation>
+    </message>
+    <message>
+        <source>Watt Total</source>
+        <translation>总有功功率</translation>
+    </message>
+    <message>
+        <source>Watt 1-3</source>
+        <translation>分相有功功率 1-3</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Total Active Energy</source>
+        <translation>总有功电能</translation>
+    </message>
+    <message>
+        <source>Net Active Energy</source>
+        <translation>净有功电能</translation>
+    </message>
+    <message>
+        <source>Consumed Active Energy</source>
+        <translation>消耗有功电能</translation>
+    </message>
+    <message>
+        <source>Generated Active Energy</source>
+        <translation>发电有功电能</translation>
+    </message>
+    <message>
+        <source>Phase Voltages A-C</source>
+        <translation>A-C相电压</translation>
+    </message>
+    <message>
+        <source>Line Currents A-C</source>
+        <translation>A-C线电流</translation>
+    </message>
+    <message>
+        <source>Total Active Power</source>
+        <translation>总有功功率</translation>
+    </message>
+    <message>
+        <source>Active Powers Phase A-C</source>
+        <translation>A-C相有功功率</translation>
+    </message>
+    <message>
+        <source>Measurement Side</source>
+        <translation>测量侧</translation>
+    </message>
+    <message>
+        <source>Primary Side</source>
+        <translation>一次侧</translation>
+    </message>
+    <message>
+        <source>Secondary Side</source>
+        <translation>二次侧</translation>
+    </message>
+    <message>
+        <source>Wiring Method</source>
+        <translation>接线方式</translation>
+    </message>
+    <message>
+        <source>3LN</source>
+        <translation>三相四线</translation>
+    </message>
+    <message>
+        <source>2LL</source>
+        <translation>三相三线</translation>
+    </message>
+    <message>
+        <source>CT1</source>
+        <translation>CT1</translation>
+    </message>
+    <message>
+        <source>Range: 1~50000/5~50000</source>
+        <translation>范围：1~50000/5~50000</translation>
+    </message>
+    <message>
+        <source>CT2</source>
+        <translation>CT2</translation>
+    </message>
+    <message>
+        <source>Range: 1/5</source>
+        <translation>范围：1/5</translation>
+    </message>
+    <message>
+        <source>PT1</source>
+        <translation>PT1</translation>
+    </message>
+    <message>
+        <source>Range:50.0~1000000.0</source>
+        <translation>范围:50.0~1000000.0</translation>
+    </message>
+    <message>
+        <source>PT2</source>
+        <translation>PT2</translation>
+    </message>
+    <message>
+        <source>Range:50.0~400.0</source>
+        <translation>范围:50.0~400.0</translation>
+    </message>
+    <message>
+        <source>Seal Component</source>
+        <translation>铅封部件</translation>
+    </message>
+    <message>
+        <source>Meter Cover</source>
+        <translation>表盖</translation>
+    </message>
+    <message>
+        <source>Button</source>
+        <translation>按键</translation>
+    </message>
+    <message>
+        <source>Save the settings to a file</source>
+        <translation>将设置保存到文件</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Load the settings from a file</source>
+        <translation>从文件加载设置</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
+    <message>
+        <source> Update Device </source>
+        <translation> 更新设备 </translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSettingsPage</name>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Invalid permissions. Please upgrade it first!</source>
+        <translation>权限不足，请先升级权限！</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>Please choose a value for &quot;%1&quot;!</source>
+        <translation>请为“%1”选择一个值！</translation>
+    </message>
+    <message>
+        <source>The value of %1 is invalid. %2</source>
+        <translation>%1 的值无效。%2</translation>
+    </message>
+    <message>
+        <source>Update Device</source>
+        <translation>更新设备</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to send these parameters to the device?</source>
+        <translation>确定要将这些参数发送到设备吗？</translation>
+    </message>
+    <message>
+        <source>The password is changed!</source>
+        <translation>密码已修改！</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Parameters are over limit.Writing failed!</source>
+        <translation>参数超出限值，写入失败！</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Gain factors of the base were set successfully!</source>
+        <translation>基准增益系数设置成功！</translation>
+    </message>
+    <message>
+        <source>The meter did not acknowledge the address. The other parameters were not sent!</source>
+        <translation>电表未确认地址，其他参数未发送！</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>It is already High Authority!</source>
+        <translation>已经是高权限！</translation>
+    </message>
+    <message>
+        <source>Choice of Line Side</source>
+        <translation>线路侧选择</translation>
+    </message>
+    <message>
+        <source>Meter Baud Rate</source>
+        <translation>电表波特率</translation>
+    </message>
+    <message>
+        <source>Meter Parity</source>
+        <translation>电表校验位</translation>
+    </message>
+    <message>
+        <source>Ep_combi Definition</source>
+        <translation>组合有功电能定义</translation>
+    </message>
+    <message>
+        <source>CT1</source>
+        <translation>CT1</translation>
+    </message>
+    <message>
+        <source>CT2</source>
+        <translation>CT2</translation>
+    </message>
+    <message>
+        <source>PT1</source>
+        <translation>PT1</translation>
+    </message>
+    <message>
+        <source>PT2</source>
+        <translation>PT2</translation>
+    </message>
+    <message>
+        <source>Eq_Combi1 (Demand) Definition</source>
+        <translation>组合无功1（需量）定义</translation>
+    </message>
+    <message>
+        <source>Eq_Combi2 (Demand) Definition</source>
+        <translation>组合无功2（需量）定义</translation>
+    </message>
+    <message>
+        <source>Compute Mode</source>
+        <translation>计算方式</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear all data of meter?</source>
+        <translation>确定要清除电表的全部数据吗？</translation>
+    </message>
+    <message>
+        <source>Clear Meter Data</source>
+        <translation>清除电表数据</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear demand data of meter?</source>
+        <translation>确定要清除电表的需量数据吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear energy data of meter?</source>
+        <translation>确定要清除电表的电能数据吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear event log of programme?</source>
+        <translation>确定要清除编程事件记录吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear event log of opening meter cover?</source>
+        <translation>确定要清除开表盖事件记录吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear event log of demand?</source>
+        <translation>确定要清除需量事件记录吗？</translation>
+    </message>
+    <message>
+        <source>Clear Energy Data</source>
+        <translation>清除电能数据</translation>
+    </message>
+    <message>
+        <source>+Ep_imp</source>
+        <translation>+正向有功</translation>
+    </message>
+    <message>
+        <source>+Ep_exp</source>
+        <translation>+反向有功</translation>
+    </message>
+    <message>
+        <source>-Ep_imp</source>
+        <translation>-正向有功</translation>
+    </message>
+    <message>
+        <source>-Ep_exp</source>
+        <translation>-反向有功</translation>
+    </message>
+    <message>
+        <source>Some parameters can&apos;t be set under seal status!</source>
+        <translation>铅封状态下部分参数不能设置！</translation>
+    </message>
+    <message>
+        <source>success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>some parameters can&apos;t be set under seal status!</source>
+        <translation>铅封状态下部分参数不能设置！</translation>
+    </message>
+</context>
+<context>
     <name>InputPassword</name>
     <message>
         <source>Inputpassword</source>
@@ -1157,10 +2214,6 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
 </context>
 <context>
     <name>Orvex7100Pages</name>
-    <message>
-        <source>General Settings</source>
-        <translation>常规设置</translation>
-    </message>
     <message>
         <source>Energy</source>
         <translation>电能</translation>

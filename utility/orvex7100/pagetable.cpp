@@ -6,6 +6,7 @@
 #include "demand.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
+#include "generalsettings.h"
 
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
@@ -25,8 +26,6 @@ struct PendingPage
 };
 
 const PendingPage pendingPages[] = {
-    {GeneralSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
-    {GeneralSettings02, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
     {Energy, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
     {EventLog, QT_TRANSLATE_NOOP("Orvex7100Pages", "Event Log")},
     {DataLogSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "Data Log Settings")},
@@ -65,6 +64,8 @@ ShellProfile profile()
     p.about = aboutInfo;
     p.pages.insert(DaylightSavingTimeSettings, [] { return new ::DaylightSavingTimeSettings; });
     p.pages.insert(TOUSettings, [] { return new ::TOUSettings; });
+    p.pages.insert(GeneralSettings, [] { return new ::GeneralSettings; });
+    p.pages.insert(GeneralSettings02, [] { return new ::GeneralSettings02; });
     return p;
 }
 
