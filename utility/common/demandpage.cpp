@@ -10,6 +10,47 @@ constexpr int StampRegisters = 3;
 
 } // namespace
 
+std::vector<DemandEntry> englishDemandEntries(int decimals, double powerScale)
+{
+    struct Row
+    {
+        const char *value;
+        const char *time;
+        const char *unit;
+        bool power;
+    };
+    static const Row rows[] = {
+        {"Ep_impTMaxLabel", "Ep_impTTSLabel", " kW", true},
+        {"Ep_impT1MaxLabel", "Ep_impT1TSLabel", " kW", true},
+        {"Ep_impT2MaxLabel", "Ep_impT2TSLabel", " kW", true},
+        {"Ep_impT3MaxLabel", "Ep_impT3TSLabel", " kW", true},
+        {"Ep_impT4MaxLabel", "Ep_impT4TSLabel", " kW", true},
+        {"Ep_expTMaxLabel", "Ep_expTTSLabel", " kW", true},
+        {"Ep_expT1MaxLabel", "Ep_expT1TSLabel", " kW", true},
+        {"Ep_expT2MaxLabel", "Ep_expT2TSLabel", " kW", true},
+        {"Ep_expT3MaxLabel", "Ep_expT3TSLabel", " kW", true},
+        {"Ep_expT4MaxLabel", "Ep_expT4TSLabel", " kW", true},
+        {"Eq_impTMaxLabel", "Eq_impTTSLabel", " kvar", true},
+        {"Eq_impT1MaxLabel", "Eq_impT1TSLabel", " kvar", true},
+        {"Eq_impT2MaxLabel", "Eq_impT2TSLabel", " kvar", true},
+        {"Eq_impT3MaxLabel", "Eq_impT3TSLabel", " kvar", true},
+        {"Eq_impT4MaxLabel", "Eq_impT4TSLabel", " kvar", true},
+        {"Eq_expTMaxLabel", "Eq_expTTSLabel", " kvar", true},
+        {"Eq_expT1MaxLabel", "Eq_expT1TSLabel", " kvar", true},
+        {"Eq_expT2MaxLabel", "Eq_expT2TSLabel", " kvar", true},
+        {"Eq_expT3MaxLabel", "Eq_expT3TSLabel", " kvar", true},
+        {"Eq_expT4MaxLabel", "Eq_expT4TSLabel", " kvar", true},
+        {"EsTMaxLabel", "EsTTSLabel", " kVA", true},
+        {"currnet1MaxLabel", "currnet1TSLabel", " A", false},
+        {"currnet2MaxLabel", "currnet2TSLabel", " A", false},
+        {"currnet3MaxLabel", "currnet3TSLabel", " A", false},
+    };
+    std::vector<DemandEntry> entries;
+    for (const Row &row : rows)
+        entries.push_back({row.value, row.time, row.unit, decimals, row.power ? powerScale : 1.0});
+    return entries;
+}
+
 QString demandTimeText(const quint16 *stamp)
 {
     if (!stamp)

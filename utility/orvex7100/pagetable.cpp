@@ -2,6 +2,8 @@
 
 #include "datalog.h"
 #include "datalogsettings.h"
+#include "dialogs.h"
+
 #include "daylightsavingtimesettings.h"
 #include "demand.h"
 #include "demandenglish.h"
@@ -38,6 +40,8 @@ ShellProfile profile()
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     p.pages.insert(RealTimeMeter02, [] { return new ::RealTimeMeter02; });
     p.pages.insert(RealTimeMeter, [] { return new ::RealTimeMeter; });
+    p.connectSettings = connectSettingOptions;
+    p.about = aboutInfo;
     p.pages.insert(DaylightSavingTimeSettings, [] { return new ::DaylightSavingTimeSettings; });
     p.pages.insert(TOUSettings, [] { return new ::TOUSettings; });
     p.pages.insert(GeneralSettings, [] { return new ::GeneralSettings; });
