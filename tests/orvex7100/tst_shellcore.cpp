@@ -6,11 +6,13 @@
 #include "mainwindow.h"
 #include "modalhelper.h"
 #include "programdir.h"
+#include "statusline.h"
 #include "ui_mainwindow.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -115,6 +117,7 @@ private slots:
     void txdLineMasksPasswordWrite();
     void clearedQueueTakesItsMasksAlong();
     void rxdLineBuildsFromChunks();
+    void statusLineMakesRoomForLongerText();
     void statistics_data();
     void statistics();
     void pageChangeDeferredWhilePolling();
@@ -277,6 +280,24 @@ void TestShellCore::rxdLineBuildsFromChunks()
     onSendData(rtulinkHandle, reinterpret_cast<const uint8_t *>(frame.constData()), 6);
     QCOMPARE(window->rxdLabel->text(), QStringLiteral("RXD: "));
     QCOMPARE(txFrameCount, 2);
+}
+
+void TestShellCore::statusLineMakesRoomForLongerText()
+{
+    // Two lines sharing a narrow bar: the first's share is less than a full frame line needs.
+    QWidget bar;
+    auto *layout = new QHBoxLayout(&bar);
+    auto *line = new StatusLine(&bar);
+    layout->addWidget(line, 1);
+    layout->addWidget(new StatusLine(&bar), 1);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    bar.resize(120, bar.height());
+    line->setText(QStringLiteral("TXD:  01"));
+    QTRY_VERIFY(line->label()->width() >= line->label()->sizeHint().width());
+    line->setText(QStringLiteral("TXD:  01 10 02 11 00 02 04 00 ..."));
+    QTRY_VERIFY(line->label()->width() >= line->label()->sizeHint().width());
+    QCOMPARE(line->label()->geometry(), line->rect());
 }
 
 void TestShellCore::statistics_data()

@@ -3,6 +3,7 @@
 #include "comm.h"
 #include "programdir.h"
 #include "rtulinkbinding.h"
+#include "statusline.h"
 #include "storedconnection.h"
 
 #include <QAction>
@@ -82,19 +83,25 @@ void ShellWindow::startShell()
     mainWindow = this;
     commOutlet = this;
 
-    pageLabel = new QLabel(statusBar());
-    txdLabel = new QLabel(statusBar());
-    rxdLabel = new QLabel(statusBar());
-    statisticsLabel = new QLabel(statusBar());
+    pageLine = new StatusLine(statusBar());
+    txdLine = new StatusLine(statusBar());
+    rxdLine = new StatusLine(statusBar());
+    statisticsLine = new StatusLine(statusBar());
+    pageLabel = pageLine->label();
+    txdLabel = txdLine->label();
+    rxdLabel = rxdLine->label();
+    statisticsLabel = statisticsLine->label();
     pageLabel->setObjectName(QStringLiteral("pageLabel"));
     txdLabel->setObjectName(QStringLiteral("txdLabel"));
     rxdLabel->setObjectName(QStringLiteral("rxdLabel"));
     statisticsLabel->setObjectName(QStringLiteral("statisticsLabel"));
-    for (QLabel *label : {pageLabel, txdLabel, rxdLabel, statisticsLabel}) {
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        if (label != statisticsLabel)
-            label->setMinimumSize(label->sizeHint());
-        statusBar()->addWidget(label, 1);
+    for (StatusLine *line : {pageLine, txdLine, rxdLine, statisticsLine}) {
+        line->label()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (line != statisticsLine) {
+            line->label()->setMinimumSize(line->label()->sizeHint());
+            line->setMinimumSize(line->label()->sizeHint());
+        }
+        statusBar()->addWidget(line, 1);
     }
     statisticsLabel->setIndent(3);
 
@@ -192,17 +199,17 @@ void ShellWindow::saveConnectionSettings()
 
 void ShellWindow::showTxdLine(const QString &text)
 {
-    txdLabel->setText(text);
+    txdLine->setText(text);
 }
 
 void ShellWindow::showRxdLine(const QString &text)
 {
-    rxdLabel->setText(text);
+    rxdLine->setText(text);
 }
 
 void ShellWindow::showStatisticsLine(const QString &text)
 {
-    statisticsLabel->setText(text);
+    statisticsLine->setText(text);
 }
 
 void ShellWindow::exchangeEnded()
@@ -213,8 +220,8 @@ void ShellWindow::exchangeEnded()
 void ShellWindow::connectionClosed()
 {
     updateConnectActions(false);
-    txdLabel->clear();
-    rxdLabel->clear();
+    txdLine->setText(QString());
+    rxdLine->setText(QString());
 }
 
 // --- connect and disconnect ------------------------------------------------------------------
@@ -361,8 +368,8 @@ void ShellWindow::updatePageLabel()
 {
     if (!pageLabel)
         return;
-    pageLabel->setText(deviceModel + QStringLiteral(": ") +
-                       (currentPage ? currentPage->accessibleDescription() : QString()));
+    pageLine->setText(deviceModel + QStringLiteral(": ") +
+                      (currentPage ? currentPage->accessibleDescription() : QString()));
 }
 
 // --- identification ----------------------------------------------------------------------

@@ -23,6 +23,7 @@
 
 class QLabel;
 class QScrollArea;
+class StatusLine;
 class QTranslator;
 
 struct ShellProfile
@@ -87,6 +88,11 @@ public:
     QLabel *txdLabel = nullptr;
     QLabel *rxdLabel = nullptr;
     QLabel *statisticsLabel = nullptr;
+    // The holders of the four labels in the status bar (write the lines through them).
+    StatusLine *pageLine = nullptr;
+    StatusLine *txdLine = nullptr;
+    StatusLine *rxdLine = nullptr;
+    StatusLine *statisticsLine = nullptr;
 
 public slots:
     void on_actionConnect_triggered();
