@@ -3,6 +3,7 @@
 #include "orvex7100_demand.h"
 #include "orvex7100_deviceinformation.h"
 #include "orvex7100_realtime.h"
+#include "orvex7200.h"
 
 namespace metersim {
 
@@ -14,17 +15,6 @@ constexpr std::uint16_t DisplayModeRegister = 0xF200;
 constexpr char SeriesChar = '7';
 constexpr std::string_view HardwareVersion = "1.00";
 constexpr std::string_view ReleaseDate = "160301"; // YYMMDD
-
-// Two characters per register, the first in the high byte; missing characters are zero.
-RegisterBlock textBlock(std::uint16_t start, std::string_view text, std::size_t chars)
-{
-    RegisterBlock block{start, std::vector<std::uint16_t>((chars + 1) / 2)};
-    for (std::size_t i = 0; i < chars && i < text.size(); ++i) {
-        const auto byte = static_cast<std::uint8_t>(text[i]);
-        block.words[i / 2] |= (i % 2 == 0) ? byte << 8 : byte;
-    }
-    return block;
-}
 
 std::string fourChars(std::string_view text)
 {
@@ -82,6 +72,10 @@ const ModelRow models[] = {
     {"7102", '2', {&basicBlocks}, {pageHooks}},
     {"7103", '3', {&fullBlocks}, {pageHooks}},
     {"7104", '4', {&fullBlocks, &dataLogBlocks}, {pageHooks}},
+    {"7202", '2', {}, {orvex7200Hook}, loadOrvex7200},
+    {"7203", '3', {}, {orvex7200Hook}, loadOrvex7200},
+    {"7204", '4', {}, {orvex7200Hook}, loadOrvex7200},
+    {"7205", '5', {}, {orvex7200Hook}, loadOrvex7200},
 };
 
 void load(RegisterMap &map, const RegisterBlock &block)
@@ -91,6 +85,16 @@ void load(RegisterMap &map, const RegisterBlock &block)
 }
 
 } // namespace
+
+RegisterBlock textBlock(std::uint16_t start, std::string_view text, std::size_t chars)
+{
+    RegisterBlock block{start, std::vector<std::uint16_t>((chars + 1) / 2)};
+    for (std::size_t i = 0; i < chars && i < text.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(text[i]);
+        block.words[i / 2] |= (i % 2 == 0) ? byte << 8 : byte;
+    }
+    return block;
+}
 
 const ModelRow *findModel(std::string_view name)
 {
@@ -118,6 +122,10 @@ void loadModel(RegisterMap &map, const ModelRow &model, const Identity &identity
     for (const std::vector<RegisterBlock> *blocks : model.blocks) {
         for (const RegisterBlock &block : *blocks)
             load(map, block);
+    }
+    if (model.loadPages != nullptr) {
+        model.loadPages(map, model, identity);
+        return;
     }
     for (const PageRow &page : pageRows)
         page.load(map, model, identity);

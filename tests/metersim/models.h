@@ -35,7 +35,12 @@ struct ModelRow
     char digit;            // model digit of the type code
     std::vector<const std::vector<RegisterBlock> *> blocks;
     std::vector<RequestHook> hooks;
+    // Fills the registers of the model's pages; nullptr: the Orvex 7100 pages.
+    void (*loadPages)(RegisterMap &map, const ModelRow &model, const Identity &identity) = nullptr;
 };
+
+// Two characters per register, the first in the high byte; missing characters are zero.
+RegisterBlock textBlock(std::uint16_t start, std::string_view text, std::size_t chars);
 
 // The model of that name, nullptr when there is none; "generic" has no registers.
 const ModelRow *findModel(std::string_view name);

@@ -85,15 +85,20 @@ std::uint16_t fill(RegisterMap &map, std::uint16_t at, std::span<const Maximum> 
 
 } // namespace
 
+void fillDemand(RegisterMap &map, bool chineseDisplay)
+{
+    const std::uint16_t tail = fill(map, DemandStart, activeAndReactive);
+    if (chineseDisplay)
+        fill(map, tail, chineseTail);
+    else
+        fill(map, tail, englishTail);
+}
+
 void loadDemand(RegisterMap &map, const ModelRow &model, const Identity &identity)
 {
     if (model.digit != '3' && model.digit != '4')
         return;
-    const std::uint16_t tail = fill(map, DemandStart, activeAndReactive);
-    if (identity.chineseDisplay)
-        fill(map, tail, chineseTail);
-    else
-        fill(map, tail, englishTail);
+    fillDemand(map, identity.chineseDisplay);
 }
 
 } // namespace metersim

@@ -11,6 +11,10 @@ namespace metersim {
 
 // Fills the maxima of the full models (7103, 7104) in the layout of the meter's display.
 // Some maxima were never reached or carry a damaged time stamp, as real meters show them.
+// The maxima in the layout of a meter with that display; the English one (24 maxima) is also
+// the layout of every Orvex 7200 meter.
+void fillDemand(RegisterMap &map, bool chineseDisplay);
+
 void loadDemand(RegisterMap &map, const ModelRow &model, const Identity &identity);
 
 } // namespace metersim

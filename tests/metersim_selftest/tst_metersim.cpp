@@ -1,7 +1,7 @@
 // The simulated meter, driven as the tests drive it: through MeterSimProcess and a serial
 // port on its pty, with requests framed by hand.
 
-#include "metersimprocess.h"
+#include "simrig.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -10,64 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
-}
-
-// Bit by bit, apart from the simulator's own code.
-QByteArray withCrc(QByteArray frame)
-{
-    quint16 crc = 0xFFFF;
-    for (char c : std::as_const(frame)) {
-        crc ^= quint8(c);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-    }
-    frame.append(char(crc & 0xFF));
-    frame.append(char(crc >> 8));
-    return frame;
-}
-
-QString requestText(const QByteArray &frame)
-{
-    return QString::fromLatin1(frame.toHex(' ').toUpper());
-}
-
-// A simulator and a serial port on its pty.
-struct Rig
-{
-    MeterSimProcess sim;
-    QSerialPort port;
-
-    bool open(const QStringList &args)
-    {
-        if (!sim.start(args))
-            return false;
-        port.setPortName(sim.ptyPath());
-        return port.open(QIODevice::ReadWrite);
-    }
-
-    void send(const QByteArray &pdu) { port.write(withCrc(pdu)); }
-
-    QByteArray read(qsizetype count, int timeoutMs = 5000)
-    {
-        QByteArray data = port.readAll();
-        QDeadlineTimer deadline(timeoutMs);
-        while (data.size() < count && !deadline.hasExpired()) {
-            port.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-            data += port.readAll();
-        }
-        return data;
-    }
-
-    QByteArray exchange(const QByteArray &pdu, qsizetype answerSize)
-    {
-        send(pdu);
-        return read(answerSize);
-    }
-};
 
 const QByteArray probe = hex("010300100001");
 const QByteArray probeAnswer = withCrc(hex("0103020007"));
