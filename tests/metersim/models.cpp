@@ -1,5 +1,6 @@
 #include "models.h"
 
+#include "orvex5100.h"
 #include "orvex7100_demand.h"
 #include "orvex7100_deviceinformation.h"
 #include "orvex7100_realtime.h"
@@ -76,6 +77,10 @@ const ModelRow models[] = {
     {"7203", '3', {}, {orvex7200Hook}, loadOrvex7200},
     {"7204", '4', {}, {orvex7200Hook}, loadOrvex7200},
     {"7205", '5', {}, {orvex7200Hook}, loadOrvex7200},
+    {"5101", '1', {}, {deviceInformationHook}, loadOrvex5100},
+    {"5102", '2', {}, {deviceInformationHook}, loadOrvex5100},
+    {"5103", '3', {}, {deviceInformationHook}, loadOrvex5100},
+    {"5104", '4', {}, {deviceInformationHook}, loadOrvex5100},
 };
 
 void load(RegisterMap &map, const RegisterBlock &block)
