@@ -2,6 +2,7 @@
 
 #include "comm.h"
 #include "programdir.h"
+#include "shellwindow.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -36,15 +37,8 @@ void BoxAnswerer::answer()
 void resetShellState(const QString &programDir)
 {
     setProgramDirectory(programDir);
+    resetCommState();
     rtulinkHandle = 1;
     mainWindow = nullptr;
-    deviceAddress = 1;
-    portConnected = false;
-    disconnectPending = false;
-    oneShotQueries.clear();
-    txFrameCount = 0;
-    responseErrorCount = 0;
     deviceModel = QStringLiteral("Orvex 7102");
-    displayModeFlag = 0;
-    enteredPassword = 0;
 }

@@ -1,6 +1,7 @@
 #include "dialogtesting.h"
 
 #include "aboutdlg.h"
+#include "dialogs.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -36,7 +37,7 @@ private slots:
 
 void TestAboutDlg::texts()
 {
-    AboutDlg dialog(AboutInfo::orvex7100(), 0);
+    AboutDlg dialog(Orvex7100::aboutInfo(), 0);
     QCOMPARE(dialog.windowTitle(), QString("About"));
     QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
     QCOMPARE(dialog.layout()->sizeConstraint(), QLayout::SetFixedSize);
@@ -71,7 +72,7 @@ void TestAboutDlg::linkByLanguage()
 
 void TestAboutDlg::legalLineOnlyWhenGiven()
 {
-    AboutDlg plain(AboutInfo::orvex7100(), 0);
+    AboutDlg plain(Orvex7100::aboutInfo(), 0);
     QVERIFY(label(plain, "copyrightLabel")->isHidden());
     AboutDlg withLine({"1.0", "a", "b", "Line of law"}, 0);
     QVERIFY(!label(withLine, "copyrightLabel")->isHidden());
@@ -93,7 +94,7 @@ void TestAboutDlg::imagesAreBuiltIn()
 
 void TestAboutDlg::okCloses()
 {
-    AboutDlg dialog(AboutInfo::orvex7100(), 0);
+    AboutDlg dialog(Orvex7100::aboutInfo(), 0);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.findChild<QPushButton *>("okButton")->click();

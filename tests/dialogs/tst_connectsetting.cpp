@@ -2,6 +2,7 @@
 
 #include "comm.h"
 #include "connectsetting.h"
+#include "dialogs.h"
 #include "programdir.h"
 #include "rtulinkbinding.h"
 #include "shellwindow.h"
@@ -16,6 +17,9 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "ui_connectsettingnodisplay.h"
+#include "ui_connectsettingothernames.h"
 
 namespace {
 
@@ -83,15 +87,28 @@ template <typename T> T *child(QWidget &dialog, const char *name)
     return widget;
 }
 
+// A form without the display row, as the Orvex 7200 has.
 ConnectSettingOptions orvex7200Like()
 {
     ConnectSettingOptions options;
+    options.form = setUpForm<Ui::ConnectSettingNoDisplay, QDialog>;
     options.models = {"Orvex 7202", "Orvex 7203", "Orvex 7204"};
-    options.showDisplay = false;
+    return options;
+}
+
+// A form whose help button and display box carry other names, as the Orvex 5100's do.
+ConnectSettingOptions orvex5100Like()
+{
+    ConnectSettingOptions options = Orvex7100::connectSettingOptions();
+    options.form = setUpForm<Ui::ConnectSettingOtherNames, QDialog>;
+    options.displayComboBox = "deviceDisplayComboBox";
+    options.helpButton = "comHelpButton";
     return options;
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ConnectSettingOptions)
 
 class TestConnectSetting : public QObject
 {
@@ -101,6 +118,9 @@ private slots:
     void init();
     void cleanup();
     void form();
+    void formsBindCompletely_data();
+    void formsBindCompletely();
+    void otherNamesBound();
     void lockedWhileConnected_data();
     void lockedWhileConnected();
     void fillsFromLibrary_data();
@@ -154,9 +174,46 @@ void TestConnectSetting::writeConfig(const QString &model, const QVariant &displ
     settings.setValue("TestLink/DeviceDisplay", display);
 }
 
+void TestConnectSetting::formsBindCompletely_data()
+{
+    QTest::addColumn<ConnectSettingOptions>("options");
+    QTest::newRow("Orvex 7100") << Orvex7100::connectSettingOptions();
+    QTest::newRow("without display row") << orvex7200Like();
+    QTest::newRow("other names") << orvex5100Like();
+}
+
+void TestConnectSetting::formsBindCompletely()
+{
+    QFETCH(ConnectSettingOptions, options);
+    ConnectSetting dialog(options);
+    QCOMPARE(dialog.windowTitle(), QString("Connection Settings"));
+    QCOMPARE(dialog.missingWidgets(), QStringList());
+}
+
+void TestConnectSetting::otherNamesBound()
+{
+    writeConfig("Orvex 7103", 1);
+    RecordingWindow window;
+    mainWindow = &window;
+    portConnected = true; // OK applies without connecting
+    ConnectSetting dialog(orvex5100Like());
+    auto *display = child<QComboBox>(dialog, "deviceDisplayComboBox");
+    QCOMPARE(display->currentIndex(), 1);
+    display->setCurrentIndex(0);
+    child<QPushButton>(dialog, "okButton")->click();
+    QCOMPARE(window.appliedDisplays, QList<int>{0});
+    QCOMPARE(displayModeFlag, 0);
+
+    BoxAnswerer boxes;
+    child<QPushButton>(dialog, "comHelpButton")->click();
+    QCOMPARE(boxes.seen().size(), 1);
+    QCOMPARE(boxes.seen().first().title, QString("Help - Com Port"));
+    mainWindow = nullptr;
+}
+
 void TestConnectSetting::form()
 {
-    ConnectSetting dialog(ConnectSettingOptions::orvex7100());
+    ConnectSetting dialog(Orvex7100::connectSettingOptions());
     QCOMPARE(dialog.windowTitle(), QString("Connection Settings"));
     QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
     QVERIFY(!dialog.isSizeGripEnabled());
@@ -223,7 +280,7 @@ void TestConnectSetting::lockedWhileConnected()
 {
     QFETCH(bool, connected);
     portConnected = connected;
-    ConnectSetting dialog(ConnectSettingOptions::orvex7100());
+    ConnectSetting dialog(Orvex7100::connectSettingOptions());
     for (const char *name : {"comPortComboBox", "devicetypeComboBox", "DeviceDisplayComboBox"})
         QCOMPARE(child<QWidget>(dialog, name)->isEnabled(), !connected);
     for (const char *name :
@@ -254,7 +311,7 @@ void TestConnectSetting::fillsFromLibrary()
     fakeLink.baud = baud;
     fakeLink.interval = 350;
     deviceAddress = 17;
-    ConnectSetting dialog(ConnectSettingOptions::orvex7100());
+    ConnectSetting dialog(Orvex7100::connectSettingOptions());
     QFETCH(int, shownPort);
     QFETCH(QString, shownBaud);
     QCOMPARE(child<QComboBox>(dialog, "comPortComboBox")->currentIndex(), shownPort);
@@ -291,7 +348,7 @@ void TestConnectSetting::parityShownFromLibrary()
     QFETCH(quint32, stopBits);
     fakeLink.parity = parity;
     fakeLink.stopBits = stopBits;
-    ConnectSetting dialog(ConnectSettingOptions::orvex7100());
+    ConnectSetting dialog(Orvex7100::connectSettingOptions());
     QTEST(child<QComboBox>(dialog, "parityComboBox")->currentText(), "shown");
 }
 
@@ -313,7 +370,7 @@ void TestConnectSetting::parityToLibrary()
 {
     fakeLink.parity = 9;
     fakeLink.stopBits = 9;
-    ConnectSetting dialog(ConnectSettingOptions::orvex7100());
+    ConnectSetting dialog(Orvex7100::connectSettingOptions());
     QFETCH(int, index);
     child<QComboBox>(dialog, "parityComboBox")->setCurrentIndex(index);
     child<QPushButton>(dialog, "okButton")->click();
@@ -337,7 +394,7 @@ void TestConnectSetting::scanIntervalToLibrary_data()
 
 void TestConnectSetting::scanIntervalToLibrary()
 {
-    ConnectSetting dialog(ConnectSettingOptions::orvex7100());
+    ConnectSetting dialog(Orvex7100::connectSettingOptions());
     auto *edit = child<QLineEdit>(dialog, "scanIntervalEdit");
     edit->clear();
     QFETCH(QString, text);
@@ -361,7 +418,7 @@ void TestConnectSetting::countersResetOnNewAddress()
     deviceAddress = 5;
     txFrameCount = 120;
     responseErrorCount = 3;
-    ConnectSetting dialog(ConnectSettingOptions::orvex7100());
+    ConnectSetting dialog(Orvex7100::connectSettingOptions());
     QFETCH(int, newAddress);
     child<QSpinBox>(dialog, "deviceAddressSpinBox")->setValue(newAddress);
     child<QPushButton>(dialog, "okButton")->click();
@@ -390,7 +447,7 @@ void TestConnectSetting::storedModelAndDisplay()
     QFETCH(QVariant, storedDisplay);
     if (!storedModel.isEmpty())
         writeConfig(storedModel, storedDisplay);
-    ConnectSetting dialog(ConnectSettingOptions::orvex7100());
+    ConnectSetting dialog(Orvex7100::connectSettingOptions());
     QFETCH(QString, shownModel);
     QFETCH(int, shownDisplay);
     QCOMPARE(child<QComboBox>(dialog, "devicetypeComboBox")->currentText(), shownModel);
@@ -407,7 +464,7 @@ void TestConnectSetting::storedModelAndDisplay()
 
 void TestConnectSetting::okStoresModelAndDisplayOnly()
 {
-    ConnectSetting dialog(ConnectSettingOptions::orvex7100());
+    ConnectSetting dialog(Orvex7100::connectSettingOptions());
     child<QComboBox>(dialog, "devicetypeComboBox")->setCurrentIndex(1);
     child<QComboBox>(dialog, "DeviceDisplayComboBox")->setCurrentIndex(1);
     child<QComboBox>(dialog, "comPortComboBox")->setCurrentIndex(6);
@@ -441,7 +498,7 @@ void TestConnectSetting::okAppliesAndConnectsOnlyWhenNotConnected()
     writeConfig("Orvex 7103", 1);
     BoxAnswerer boxes; // a failed open reports itself in a box
     {
-        ConnectSetting dialog(ConnectSettingOptions::orvex7100());
+        ConnectSetting dialog(Orvex7100::connectSettingOptions());
         child<QPushButton>(dialog, "okButton")->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
@@ -464,7 +521,7 @@ void TestConnectSetting::cancelAndEscapeChangeNothing()
 {
     txFrameCount = 40;
     responseErrorCount = 2;
-    ConnectSetting dialog(ConnectSettingOptions::orvex7100());
+    ConnectSetting dialog(Orvex7100::connectSettingOptions());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     child<QSpinBox>(dialog, "deviceAddressSpinBox")->setValue(33);
@@ -491,7 +548,7 @@ void TestConnectSetting::withoutLibrary()
     RecordingWindow window;
     mainWindow = &window;
     deviceModel = "Orvex 7103";
-    ConnectSetting dialog(ConnectSettingOptions::orvex7100());
+    ConnectSetting dialog(Orvex7100::connectSettingOptions());
     QCOMPARE(child<QLineEdit>(dialog, "scanIntervalEdit")->text(), QString());
     QCOMPARE(child<QSpinBox>(dialog, "deviceAddressSpinBox")->value(), 1);
     QCOMPARE(child<QComboBox>(dialog, "comPortComboBox")->currentIndex(), 0);
@@ -511,8 +568,8 @@ void TestConnectSetting::utilityWithoutDisplayRow()
     RecordingWindow window;
     mainWindow = &window;
     ConnectSetting dialog(orvex7200Like());
-    QVERIFY(child<QWidget>(dialog, "DeviceDisplayComboBox")->isHidden());
-    QVERIFY(child<QWidget>(dialog, "label_8")->isHidden());
+    QCOMPARE(dialog.missingWidgets(), QStringList());
+    QVERIFY(!dialog.findChild<QComboBox *>("DeviceDisplayComboBox"));
     auto *models = child<QComboBox>(dialog, "devicetypeComboBox");
     QCOMPARE(models->count(), 3);
     QCOMPARE(models->currentText(), QString("Orvex 7204"));
@@ -531,7 +588,7 @@ void TestConnectSetting::utilityWithoutDisplayRow()
 void TestConnectSetting::helpBoxAndTooltip()
 {
     const QString lastLine = QString(QChar(0x7f)) + "Please select corresponding Comm. Port here.";
-    ConnectSetting dialog(ConnectSettingOptions::orvex7100());
+    ConnectSetting dialog(Orvex7100::connectSettingOptions());
     auto *help = child<QPushButton>(dialog, "comPortHelpButton");
     const QStringList tip = help->toolTip().split('\n');
     QCOMPARE(tip.size(), 6);
@@ -574,14 +631,14 @@ void TestConnectSetting::parityThroughRealLibrary()
     QFETCH(int, index);
     QFETCH(QStringList, calls);
     {
-        ConnectSetting dialog(ConnectSettingOptions::orvex7100());
+        ConnectSetting dialog(Orvex7100::connectSettingOptions());
         QCOMPARE(child<QComboBox>(dialog, "parityComboBox")->currentText(), QString("Odd"));
         child<QComboBox>(dialog, "parityComboBox")->setCurrentIndex(index);
         child<QPushButton>(dialog, "okButton")->click();
     }
     const quint32 parity = api->GetParity(rtulinkHandle);
     const quint32 stopBits = api->GetStopBits(rtulinkHandle);
-    ConnectSetting reopened(ConnectSettingOptions::orvex7100());
+    ConnectSetting reopened(Orvex7100::connectSettingOptions());
     const int shown = child<QComboBox>(reopened, "parityComboBox")->currentIndex();
     api->DestroyObject(rtulinkHandle);
     rtulinkHandle = 0;

@@ -2,6 +2,7 @@
 
 #include "changepassword.h"
 #include "comm.h"
+#include "dialogs.h"
 #include "inputpassword.h"
 
 #include <QIntValidator>
@@ -10,6 +11,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "ui_changepassword.h"
+#include "ui_inputpassword.h"
 
 namespace {
 
@@ -73,7 +77,7 @@ void TestPasswordDialogs::init()
 
 void TestPasswordDialogs::inputPasswordForm()
 {
-    InputPassword dialog;
+    InputPassword dialog(setUpForm<Ui::InputPassword, QDialog>);
     QCOMPARE(dialog.windowTitle(), QString("Inputpassword"));
     QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
     QCOMPARE(dialog.layout()->sizeConstraint(), QLayout::SetFixedSize);
@@ -102,7 +106,7 @@ void TestPasswordDialogs::inputPasswordEntry_data()
 void TestPasswordDialogs::inputPasswordEntry()
 {
     enteredPassword = 77;
-    InputPassword dialog;
+    InputPassword dialog(setUpForm<Ui::InputPassword, QDialog>);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QFETCH(QString, typed);
@@ -137,7 +141,7 @@ void TestPasswordDialogs::inputPasswordCancelKeepsPassword_data()
 void TestPasswordDialogs::inputPasswordCancelKeepsPassword()
 {
     enteredPassword = 4321;
-    InputPassword dialog;
+    InputPassword dialog(setUpForm<Ui::InputPassword, QDialog>);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     type(edit(dialog, "inputPasswordEdit"), "1111");
@@ -155,14 +159,14 @@ void TestPasswordDialogs::permissionRequestForgetsPassword()
 {
     deviceAddress = 0x1F;
     enteredPassword = 1234;
-    queuePermissionRequest();
+    queuePermissionRequest(Orvex7100::permissionRegister);
     QCOMPARE(oneShotQueries, QStringList{"1F,10,02,10,00,02,04,00,02,04,D2"});
     QCOMPARE(enteredPassword, 0);
 }
 
 void TestPasswordDialogs::changePasswordForm()
 {
-    ChangePassword dialog;
+    ChangePassword dialog(setUpForm<Ui::ChangePassword, QDialog>, Orvex7100::passwordRegister);
     QCOMPARE(dialog.windowTitle(), QString("Change Password"));
     QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
     QCOMPARE(dialog.layout()->sizeConstraint(), QLayout::SetFixedSize);
@@ -240,7 +244,7 @@ void TestPasswordDialogs::changePasswordOk()
     QFETCH(QString, query);
 
     deviceAddress = 0x55; // the address in force at OK counts, not the one at opening
-    ChangePassword dialog;
+    ChangePassword dialog(setUpForm<Ui::ChangePassword, QDialog>, Orvex7100::passwordRegister);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     deviceAddress = address;
@@ -302,7 +306,7 @@ void TestPasswordDialogs::changePasswordFieldChecks()
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    ChangePassword dialog;
+    ChangePassword dialog(setUpForm<Ui::ChangePassword, QDialog>, Orvex7100::passwordRegister);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QLineEdit *checked = edit(dialog, qPrintable(field));
@@ -319,7 +323,7 @@ void TestPasswordDialogs::changePasswordFieldChecks()
 void TestPasswordDialogs::returnInShortFieldAsksOnce()
 {
     // Return finishes the field and clicks OK: the user hears of the short field once.
-    ChangePassword dialog;
+    ChangePassword dialog(setUpForm<Ui::ChangePassword, QDialog>, Orvex7100::passwordRegister);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QLineEdit *current = edit(dialog, "currentPasswordEdit");
@@ -333,7 +337,7 @@ void TestPasswordDialogs::returnInShortFieldAsksOnce()
 
 void TestPasswordDialogs::changePasswordCancelQueuesNothing()
 {
-    ChangePassword dialog;
+    ChangePassword dialog(setUpForm<Ui::ChangePassword, QDialog>, Orvex7100::passwordRegister);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     type(edit(dialog, "currentPasswordEdit"), "1234");

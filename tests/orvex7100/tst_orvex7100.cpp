@@ -81,12 +81,7 @@ void TestOrvex7100::init()
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     setProgramDirectory(dir->path());
-    oneShotQueries.clear();
-    txFrameCount = 0;
-    responseErrorCount = 0;
-    deviceAddress = 1;
-    modelIndex = 0;
-    displayModeFlag = 0;
+    resetCommState();
 }
 
 void TestOrvex7100::cleanup()
@@ -106,7 +101,7 @@ bool TestOrvex7100::startMeter(const QStringList &args)
     if (!meter->start(args))
         return false;
     // A link of the test's own, so the port never follows a pty number reused by another test.
-    const QString port = meter->linkPty(dir->filePath(QStringLiteral("meter-pty")));
+    const QString port = meter->linkPty(dir->path());
     if (port.isEmpty())
         return false;
     qputenv("RTULINK_COM1", QFile::encodeName(port));
@@ -414,7 +409,7 @@ void TestOrvex7100::meterVanishes()
     meter->stop(); // its pty closes
     // The system may give that pty's number to another test's meter at once: the port's own
     // link goes with the meter, so connecting again reaches nothing.
-    QVERIFY(QFile::remove(dir->filePath(QStringLiteral("meter-pty"))));
+    QVERIFY(QFile::remove(QFile::decodeName(qgetenv("RTULINK_COM1"))));
     window->form()->actionDeviceInformation->trigger(); // queues reads that go nowhere
     QTRY_VERIFY_WITH_TIMEOUT(responseErrorCount >= 1, longWait);
     QTRY_VERIFY_WITH_TIMEOUT(window->statisticsLabel->text().startsWith(

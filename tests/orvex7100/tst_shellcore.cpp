@@ -113,6 +113,7 @@ private slots:
     void schedulerHandsOutOneShotFirst();
     void schedulerKeepsTextInsideBuffer();
     void txdLineMasksPasswordWrite();
+    void clearedQueueTakesItsMasksAlong();
     void rxdLineBuildsFromChunks();
     void statistics_data();
     void statistics();
@@ -130,6 +131,8 @@ private slots:
     void modelChangeReplacesUnsuitablePages();
     void displayModeSwapsPages();
     void startWithoutSettingsFile();
+    void damagedSettingsBroughtIntoRange_data();
+    void damagedSettingsBroughtIntoRange();
     void startWithStoredModel();
     void startWithUnknownModel();
     void firstShowCreatesObjectOnce();
@@ -156,17 +159,7 @@ void TestShellCore::init()
     hookLog.clear();
     refuseCloseKind = 0;
     duringClose = nullptr;
-    oneShotQueries.clear();
-    pollingQuery.clear();
-    pollingStep = 0;
-    txFrameCount = 0;
-    responseErrorCount = 0;
-    rtulinkHandle = 0;
-    modelIndex = 0;
-    displayModeFlag = 0;
-    portConnected = false;
-    disconnectPending = false;
-    meterVariant.clear();
+    resetCommState();
 }
 
 void TestShellCore::cleanup()
@@ -243,6 +236,27 @@ void TestShellCore::txdLineMasksPasswordWrite()
     onSendData(rtulinkHandle, reinterpret_cast<const uint8_t *>(plain.constData()),
                int32_t(plain.size()));
     QCOMPARE(window->txdLabel->text(), QStringLiteral("TXD:  01 03 02 10 00 01 00 00"));
+}
+
+void TestShellCore::clearedQueueTakesItsMasksAlong()
+{
+    auto window = makeWindow();
+    char buffer[RTULINK_QUERY_TEXT_SIZE];
+    uint16_t length = 0;
+    const QString write = QStringLiteral("01,10,02,11,00,02,04,04,D2,16,2E");
+    queuePasswordWrite(write);
+    oneShotQueries.clear(); // as a Stop or a disconnect empties the list
+    // The same text queued without secret fields later shows its bytes.
+    oneShotQueries.prepend(QStringLiteral("01,03,02,10,00,01"));
+    oneShotQueries.append(write);
+    const QByteArray frame = QByteArray::fromHex("0110021100020404D2162E0000");
+    for (int i = 0; i < 2; ++i) {
+        onQueryData(rtulinkHandle, buffer, &length);
+        onSendData(rtulinkHandle, reinterpret_cast<const uint8_t *>(frame.constData()),
+                   int32_t(frame.size()));
+    }
+    QCOMPARE(QByteArray(buffer, length), write.toLatin1());
+    QCOMPARE(window->txdLabel->text(), QStringLiteral("TXD:  01 10 02 11 00 02 04 04 ..."));
 }
 
 void TestShellCore::rxdLineBuildsFromChunks()
@@ -325,7 +339,7 @@ void TestShellCore::pageChangeAtOnceWhenIdle()
     // The same page again: a new instance, reads queued again.
     window->form()->actionTOUSettings->trigger();
     QCOMPARE(hookLog.count(QStringLiteral("8:built")), 2);
-    QCOMPARE(oneShotQueries.count(QStringLiteral("init8")), 2);
+    QCOMPARE(oneShotQueries.texts().count(QStringLiteral("init8")), 2);
 }
 
 void TestShellCore::nestedEndOfExchangeDuringClose()
@@ -583,6 +597,60 @@ void TestShellCore::startWithoutSettingsFile()
     settings.beginGroup(QStringLiteral("TestLink"));
     QCOMPARE(settings.childKeys().size(), 10);
     QCOMPARE(settings.value("DeviceType").toString(), QStringLiteral("Orvex 7102"));
+}
+
+void TestShellCore::damagedSettingsBroughtIntoRange_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("parity");
+    QTest::addColumn<int>("stopBits");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("address");
+    using M = QVariantMap;
+    QTest::newRow("sound values kept")
+        << M{{"PortNum", 4},  {"Baudrate", 9600},      {"Parity", 0},
+             {"StopBits", 2}, {"QueryInterval", 1000}, {"DevAddr", 17}}
+        << 4 << 9600 << 0 << 2 << 1000 << 17;
+    QTest::newRow("interval of days")
+        << M{{"QueryInterval", 999999999}} << 1 << 19200 << 0 << 0 << 60000 << 1;
+    QTest::newRow("negative interval")
+        << M{{"QueryInterval", -1}} << 1 << 19200 << 0 << 0 << 0 << 1;
+    QTest::newRow("address 0") << M{{"DevAddr", 0}} << 1 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("address 300") << M{{"DevAddr", 300}} << 1 << 19200 << 0 << 0 << 200 << 247;
+    QTest::newRow("port -5") << M{{"PortNum", -5}} << 1 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("port 200") << M{{"PortNum", 200}} << 128 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("port 65537") << M{{"PortNum", 65537}} << 128 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("unlisted baud rate")
+        << M{{"Baudrate", 115200}} << 1 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("text for numbers")
+        << M{{"Baudrate", "fast"}, {"QueryInterval", "soon"}, {"DevAddr", "x"}} << 1 << 19200 << 0
+        << 0 << 200 << 1;
+    QTest::newRow("parity 7") << M{{"Parity", 7}} << 1 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("even parity, two stop bits")
+        << M{{"Parity", 2}, {"StopBits", 2}} << 1 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("stop bits 1") << M{{"Parity", 1}, {"StopBits", 1}} << 1 << 19200 << 0 << 0 << 200
+                                 << 1;
+}
+
+void TestShellCore::damagedSettingsBroughtIntoRange()
+{
+    QFETCH(QVariantMap, stored);
+    {
+        QSettings settings(appConfigPath(), QSettings::IniFormat);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            settings.setValue(QStringLiteral("TestLink/") + it.key(), it.value());
+    }
+    auto window = makeWindow();
+    window->loadConnectionSettings();
+    const FakeRtulink::State &lib = FakeRtulink::state();
+    QTEST(int(lib.portNum), "port");
+    QTEST(int(lib.baudrate), "baud");
+    QTEST(int(lib.parity), "parity");
+    QTEST(int(lib.stopBits), "stopBits");
+    QTEST(int(lib.queryInterval), "interval");
+    QTEST(deviceAddress, "address");
 }
 
 void TestShellCore::startWithStoredModel()

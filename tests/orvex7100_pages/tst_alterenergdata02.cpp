@@ -109,12 +109,8 @@ void TestAlterEnergData02::initTestCase()
 
 void TestAlterEnergData02::init()
 {
-    deviceAddress = 1;
-    oneShotQueries.clear();
+    resetCommState();
     meterVariant = QStringLiteral("HF");
-    displayModeFlag = 0;
-    portConnected = false;
-    disconnectPending = false;
 }
 
 void TestAlterEnergData02::layoutAndPrefill_data()
@@ -319,7 +315,7 @@ void TestAlterEnergData02::hiddenLayoutIgnored()
     dialog.findChild<QPushButton *>("okButton")->click();
     QCOMPARE(boxes.titles, QStringList{"Confirm"});
     QCOMPARE(oneShotQueries.size(), 3);
-    QVERIFY(oneShotQueries.filter(QStringLiteral(",09,1E,")).isEmpty());
+    QVERIFY(oneShotQueries.texts().filter(QStringLiteral(",09,1E,")).isEmpty());
     for (const QString &name : fourEdits)
         QCOMPARE(edit(dialog, name)->text(), QStringLiteral("not a number"));
 }

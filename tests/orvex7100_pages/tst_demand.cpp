@@ -88,10 +88,7 @@ void TestDemand::initTestCase()
 
 void TestDemand::init()
 {
-    deviceAddress = 1;
-    pollingStep = 0;
-    pollingQuery.clear();
-    oneShotQueries.clear();
+    resetCommState();
 }
 
 void TestDemand::everyRowFindsItsWidget_data()
@@ -108,7 +105,7 @@ void TestDemand::everyRowFindsItsWidget()
     QFETCH(int, entries);
     const auto shown = makePage(page);
     QCOMPARE(int(shown->layout().entries.size()), entries);
-    QCOMPARE(missingWidgets(shown.get(), shown->decoderRows()), QStringList());
+    QCOMPARE(shown->missingWidgets(), QStringList());
     // The reads cover every entry: one value row and one time row each.
     QStringList rowNames;
     for (const DecoderRow &row : shown->decoderRows())

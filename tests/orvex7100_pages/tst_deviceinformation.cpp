@@ -169,16 +169,11 @@ void TestDeviceInformation::init()
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     setProgramDirectory(dir->path());
-    oneShotQueries.clear();
-    pollingQuery.clear();
-    pollingStep = 0;
-    deviceAddress = 1;
+    resetCommState();
     modelIndex = 3;
     displayModeFlag = 1;
     meterVariant = QStringLiteral("HF");
     firmwareVersion = QStringLiteral("2.01");
-    portConnected = false;
-    disconnectPending = false;
     page = nullptr;
 }
 
@@ -215,7 +210,7 @@ void TestDeviceInformation::feed(quint16 start, const Words &words)
 void TestDeviceInformation::everyRowFindsItsWidget()
 {
     ownPage = std::make_unique<DeviceInformation>();
-    const QStringList missing = missingWidgets(ownPage.get(), DeviceInformation::decoderRows());
+    const QStringList missing = ownPage->missingWidgets();
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
     QCOMPARE(ownPage->accessibleDescription(), QStringLiteral("Device Information"));
 }
@@ -611,7 +606,8 @@ void TestDeviceInformation::pcTimeWriteTakesItsTurn()
     ownPage->setPollingQuery();
     QCOMPARE(oneShotQueries.size(), 3);
     QVERIFY2(write.match(oneShotQueries.first()).hasMatch(), qPrintable(oneShotQueries.first()));
-    QCOMPARE(oneShotQueries.mid(1), (QStringList{"01,03,F0,00,00,09", "01,01,00,00,00,01"}));
+    QCOMPARE(oneShotQueries.texts().mid(1),
+             (QStringList{"01,03,F0,00,00,09", "01,01,00,00,00,01"}));
     QVERIFY(!ownPage->isPcTimeWritePending());
 }
 
@@ -710,7 +706,7 @@ bool TestDeviceInformation::startMeter(const QStringList &args)
     if (!meter->start(args))
         return false;
     // A link of the test's own, so the port never follows a pty number reused by another test.
-    const QString port = meter->linkPty(dir->filePath(QStringLiteral("meter-pty")));
+    const QString port = meter->linkPty(dir->path());
     if (port.isEmpty())
         return false;
     qputenv("RTULINK_COM1", QFile::encodeName(port));

@@ -147,14 +147,8 @@ void TestRealTime::initTestCase()
 
 void TestRealTime::init()
 {
-    deviceAddress = 1;
-    pollingStep = 0;
-    pollingQuery.clear();
-    oneShotQueries.clear();
+    resetCommState();
     meterVariant = QStringLiteral("HF");
-    displayModeFlag = 0;
-    portConnected = false;
-    disconnectPending = false;
 }
 
 void TestRealTime::everyRowFindsItsWidget_data()
@@ -170,7 +164,7 @@ void TestRealTime::everyRowFindsItsWidget()
     const auto shownPage = makePage(page);
     const std::vector<DecoderRow> rows = rowsOf(page);
     QVERIFY(!rows.empty());
-    QCOMPARE(missingWidgets(shownPage.get(), rows), QStringList());
+    QCOMPARE(shownPage->missingWidgets(), QStringList());
 }
 
 void TestRealTime::freshPage_data()

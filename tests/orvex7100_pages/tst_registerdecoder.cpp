@@ -2,6 +2,7 @@
 // resolution, rows that do not fit an answer left alone, texts set only after all are
 // formatted, and the check for rows without a widget.
 #include "comm.h"
+#include "formbinding.h"
 #include "registerdecoder.h"
 #include "rtulinkbinding.h"
 
@@ -32,6 +33,7 @@ private slots:
     void formatted();
     void rowsOutsideTheAnswerAreSkipped();
     void widgetsByName();
+    void bindingStandsInForMissingWidgets();
 };
 
 void TestRegisterDecoder::initTestCase()
@@ -105,15 +107,16 @@ void TestRegisterDecoder::rowsOutsideTheAnswerAreSkipped()
         {0x0200, 0, RegisterType::Custom, 1.0, 0, "", "c", &upperHex, 2},
         {0x0300, 0, RegisterType::Word, 1.0, 0, "", "a"}, // another block
     };
+    FormBinding binding(&page);
+    const RegisterDecoder decoder(binding, rows);
     const Words two{7, 0xAB};
-    QCOMPARE(decodeAnswer(&page, rows, 0x0200, two.constData(), 2), 2);
+    QCOMPARE(decoder.decode(0x0200, two.constData(), 2), 2);
     QCOMPARE(a->text(), QStringLiteral("7 x"));
     QCOMPARE(b->text(), QString());
     QCOMPARE(c->text(), QStringLiteral("7/AB"));
     QVERIFY(formatRow(rows[1], two.constData(), 2).isNull());
-    QCOMPARE(decodeAnswer(&page, rows, 0x0200, nullptr, 2), 0);
-    QCOMPARE(decodeAnswer(&page, rows, 0x0200, two.constData(), 0), 0);
-    QCOMPARE(decodeAnswer(nullptr, rows, 0x0200, two.constData(), 2), 0);
+    QCOMPARE(decoder.decode(0x0200, nullptr, 2), 0);
+    QCOMPARE(decoder.decode(0x0200, two.constData(), 0), 0);
 }
 
 void TestRegisterDecoder::widgetsByName()
@@ -133,12 +136,30 @@ void TestRegisterDecoder::widgetsByName()
         {0x0100, 0, RegisterType::Word, 1.0, 0, "", "absent"},
         {0x0100, 0, RegisterType::Word, 1.0, 0, "", ""},
     };
-    QCOMPARE(missingWidgets(&page, rows), (QStringList{"absent", ""}));
+    FormBinding binding(&page);
+    const RegisterDecoder decoder(binding, rows);
+    QCOMPARE(binding.missing(), (QStringList{"absent", ""}));
     const Words one{42};
-    QCOMPARE(decodeAnswer(&page, rows, 0x0100, one.constData(), 1), 2);
+    QCOMPARE(decoder.decode(0x0100, one.constData(), 1), 2);
     QCOMPARE(own->text(), QStringLiteral("42"));
     QCOMPARE(sameName->text(), QString());
     QCOMPARE(deep->text(), QStringLiteral("42"));
+}
+
+void TestRegisterDecoder::bindingStandsInForMissingWidgets()
+{
+    QWidget form;
+    auto *present = new QLabel(&form);
+    present->setObjectName("present");
+    FormBinding binding(&form);
+    QCOMPARE(binding.get<QLabel>("present"), present);
+    QVERIFY(!binding.optional<QLineEdit>("present")); // another class is not a match
+    QVERIFY(!binding.optional<QLabel>("elsewhere"));  // optional names are not recorded
+    QLabel *standIn = binding.get<QLabel>("absent");
+    QVERIFY(standIn && standIn != present);
+    QVERIFY(standIn->isHidden());
+    standIn->setText("ignored"); // the page's code runs on without null checks
+    QCOMPARE(binding.missing(), QStringList{"absent"});
 }
 
 QTEST_MAIN(TestRegisterDecoder)

@@ -1,6 +1,8 @@
 #include "metersimprocess.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <csignal>
 #include <sys/prctl.h>
@@ -45,8 +47,11 @@ bool MeterSimProcess::start(const QStringList &args, int timeoutMs)
     return true;
 }
 
-QString MeterSimProcess::linkPty(const QString &linkPath) const
+QString MeterSimProcess::linkPty(const QString &directory) const
 {
+    static int links = 0;
+    const QString linkPath = QDir(directory).filePath(
+        QStringLiteral("meter-pty-%1-%2").arg(QCoreApplication::applicationPid()).arg(++links));
     QFile::remove(linkPath);
     if (ptyPath_.isEmpty() || !QFile::link(ptyPath_, linkPath))
         return {};

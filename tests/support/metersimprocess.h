@@ -19,10 +19,12 @@ public:
     // Starts the simulator with these arguments and waits for its READY line.
     bool start(const QStringList &args, int timeoutMs = 10000);
     QString ptyPath() const { return ptyPath_; }
-    // Makes linkPath a symbolic link to this simulator's pty and returns it, or an empty text
-    // when that fails. A test that points its port at a link it owns (and removes it when the
-    // meter is gone) never reaches a pty number the system has since given to another test.
-    QString linkPty(const QString &linkPath) const;
+    // Makes a symbolic link to this simulator's pty in directory and returns its path, or an
+    // empty text when that fails. A test that points its port at a link it owns (and removes it
+    // when the meter is gone) never reaches a pty number the system has since given to another
+    // test. The link's name is unique on the machine: the serial port's lock file is named
+    // after it, so two tests' links of one name would lock each other out.
+    QString linkPty(const QString &directory) const;
     // Sends one control command; its answer line, or an empty text on timeout.
     QString command(const QString &line, int timeoutMs = 5000);
     // The requests logged so far, without the "REQ " prefix.

@@ -13,14 +13,6 @@ QString linkText(const QString &address)
 
 } // namespace
 
-AboutInfo AboutInfo::orvex7100()
-{
-    // No maker site of our own yet: the link leads to the protocol the utilities speak.
-    return {QStringLiteral("1.5 (20160301)"),
-            QStringLiteral("https://zh.wikipedia.org/wiki/Modbus"),
-            QStringLiteral("https://www.modbus.org/"), QString()};
-}
-
 AboutDlg::AboutDlg(const AboutInfo &info, int languageId, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::AboutDlg>())
 {

@@ -1,4 +1,5 @@
 // The About box: logo, the utility's version and a link; each utility passes its own texts.
+// Its form is the same in every utility (common/forms).
 #pragma once
 
 #include <QDialog>
@@ -14,8 +15,6 @@ struct AboutInfo
     QString linkChinese; // web address shown when the interface language is Chinese
     QString linkOther;   // web address for every other language
     QString legalLine;   // translated in the "AboutDlg" context; empty: no such line
-
-    static AboutInfo orvex7100();
 };
 
 class AboutDlg : public QDialog

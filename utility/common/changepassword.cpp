@@ -1,11 +1,12 @@
 #include "changepassword.h"
-#include "ui_changepassword.h"
 
 #include "comm.h"
 #include "inputpassword.h"
 
 #include <QIntValidator>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -21,15 +22,27 @@ QString passwordChangeQuery(int address, quint16 passwordRegister, int current, 
            wordToQueryBytes(quint32(next) & 0xFFFF);
 }
 
-ChangePassword::ChangePassword(quint16 passwordRegister, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::ChangePassword>()),
-      passwordRegister(passwordRegister)
+ChangePassword::ChangePassword(FormSetup<QDialog> setup, quint16 passwordRegister, QWidget *parent)
+    : QDialog(parent), passwordRegister(passwordRegister)
 {
-    ui->setupUi(this);
+    if (setup)
+        form = setup(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    FormBinding binding(this);
+    currentPasswordEdit = binding.get<QLineEdit>("currentPasswordEdit");
+    newPasswordEdit = binding.get<QLineEdit>("newPasswordEdit");
+    confirmPasswordEdit = binding.get<QLineEdit>("confirmPasswordEdit");
+    connect(binding.get<QPushButton>("okButton"), &QPushButton::clicked, this,
+            &ChangePassword::on_okButton_clicked);
+    connect(binding.get<QPushButton>("cancelButton"), &QPushButton::clicked, this,
+            &ChangePassword::on_cancelButton_clicked);
+    connect(currentPasswordEdit, &QLineEdit::editingFinished, this,
+            &ChangePassword::on_currentPasswordEdit_editingFinished);
+    connect(newPasswordEdit, &QLineEdit::editingFinished, this,
+            &ChangePassword::on_newPasswordEdit_editingFinished);
+    missing = binding.missing();
     auto *validator = new QIntValidator(0, maxPassword, this);
-    for (QLineEdit *edit :
-         {ui->currentPasswordEdit, ui->newPasswordEdit, ui->confirmPasswordEdit}) {
+    for (QLineEdit *edit : {currentPasswordEdit, newPasswordEdit, confirmPasswordEdit}) {
         edit->setEchoMode(QLineEdit::Password);
         edit->setValidator(validator);
     }
@@ -62,12 +75,12 @@ void ChangePassword::checkFinishedField(QLineEdit *edit, const QString &message)
 
 void ChangePassword::on_currentPasswordEdit_editingFinished()
 {
-    checkFinishedField(ui->currentPasswordEdit, tr("Please enter correct password!"));
+    checkFinishedField(currentPasswordEdit, tr("Please enter correct password!"));
 }
 
 void ChangePassword::on_newPasswordEdit_editingFinished()
 {
-    checkFinishedField(ui->newPasswordEdit, tr("Please enter four-digit password!"));
+    checkFinishedField(newPasswordEdit, tr("Please enter four-digit password!"));
 }
 
 void ChangePassword::on_okButton_clicked()
@@ -76,19 +89,19 @@ void ChangePassword::on_okButton_clicked()
         return;
     // An empty field never reports finished editing, so OK checks all three again: an empty
     // new password would otherwise write 0000.
-    if (!checkFourDigits(ui->currentPasswordEdit, tr("Please enter correct password!")) ||
-        !checkFourDigits(ui->newPasswordEdit, tr("Please enter four-digit password!")) ||
-        !checkFourDigits(ui->confirmPasswordEdit, tr("Please enter four-digit password!")))
+    if (!checkFourDigits(currentPasswordEdit, tr("Please enter correct password!")) ||
+        !checkFourDigits(newPasswordEdit, tr("Please enter four-digit password!")) ||
+        !checkFourDigits(confirmPasswordEdit, tr("Please enter four-digit password!")))
         return;
 
-    const int current = ui->currentPasswordEdit->text().toInt();
-    const int next = ui->newPasswordEdit->text().toInt();
-    if (ui->confirmPasswordEdit->text().toInt() != next) {
+    const int current = currentPasswordEdit->text().toInt();
+    const int next = newPasswordEdit->text().toInt();
+    if (confirmPasswordEdit->text().toInt() != next) {
         QMessageBox::warning(nullptr, tr("Error"),
                              tr("The new password entered twice is inconsistent!"),
                              QMessageBox::Ok);
-        ui->confirmPasswordEdit->clear();
-        ui->confirmPasswordEdit->setFocus();
+        confirmPasswordEdit->clear();
+        confirmPasswordEdit->setFocus();
         return;
     }
     queuePasswordWrite(passwordChangeQuery(deviceAddress, passwordRegister, current, next));
@@ -103,7 +116,7 @@ void ChangePassword::on_cancelButton_clicked()
 
 void ChangePassword::clearFields()
 {
-    ui->currentPasswordEdit->clear();
-    ui->newPasswordEdit->clear();
-    ui->confirmPasswordEdit->clear();
+    currentPasswordEdit->clear();
+    newPasswordEdit->clear();
+    confirmPasswordEdit->clear();
 }

@@ -2,17 +2,12 @@
 // that changes it. The password registers differ between meter series.
 #pragma once
 
+#include "formbinding.h"
+
 #include <QDialog>
 #include <memory>
 
-namespace Ui {
-class ChangePassword;
-}
-
 class QLineEdit;
-
-// Register of the current password; the new password goes to the register after it.
-constexpr quint16 orvex7100PasswordRegister = 0x0211;
 
 // The password change write: current and new password to passwordRegister and the next one.
 QString passwordChangeQuery(int address, quint16 passwordRegister, int current, int next);
@@ -21,11 +16,15 @@ class ChangePassword : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ChangePassword(quint16 passwordRegister = orvex7100PasswordRegister,
-                            QWidget *parent = nullptr);
+    // form: the utility's form (setUpForm<Ui::ChangePassword>); passwordRegister: register of
+    // the current password, the new one goes to the register after it.
+    ChangePassword(FormSetup<QDialog> form, quint16 passwordRegister, QWidget *parent = nullptr);
     ~ChangePassword() override;
 
-private slots:
+    // Names of widgets the form lacks (empty for a sound form).
+    const QStringList &missingWidgets() const { return missing; }
+
+    // Bound to the form's buttons and edits at construction.
     void on_okButton_clicked();
     void on_cancelButton_clicked();
     void on_currentPasswordEdit_editingFinished();
@@ -36,7 +35,11 @@ private:
     void checkFinishedField(QLineEdit *edit, const QString &message);
     void clearFields();
 
-    std::unique_ptr<Ui::ChangePassword> ui;
+    std::unique_ptr<FormHolder> form;
+    QStringList missing;
+    QLineEdit *currentPasswordEdit = nullptr;
+    QLineEdit *newPasswordEdit = nullptr;
+    QLineEdit *confirmPasswordEdit = nullptr;
     quint16 passwordRegister;
     bool refusing = false;         // a refusal box is open
     bool fieldJustRefused = false; // within the key event that finished the field

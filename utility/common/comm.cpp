@@ -1,23 +1,24 @@
 #include "comm.h"
 
+#include "meterpage.h"
 #include "rtulinkbinding.h"
-#include "shellwindow.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QEventLoop>
-#include <QLabel>
 #include <QTime>
 #include <QTimer>
 #include <cstring>
+#include <utility>
+
+CommOutlet *commOutlet = nullptr;
 
 RtuHandle rtulinkHandle = 0;
-ShellWindow *mainWindow = nullptr;
 int deviceAddress = 1;
 bool portConnected = false;
 bool disconnectPending = false;
 
-QStringList oneShotQueries;
+QueryQueue oneShotQueries;
 QString pollingQuery;
 int pollingStep = 0;
 
@@ -31,36 +32,16 @@ int modelIndex = 0;
 int displayModeFlag = 0;
 int enteredPassword = 0;
 
-QString dataLogSettingsSnapshot[7];
-bool dataLogReading = false;
-int dataLogStartRecord = 0;
-int dataLogNextRecord = 0;
-int dataLogColumnCodes[118] = {};
-int dataLogRecordsPerWindow[3] = {1, 1, 1};
-int dataLogLastRecord[3] = {1, 1, 1};
-int dataLogFirstRecord[3] = {1, 1, 1};
-int touErrorFlags[2] = {};
-
 namespace {
 
-struct MaskedQuery
-{
-    QString text;
-    QList<int> fields;
-};
-
-// Queued queries whose bytes must not show on the TXD line, and the mask of the query that
-// was handed out last (its SendData follows in the same exchange).
-QList<MaskedQuery> maskedQueries;
+// The mask of the query that was handed out last (its SendData follows in the same exchange).
 QList<int> sendMask;
+// The RXD line as shown: the prefix, then the bytes of the exchange's answer so far.
+QString rxdLine;
 
-QList<int> takeMaskFor(const QString &text)
+MeterPage *shownPage()
 {
-    for (qsizetype i = 0; i < maskedQueries.size(); ++i) {
-        if (maskedQueries.at(i).text == text)
-            return maskedQueries.takeAt(i).fields;
-    }
-    return {};
+    return commOutlet ? commOutlet->shownPage() : nullptr;
 }
 
 // The frame lines keep the prefix and eight bytes (" XX" each); a longer line ends in "...".
@@ -170,24 +151,48 @@ void queuePasswordWrite(const QString &queryText)
 
 void queueMaskedQuery(const QString &queryText, const QList<int> &secretFields)
 {
-    oneShotQueries.append(queryText);
-    if (!secretFields.isEmpty())
-        maskedQueries.append({queryText, secretFields});
+    oneShotQueries.append(queryText, secretFields);
+}
+
+void resetCommState()
+{
+    // The connection.
+    rtulinkHandle = 0;
+    deviceAddress = 1;
+    portConnected = false;
+    disconnectPending = false;
+    // The queries and the exchange under way.
+    oneShotQueries.clear();
+    pollingQuery.clear();
+    pollingStep = 0;
+    sendMask.clear();
+    rxdLine.clear();
+    // The statistics.
+    txFrameCount = 0;
+    responseErrorCount = 0;
+    // What is known of the meter.
+    deviceModel.clear();
+    meterVariant.clear();
+    firmwareVersion.clear();
+    modelIndex = 0;
+    displayModeFlag = 0;
+    // The password of a permission upgrade.
+    enteredPassword = 0;
 }
 
 void updateCurrentPageButtons()
 {
-    if (mainWindow && mainWindow->shownPage())
-        mainWindow->shownPage()->updateButtonState();
+    if (MeterPage *page = shownPage())
+        page->updateButtonState();
 }
 
 void queueCurrentPageReads()
 {
-    if (!mainWindow)
+    if (!commOutlet)
         return;
-    mainWindow->queueIdentificationQueries();
-    if (mainWindow->shownPage())
-        mainWindow->shownPage()->sendInitialQuery();
+    commOutlet->queueIdentificationQueries();
+    if (MeterPage *page = shownPage())
+        page->sendInitialQuery();
 }
 
 QString frameLineText(const QString &prefix, const uint8_t *data, int length,
@@ -202,9 +207,10 @@ QString frameLineText(const QString &prefix, const uint8_t *data, int length,
 void RTULINK_CALL onSendData(RtuHandle, const uint8_t *data, int32_t length)
 {
     const int count = int(quint32(length) & 0xFFFF);
-    if (mainWindow) {
-        mainWindow->txdLabel->setText(frameLineText(QObject::tr("TXD: "), data, count, sendMask));
-        mainWindow->rxdLabel->setText(QObject::tr("RXD: "));
+    rxdLine = QObject::tr("RXD: ");
+    if (commOutlet) {
+        commOutlet->showTxdLine(frameLineText(QObject::tr("TXD: "), data, count, sendMask));
+        commOutlet->showRxdLine(rxdLine);
     }
     sendMask.clear();
     ++txFrameCount;
@@ -212,27 +218,26 @@ void RTULINK_CALL onSendData(RtuHandle, const uint8_t *data, int32_t length)
 
 void RTULINK_CALL onRecvData(RtuHandle, const uint8_t *data, int32_t length)
 {
-    if (!mainWindow || !data || length <= 0)
-        return;
-    const QString line = mainWindow->rxdLabel->text();
-    if (line.contains(QStringLiteral("...")))
+    if (!data || length <= 0 || rxdLine.contains(QStringLiteral("...")))
         return;
     const int prefixLength = int(QObject::tr("RXD: ").size());
-    mainWindow->rxdLabel->setText(
-        cutFrameLine(line + bytesText(data, int(length), {}, 0, 9), prefixLength));
+    rxdLine = cutFrameLine(rxdLine + bytesText(data, int(length), {}, 0, 9), prefixLength);
+    if (commOutlet)
+        commOutlet->showRxdLine(rxdLine);
 }
 
 void RTULINK_CALL onQueryData(RtuHandle, char *buffer, uint16_t *length)
 {
     pollingQuery.clear();
-    if (mainWindow && mainWindow->shownPage())
-        mainWindow->shownPage()->setPollingQuery();
+    if (MeterPage *page = shownPage())
+        page->setPollingQuery();
 
     QString text;
     sendMask.clear();
     if (!oneShotQueries.isEmpty()) {
-        text = oneShotQueries.takeFirst();
-        sendMask = takeMaskFor(text);
+        QueuedQuery query = oneShotQueries.takeFirst();
+        text = std::move(query.text);
+        sendMask = std::move(query.secretFields);
     } else {
         text = pollingQuery;
     }
@@ -253,26 +258,26 @@ void RTULINK_CALL onQueryData(RtuHandle, char *buffer, uint16_t *length)
 void RTULINK_CALL onF01Response(RtuHandle, uint32_t, uint32_t start, const uint8_t *values,
                                 int32_t count)
 {
-    if (mainWindow && mainWindow->shownPage() && values && count >= 0)
-        mainWindow->shownPage()->handleF01Response(quint16(start), values, quint16(count));
+    if (MeterPage *page = shownPage(); page && values && count >= 0)
+        page->handleF01Response(quint16(start), values, quint16(count));
 }
 
 void RTULINK_CALL onF03Response(RtuHandle, uint32_t, uint32_t start, const uint16_t *values,
                                 int32_t count)
 {
-    if (!mainWindow || !values || count < 0)
+    if (!commOutlet || !values || count < 0)
         return;
-    mainWindow->decodeIdentification(quint16(start), values, quint16(count));
+    commOutlet->decodeIdentification(quint16(start), values, quint16(count));
     // The decoder may take the connection down, never the page: page changes wait for the
     // end of the exchange.
-    if (mainWindow->shownPage())
-        mainWindow->shownPage()->handleF03Response(quint16(start), values, quint16(count));
+    if (MeterPage *page = shownPage())
+        page->handleF03Response(quint16(start), values, quint16(count));
 }
 
 void RTULINK_CALL onF10Response(RtuHandle, uint32_t, uint32_t start, uint32_t count)
 {
-    if (mainWindow && mainWindow->shownPage())
-        mainWindow->shownPage()->handleF10Response(quint16(start), quint16(count));
+    if (MeterPage *page = shownPage())
+        page->handleF10Response(quint16(start), quint16(count));
 }
 
 void RTULINK_CALL onResponseError(RtuHandle)
@@ -282,42 +287,38 @@ void RTULINK_CALL onResponseError(RtuHandle)
 
 void RTULINK_CALL onExceptionResponse(RtuHandle handle, uint32_t slave, int32_t code)
 {
-    if (mainWindow && mainWindow->shownPage())
-        mainWindow->shownPage()->handleExceptionResponse(handle, quint8(slave), code);
+    if (MeterPage *page = shownPage())
+        page->handleExceptionResponse(handle, quint8(slave), code);
 }
 
 void RTULINK_CALL onAfterResponse(RtuHandle)
 {
     if (txFrameCount != 0) {
-        if (mainWindow) {
+        if (commOutlet) {
             const double percent = double(responseErrorCount) / double(txFrameCount) * 100.0;
-            mainWindow->statisticsLabel->setText(QObject::tr("Error:  ") +
-                                                 QStringLiteral("%1/%2  (%3%)")
-                                                     .arg(responseErrorCount)
-                                                     .arg(txFrameCount)
-                                                     .arg(percent, 0, 'f', 2));
+            commOutlet->showStatisticsLine(QObject::tr("Error:  ") + QStringLiteral("%1/%2  (%3%)")
+                                                                         .arg(responseErrorCount)
+                                                                         .arg(txFrameCount)
+                                                                         .arg(percent, 0, 'f', 2));
         }
     } else {
         responseErrorCount = 0;
     }
-    if (mainWindow)
-        mainWindow->runPendingPageChange();
+    if (commOutlet)
+        commOutlet->exchangeEnded();
 }
 
 void RTULINK_CALL onQueryFinish(RtuHandle)
 {
     oneShotQueries.clear();
-    maskedQueries.clear();
     sendMask.clear();
     if (const RtulinkApi *api = rtulinkApi())
         api->ClosePort(rtulinkHandle);
     portConnected = false;
     disconnectPending = false;
-    if (mainWindow) {
-        mainWindow->updateConnectActions(false);
-        mainWindow->txdLabel->clear();
-        mainWindow->rxdLabel->clear();
-    }
+    rxdLine.clear();
+    if (commOutlet)
+        commOutlet->connectionClosed();
 }
 
 void registerCallbacks(const RtulinkApi &api, RtuHandle handle)

@@ -9,20 +9,21 @@
 #include <QString>
 #include <QStringList>
 
-class ShellWindow;
+#include "commoutlet.h"
+#include "queryqueue.h"
+
 struct RtulinkApi;
 
 // --- connection state ---------------------------------------------------------------------
 extern RtuHandle rtulinkHandle; // the library object, 0 = none
-extern ShellWindow *mainWindow; // the one main window
 extern int deviceAddress;       // Modbus slave address, first field of every query text
 extern bool portConnected;      // port open and polling (or about to)
 extern bool disconnectPending;  // disconnect asked for, not finished yet
 
 // --- queries --------------------------------------------------------------------------------
-extern QStringList oneShotQueries; // sent once, first in first out, ahead of polling
-extern QString pollingQuery;       // the shown page's periodic read for the coming exchange
-extern int pollingStep;            // rotation counter shared by all pages' polling hooks
+extern QueryQueue oneShotQueries; // sent once, first in first out, ahead of polling
+extern QString pollingQuery;      // the shown page's periodic read for the coming exchange
+extern int pollingStep;           // rotation counter shared by all pages' polling hooks
 
 // --- statistics -----------------------------------------------------------------------------
 extern int txFrameCount;
@@ -36,16 +37,9 @@ extern int modelIndex;          // 0 unknown, else 2, 3, 4 (5 for the Orvex 7205
 extern int displayModeFlag;     // 1 = the meter has a Chinese display
 extern int enteredPassword;     // the four-digit password last accepted by InputPassword
 
-// --- state kept for pages of later issues ----------------------------------------------------
-extern QString dataLogSettingsSnapshot[7];
-extern bool dataLogReading;
-extern int dataLogStartRecord;
-extern int dataLogNextRecord;
-extern int dataLogColumnCodes[118];
-extern int dataLogRecordsPerWindow[3];
-extern int dataLogLastRecord[3];
-extern int dataLogFirstRecord[3];
-extern int touErrorFlags[2];
+// Every value above (and the frame lines and masks of the exchange under way) as at program
+// start; the window outlet stays as it is.
+void resetCommState();
 
 // --- helpers --------------------------------------------------------------------------------
 QString toHexField(qint64 value, int width);

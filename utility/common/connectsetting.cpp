@@ -1,34 +1,31 @@
 #include "connectsetting.h"
-#include "ui_connectsetting.h"
 
 #include "comm.h"
 #include "programdir.h"
 #include "rtulinkbinding.h"
 #include "shellwindow.h"
+#include "storedconnection.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QIntValidator>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <algorithm>
 #include <array>
 
 namespace {
 
-constexpr int portCount = 128;
-constexpr int maxScanInterval = 60000;
+using ConnectionRange::maxScanInterval;
+using ConnectionRange::portCount;
 
 // Parity box items in order: "Even", "Odd", "None 2", "None 1".
 constexpr std::array<SerialFraming, 4> parityItems{{{2, 0}, {1, 0}, {0, 2}, {0, 0}}};
 
 } // namespace
-
-ConnectSettingOptions ConnectSettingOptions::orvex7100()
-{
-    ConnectSettingOptions options;
-    options.models = {QStringLiteral(QT_TRANSLATE_NOOP("ConnectSetting", "Orvex 7102")),
-                      QStringLiteral(QT_TRANSLATE_NOOP("ConnectSetting", "Orvex 7103"))};
-    return options;
-}
 
 std::optional<SerialFraming> framingOfParityItem(int index)
 {
@@ -45,29 +42,46 @@ int parityItemOfFraming(quint32 parity, quint32 stopBits)
 }
 
 ConnectSetting::ConnectSetting(const ConnectSettingOptions &options, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::ConnectSetting>()), options(options)
+    : QDialog(parent), options(options)
 {
-    ui->setupUi(this);
+    if (options.form)
+        form = options.form(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    if (options.validateScanInterval)
-        ui->scanIntervalEdit->setValidator(new QIntValidator(0, maxScanInterval, this));
-    for (int port = 1; port <= portCount; ++port)
-        ui->comPortComboBox->addItem(QStringLiteral("COM%1").arg(port));
+    FormBinding binding(this);
+    comPortComboBox = binding.get<QComboBox>("comPortComboBox");
+    baudRateComboBox = binding.get<QComboBox>("baudRateComboBox");
+    parityComboBox = binding.get<QComboBox>("parityComboBox");
+    scanIntervalEdit = binding.get<QLineEdit>("scanIntervalEdit");
+    deviceAddressSpinBox = binding.get<QSpinBox>("deviceAddressSpinBox");
+    devicetypeComboBox = binding.get<QComboBox>("devicetypeComboBox");
+    if (options.hasDisplay())
+        displayComboBox = binding.get<QComboBox>(options.displayComboBox);
+    connect(binding.get<QPushButton>("okButton"), &QPushButton::clicked, this,
+            &ConnectSetting::on_okButton_clicked);
+    connect(binding.get<QPushButton>("cancelButton"), &QPushButton::clicked, this,
+            &ConnectSetting::on_cancelButton_clicked);
+    connect(binding.get<QPushButton>(options.helpButton), &QPushButton::clicked, this,
+            &ConnectSetting::on_comPortHelpButton_clicked);
+    missing = binding.missing();
 
-    // The form lists the Orvex 7100 models; each utility brings its own. The item data keeps
-    // the model text itself, which is what the settings file and deviceModel hold.
-    ui->devicetypeComboBox->clear();
+    if (options.validateScanInterval)
+        scanIntervalEdit->setValidator(new QIntValidator(0, maxScanInterval, this));
+    for (int port = 1; port <= portCount; ++port)
+        comPortComboBox->addItem(QStringLiteral("COM%1").arg(port));
+
+    // The item data keeps the model text itself, which is what the settings file and
+    // deviceModel hold.
+    devicetypeComboBox->clear();
     for (const QString &model : std::as_const(options.models))
-        ui->devicetypeComboBox->addItem(
+        devicetypeComboBox->addItem(
             QCoreApplication::translate("ConnectSetting", model.toUtf8().constData()), model);
-    ui->label_8->setVisible(options.showDisplay);
-    ui->DeviceDisplayComboBox->setVisible(options.showDisplay);
 
     // While connected the port, the model and the display language stay as they are.
-    ui->comPortComboBox->setEnabled(!portConnected);
-    ui->devicetypeComboBox->setEnabled(!portConnected);
-    ui->DeviceDisplayComboBox->setEnabled(!portConnected);
+    comPortComboBox->setEnabled(!portConnected);
+    devicetypeComboBox->setEnabled(!portConnected);
+    if (displayComboBox)
+        displayComboBox->setEnabled(!portConnected);
 
     loadCurrentSettings();
 }
@@ -93,71 +107,69 @@ void ConnectSetting::loadCurrentSettings()
         return;
 
     const QString port = QStringLiteral("COM%1").arg(api->GetPortNum(rtulinkHandle));
-    ui->comPortComboBox->setCurrentIndex(ui->comPortComboBox->findText(port));
-    const int baud =
-        ui->baudRateComboBox->findText(QString::number(api->GetBaudrate(rtulinkHandle)));
-    ui->baudRateComboBox->setCurrentIndex(std::max(baud, 0));
-    ui->scanIntervalEdit->setText(QString::number(api->GetQueryInterval(rtulinkHandle)));
-    ui->deviceAddressSpinBox->setValue(deviceAddress);
+    comPortComboBox->setCurrentIndex(comPortComboBox->findText(port));
+    const int baud = baudRateComboBox->findText(QString::number(api->GetBaudrate(rtulinkHandle)));
+    baudRateComboBox->setCurrentIndex(std::max(baud, 0));
+    scanIntervalEdit->setText(QString::number(api->GetQueryInterval(rtulinkHandle)));
+    deviceAddressSpinBox->setValue(deviceAddress);
     const quint32 stopBits = api->GetStopBits(rtulinkHandle);
-    ui->parityComboBox->setCurrentIndex(
-        parityItemOfFraming(api->GetParity(rtulinkHandle), stopBits));
+    parityComboBox->setCurrentIndex(parityItemOfFraming(api->GetParity(rtulinkHandle), stopBits));
 
     const QSettings settings(appConfigPath(), QSettings::IniFormat);
     const QString defaultModel = options.models.value(0);
     QString model = settings.value(options.modelKey, defaultModel).toString();
     if (!options.models.contains(model))
         model = defaultModel;
-    ui->devicetypeComboBox->setCurrentIndex(ui->devicetypeComboBox->findData(model));
-    if (options.showDisplay) {
+    devicetypeComboBox->setCurrentIndex(devicetypeComboBox->findData(model));
+    if (displayComboBox) {
         const int display = settings.value(options.displayKey, 0).toInt();
-        const bool listed = display >= 0 && display < ui->DeviceDisplayComboBox->count();
-        ui->DeviceDisplayComboBox->setCurrentIndex(listed ? display : -1);
+        const bool listed = display >= 0 && display < displayComboBox->count();
+        displayComboBox->setCurrentIndex(listed ? display : -1);
     }
 }
 
 int ConnectSetting::scanInterval() const
 {
     // An empty or unreadable text is 0; typing can leave a number past the range.
-    return std::clamp(ui->scanIntervalEdit->text().toInt(), 0, maxScanInterval);
+    return std::clamp(scanIntervalEdit->text().toInt(), 0, maxScanInterval);
 }
 
 QString ConnectSetting::selectedModel() const
 {
-    return ui->devicetypeComboBox->currentData().toString();
+    return devicetypeComboBox->currentData().toString();
 }
 
 void ConnectSetting::on_okButton_clicked()
 {
     if (const RtulinkApi *api = rtulinkApi()) {
         // No selected port gives index -1, so port 0, which the library refuses to open.
-        api->SetPortNum(rtulinkHandle, quint16(ui->comPortComboBox->currentIndex() + 1));
-        api->SetBaudrate(rtulinkHandle, ui->baudRateComboBox->currentText().toInt());
-        if (const auto framing = framingOfParityItem(ui->parityComboBox->currentIndex())) {
+        api->SetPortNum(rtulinkHandle, quint16(comPortComboBox->currentIndex() + 1));
+        api->SetBaudrate(rtulinkHandle, baudRateComboBox->currentText().toInt());
+        if (const auto framing = framingOfParityItem(parityComboBox->currentIndex())) {
             api->SetParity(rtulinkHandle, framing->parity);
             api->SetStopBits(rtulinkHandle, framing->stopBits);
         }
         api->SetQueryInterval(rtulinkHandle, scanInterval());
 
         // Counters of another meter mean nothing for the new one.
-        if (ui->deviceAddressSpinBox->value() != deviceAddress) {
+        if (deviceAddressSpinBox->value() != deviceAddress) {
             responseErrorCount = 0;
             txFrameCount = 0;
-            deviceAddress = ui->deviceAddressSpinBox->value();
+            deviceAddress = deviceAddressSpinBox->value();
         }
         deviceModel = selectedModel();
-        if (options.showDisplay)
-            displayModeFlag = ui->DeviceDisplayComboBox->currentIndex();
+        if (displayComboBox)
+            displayModeFlag = displayComboBox->currentIndex();
 
         QSettings settings(appConfigPath(), QSettings::IniFormat);
         settings.setValue(options.modelKey, deviceModel);
-        if (options.showDisplay)
+        if (displayComboBox)
             settings.setValue(options.displayKey, displayModeFlag);
     }
 
     if (mainWindow) {
         mainWindow->applyDeviceModel(deviceModel);
-        if (options.showDisplay)
+        if (displayComboBox)
             mainWindow->applyDisplayMode(displayModeFlag);
     }
     accept();

@@ -1,26 +1,33 @@
 // The connection settings dialog: serial port, baud rate, parity with stop bits, scan interval,
 // device address, meter model and (where the utility has it) the meter's display language.
-// One class serves every utility; what differs between them comes in ConnectSettingOptions.
+// One class serves every utility; what differs between them (the form, the models, the widget
+// names that differ) comes in ConnectSettingOptions.
 #pragma once
+
+#include "formbinding.h"
 
 #include <QDialog>
 #include <QStringList>
 #include <memory>
 #include <optional>
 
-namespace Ui {
-class ConnectSetting;
-}
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
 
 struct ConnectSettingOptions
 {
-    QStringList models;      // model texts in list order; the first is the default
-    bool showDisplay = true; // the display-language row, its key and applyDisplayMode
+    FormSetup<QDialog> form = nullptr; // the utility's form (setUpForm<Ui::ConnectSetting>)
+    QStringList models;                // model texts in list order; the first is the default
+    // Object name of the display-language combo box; empty: the utility has no display row
+    // (no key, no applyDisplayMode).
+    QByteArray displayComboBox;
+    QByteArray helpButton = "comPortHelpButton";
     bool validateScanInterval = true;
     QString modelKey = QStringLiteral("TestLink/DeviceType");
     QString displayKey = QStringLiteral("TestLink/DeviceDisplay");
 
-    static ConnectSettingOptions orvex7100();
+    bool hasDisplay() const { return !displayComboBox.isEmpty(); }
 };
 
 // The library's parity and stop-bits codes (parity 0 none, 1 odd, 2 even; stop bits 0 one,
@@ -47,7 +54,10 @@ public:
     // The help box text (the tooltip has its own wording in the form).
     static QString comPortHelpText();
 
-private slots:
+    // Names of widgets the form lacks (empty for a sound form).
+    const QStringList &missingWidgets() const { return missing; }
+
+    // Bound to the buttons at construction (the help button's name differs between forms).
     void on_okButton_clicked();
     void on_cancelButton_clicked();
     void on_comPortHelpButton_clicked();
@@ -57,6 +67,14 @@ private:
     int scanInterval() const;
     QString selectedModel() const;
 
-    std::unique_ptr<Ui::ConnectSetting> ui;
+    std::unique_ptr<FormHolder> form;
     ConnectSettingOptions options;
+    QStringList missing;
+    QComboBox *comPortComboBox = nullptr;
+    QComboBox *baudRateComboBox = nullptr;
+    QComboBox *parityComboBox = nullptr;
+    QLineEdit *scanIntervalEdit = nullptr;
+    QSpinBox *deviceAddressSpinBox = nullptr;
+    QComboBox *devicetypeComboBox = nullptr;
+    QComboBox *displayComboBox = nullptr; // null without a display row
 };

@@ -44,6 +44,13 @@ DemandPage::DemandPage(const DemandLayout &layout, QWidget *parent)
     }
 }
 
+void DemandPage::bindForm()
+{
+    FormBinding binding(this);
+    decoder = RegisterDecoder(binding, rows);
+    recordBinding(binding);
+}
+
 const DemandRead *DemandPage::readOf(quint16 start, quint16 count) const
 {
     for (const DemandRead &read : pageLayout.reads) {
@@ -76,5 +83,5 @@ void DemandPage::handleF03Response(quint16 start, const quint16 *words, quint16 
     // Without the library the floats cannot be joined: keep the last texts rather than zeros.
     if (!rtulinkApi() || !words || !readOf(start, count))
         return;
-    decodeAnswer(this, rows, start, words, count);
+    decoder.decode(start, words, count);
 }

@@ -54,10 +54,14 @@ public:
 
 protected:
     explicit DemandPage(const DemandLayout &layout, QWidget *parent = nullptr);
+    // Binds the entries' labels of the utility's form, once; the page's constructor calls it
+    // after setupUi.
+    void bindForm();
 
 private:
     const DemandRead *readOf(quint16 start, quint16 count) const;
 
     DemandLayout pageLayout;
     std::vector<DecoderRow> rows;
+    RegisterDecoder decoder;
 };

@@ -42,9 +42,22 @@ QString DeviceCommandPage::clockWriteQuery(const QDate &date, const QTime &clock
            wordToQueryBytes(clock.second()) + wordToQueryBytes(date.dayOfWeek() % 7);
 }
 
-void DeviceCommandPage::setCommandWidgets(const CommandWidgets &widgets)
+void DeviceCommandPage::bindForm(FormBinding &binding)
 {
-    ui = widgets;
+    // The clock command: the edits, or the PC's clock when the box is ticked.
+    dateEdit = binding.get<QDateEdit>("dateEdit");
+    timeEdit = binding.get<QTimeEdit>("timeEdit");
+    usePCTimeCheckBox = binding.get<QCheckBox>("usePCTimeCheckBox");
+    connect(usePCTimeCheckBox, &QCheckBox::clicked, this,
+            &DeviceCommandPage::on_usePCTimeCheckBox_clicked);
+    okButton = binding.get<QPushButton>("okButton");
+    connect(okButton, &QPushButton::clicked, this, &DeviceCommandPage::on_okButton_clicked);
+
+    // The relay command.
+    relayStatusComboBox = binding.get<QComboBox>("relayStatusComboBox");
+    relayStatusButton = binding.get<QPushButton>("relayStatusButton");
+    connect(relayStatusButton, &QPushButton::clicked, this,
+            &DeviceCommandPage::on_relayStatusButton_clicked);
 }
 
 bool DeviceCommandPage::commandsAllowed() const
@@ -55,10 +68,10 @@ bool DeviceCommandPage::commandsAllowed() const
 void DeviceCommandPage::updateButtonState()
 {
     const bool allowed = commandsAllowed();
-    if (ui.okButton)
-        ui.okButton->setEnabled(allowed);
-    if (ui.relayStatusButton)
-        ui.relayStatusButton->setEnabled(allowed);
+    if (okButton)
+        okButton->setEnabled(allowed);
+    if (relayStatusButton)
+        relayStatusButton->setEnabled(allowed);
     // A PC-time write not yet built belongs to the connection it was confirmed on.
     if (!allowed)
         pcTimeWritePending = false;
@@ -80,10 +93,10 @@ bool DeviceCommandPage::placePendingClockWrite()
 
 void DeviceCommandPage::on_usePCTimeCheckBox_clicked(bool checked)
 {
-    if (ui.dateEdit)
-        ui.dateEdit->setEnabled(!checked);
-    if (ui.timeEdit)
-        ui.timeEdit->setEnabled(!checked);
+    if (dateEdit)
+        dateEdit->setEnabled(!checked);
+    if (timeEdit)
+        timeEdit->setEnabled(!checked);
 }
 
 void DeviceCommandPage::on_okButton_clicked()
@@ -95,14 +108,14 @@ void DeviceCommandPage::on_okButton_clicked()
     // The connection may have gone while the question was open.
     if (!commandsAllowed())
         return;
-    if (ui.usePCTimeCheckBox && ui.usePCTimeCheckBox->isChecked()) {
+    if (usePCTimeCheckBox && usePCTimeCheckBox->isChecked()) {
         pcTimeWritePending = true; // built from the PC's clock when it is sent
         return;
     }
-    if (!ui.dateEdit || !ui.timeEdit)
+    if (!dateEdit || !timeEdit)
         return;
     // Date and time as edited: a local QDateTime would move a time in a daylight-saving gap.
-    oneShotQueries.append(clockWriteQuery(ui.dateEdit->date(), ui.timeEdit->time()));
+    oneShotQueries.append(clockWriteQuery(dateEdit->date(), timeEdit->time()));
 }
 
 void DeviceCommandPage::on_relayStatusButton_clicked()
@@ -111,9 +124,9 @@ void DeviceCommandPage::on_relayStatusButton_clicked()
                 QCoreApplication::translate("DeviceInformation",
                                             "Are you sure you want to change relay's status?")))
         return;
-    if (!commandsAllowed() || !ui.relayStatusComboBox)
+    if (!commandsAllowed() || !relayStatusComboBox)
         return;
-    const bool on = ui.relayStatusComboBox->currentIndex() == relayOnIndex;
+    const bool on = relayStatusComboBox->currentIndex() == relayOnIndex;
     oneShotQueries.append(addressField() + (on ? QStringLiteral(",05,00,00,FF,00")
                                                : QStringLiteral(",05,00,00,00,00")));
     oneShotQueries.append(relayReadQuery());
@@ -121,9 +134,9 @@ void DeviceCommandPage::on_relayStatusButton_clicked()
 
 void DeviceCommandPage::handleF01Response(quint16 start, const quint8 *coils, quint16 count)
 {
-    if (start != 0 || count != 1 || !coils || !ui.relayStatusComboBox)
+    if (start != 0 || count != 1 || !coils || !relayStatusComboBox)
         return;
-    ui.relayStatusComboBox->setCurrentIndex(coils[0] == 1 ? relayOnIndex : relayOffIndex);
+    relayStatusComboBox->setCurrentIndex(coils[0] == 1 ? relayOnIndex : relayOffIndex);
 }
 
 void DeviceCommandPage::handleExceptionResponse(RtuHandle, quint8, int code)

@@ -1,8 +1,8 @@
 // What the device information pages of the meter utilities share: the two direct commands
 // (set the meter clock from the edits or from the PC's clock, switch the relay on coil 0),
 // their read-back and refusal hooks, and the texts decoded from the identity and clock
-// registers. Each utility's page derives from it, builds its own form and hands over the
-// command widgets, which carry the same object names in every form.
+// registers. Each utility's page derives from it, builds its own form and calls bindForm(): the
+// command widgets carry the same object names in every form.
 //
 // All texts are translated in the context "DeviceInformation", the pages' class name.
 #pragma once
@@ -25,17 +25,6 @@ class DeviceCommandPage : public MeterPage
 {
     Q_OBJECT
 public:
-    // The form's command widgets, by their shared object names.
-    struct CommandWidgets
-    {
-        QDateEdit *dateEdit = nullptr;
-        QTimeEdit *timeEdit = nullptr;
-        QCheckBox *usePCTimeCheckBox = nullptr;
-        QPushButton *okButton = nullptr;
-        QComboBox *relayStatusComboBox = nullptr; // "ON" at index 0, "OFF" at index 1
-        QPushButton *relayStatusButton = nullptr;
-    };
-
     // Both commands are offered only while connected and no disconnect is pending: a command
     // queued without a connection would go out at the next connect, maybe to another meter.
     void updateButtonState() override;
@@ -50,17 +39,20 @@ public:
     // (0 Sunday .. 6 Saturday).
     static QString clockWriteQuery(const QDate &date, const QTime &time);
 
-public slots:
-    void msgBoxExceptionResponse();
+    // Bound to the command widgets by bindForm.
     void on_okButton_clicked();
     void on_usePCTimeCheckBox_clicked(bool checked);
     void on_relayStatusButton_clicked();
 
+public slots:
+    void msgBoxExceptionResponse();
+
 protected:
     explicit DeviceCommandPage(QWidget *parent = nullptr) : MeterPage(parent) {}
 
-    // Called by the page's constructor after its form is built.
-    void setCommandWidgets(const CommandWidgets &widgets);
+    // Binds the command widgets of the utility's form, once; the page's constructor calls it
+    // after setupUi, passing the binding on to bind its own widgets too.
+    void bindForm(FormBinding &binding);
 
     // First step of a page's setPollingQuery: a confirmed PC-time clock write takes this turn
     // (true: nothing else to build). The PC's clock is read now. When one-shot queries wait,
@@ -71,7 +63,13 @@ protected:
 private:
     bool commandsAllowed() const;
 
-    CommandWidgets ui;
+    // The form's command widgets, by their shared object names.
+    QDateEdit *dateEdit = nullptr;
+    QTimeEdit *timeEdit = nullptr;
+    QCheckBox *usePCTimeCheckBox = nullptr;
+    QPushButton *okButton = nullptr;
+    QComboBox *relayStatusComboBox = nullptr; // "ON" at index 0, "OFF" at index 1
+    QPushButton *relayStatusButton = nullptr;
     bool pcTimeWritePending = false;
 };
 

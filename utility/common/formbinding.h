@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <type_traits>
 
 class FormBinding
@@ -19,7 +20,8 @@ public:
 
     // The widget of that class and name; when the form has none, the name is recorded and a
     // hidden stand-in of the same class is returned, so the page's code never sees a null.
-    template <class W> W *get(const char *name)
+    template <class W> W *get(const char *name) { return get<W>(QByteArray(name)); }
+    template <class W> W *get(const QByteArray &name)
     {
         if (W *widget = find<W>(name))
             return widget;
@@ -31,9 +33,12 @@ public:
     }
 
     // A widget that only some utilities' forms hold: null when this form has none.
-    template <class W> W *optional(const char *name) { return find<W>(name); }
+    template <class W> W *optional(const QByteArray &name) const { return find<W>(name); }
 
-    // Names asked for with get() that the form does not hold.
+    // Records a name the caller looked for with optional() and needs.
+    void noteMissing(const QByteArray &name) { missingNames << QString::fromLatin1(name); }
+
+    // Names asked for with get() (or noted) that the form does not hold.
     const QStringList &missing() const { return missingNames; }
 
     QWidget *form() const { return root; }
@@ -50,9 +55,10 @@ private:
         }
     }
 
-    template <class W> W *find(const char *name) const
+    template <class W> W *find(const QByteArray &name) const
     {
-        if (!name || !*name)
+        // An empty name would match any child.
+        if (name.isEmpty() || !root)
             return nullptr;
         return root->findChild<W *>(QString::fromLatin1(name));
     }
@@ -60,3 +66,27 @@ private:
     QWidget *root;
     QStringList missingNames;
 };
+
+// A utility's form for a dialog whose logic is shared and that has nothing of its own but the
+// form: the dialog sets the form up on itself through FormSetup and owns it, then binds it.
+class FormHolder
+{
+public:
+    virtual ~FormHolder() = default;
+};
+
+template <class Form> class FormOf final : public FormHolder
+{
+public:
+    Form ui;
+};
+
+template <class Widget> using FormSetup = std::unique_ptr<FormHolder> (*)(Widget *);
+
+// The FormSetup of the form class Form (a uic Ui class) for widgets of class Widget.
+template <class Form, class Widget> std::unique_ptr<FormHolder> setUpForm(Widget *widget)
+{
+    auto holder = std::make_unique<FormOf<Form>>();
+    holder->ui.setupUi(widget);
+    return holder;
+}

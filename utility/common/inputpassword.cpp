@@ -1,16 +1,16 @@
 #include "inputpassword.h"
-#include "ui_inputpassword.h"
 
 #include "comm.h"
 
 #include <QIntValidator>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <algorithm>
 
 namespace {
 
 constexpr int maxPassword = 9999;
-constexpr quint16 permissionLevelRegister = 0x0210;
 constexpr int highAuthority = 2;
 
 } // namespace
@@ -23,33 +23,40 @@ bool isFourDigitPassword(const QString &text)
                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-QString permissionRequestQuery(int address, int password)
+QString permissionRequestQuery(int address, quint16 permissionRegister, int password)
 {
-    return toHexField(address, 2) + QStringLiteral(",10") +
-           wordToQueryBytes(permissionLevelRegister) + QStringLiteral(",00,02,04") +
-           wordToQueryBytes(highAuthority) + wordToQueryBytes(quint32(password) & 0xFFFF);
+    return toHexField(address, 2) + QStringLiteral(",10") + wordToQueryBytes(permissionRegister) +
+           QStringLiteral(",00,02,04") + wordToQueryBytes(highAuthority) +
+           wordToQueryBytes(quint32(password) & 0xFFFF);
 }
 
-void queuePermissionRequest()
+void queuePermissionRequest(quint16 permissionRegister)
 {
-    queuePasswordWrite(permissionRequestQuery(deviceAddress, enteredPassword));
+    queuePasswordWrite(permissionRequestQuery(deviceAddress, permissionRegister, enteredPassword));
     enteredPassword = 0;
 }
 
-InputPassword::InputPassword(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::InputPassword>())
+InputPassword::InputPassword(FormSetup<QDialog> setup, QWidget *parent) : QDialog(parent)
 {
-    ui->setupUi(this);
+    if (setup)
+        form = setup(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    ui->inputPasswordEdit->setEchoMode(QLineEdit::Password);
-    ui->inputPasswordEdit->setValidator(new QIntValidator(0, maxPassword, this));
+    FormBinding binding(this);
+    inputPasswordEdit = binding.get<QLineEdit>("inputPasswordEdit");
+    connect(binding.get<QPushButton>("okButton"), &QPushButton::clicked, this,
+            &InputPassword::on_okButton_clicked);
+    connect(binding.get<QPushButton>("cancelButton"), &QPushButton::clicked, this,
+            &InputPassword::on_cancelButton_clicked);
+    missing = binding.missing();
+    inputPasswordEdit->setEchoMode(QLineEdit::Password);
+    inputPasswordEdit->setValidator(new QIntValidator(0, maxPassword, this));
 }
 
 InputPassword::~InputPassword() = default;
 
 void InputPassword::on_okButton_clicked()
 {
-    const QString text = ui->inputPasswordEdit->text();
+    const QString text = inputPasswordEdit->text();
     if (isFourDigitPassword(text)) {
         enteredPassword = text.toInt();
         accept();
@@ -57,8 +64,8 @@ void InputPassword::on_okButton_clicked()
     }
     QMessageBox::information(nullptr, tr("Error"), tr("Please enter four-digit password!"),
                              QMessageBox::Ok);
-    ui->inputPasswordEdit->clear();
-    ui->inputPasswordEdit->setFocus();
+    inputPasswordEdit->clear();
+    inputPasswordEdit->setFocus();
 }
 
 void InputPassword::on_cancelButton_clicked()

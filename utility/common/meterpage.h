@@ -2,8 +2,10 @@
 // these hooks on the shown page only; a page overrides the ones it needs.
 #pragma once
 
+#include "formbinding.h"
 #include "rtulink.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class MeterPage : public QWidget
@@ -46,6 +48,17 @@ public:
     }
     // Shows or hides widgets by model index, display mode flag and meter variant.
     virtual void updateFieldVisibility() {}
+
+    // Names of widgets the page's form lacks, recorded when the page's logic bound its form
+    // (empty for a sound form; each page's test checks it).
+    const QStringList &missingWidgets() const { return unboundNames; }
+
+protected:
+    // Called by the logic that bound the form, once it is done.
+    void recordBinding(const FormBinding &binding) { unboundNames += binding.missing(); }
+
+private:
+    QStringList unboundNames;
 };
 
 // Stands in for a page whose issue has not landed: says so, reads nothing.

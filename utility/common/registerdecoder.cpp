@@ -1,6 +1,7 @@
 #include "registerdecoder.h"
 
 #include "comm.h"
+#include "formbinding.h"
 #include "rtulinkbinding.h"
 
 #include <QLabel>
@@ -29,25 +30,6 @@ double joinedValue(const DecoderRow &row, const quint16 *at)
         break;
     }
     return 0.0;
-}
-
-QWidget *findValueWidget(const QWidget *page, const char *name)
-{
-    // An empty name would match any child.
-    if (!name || !*name)
-        return nullptr;
-    const QString objectName = QString::fromLatin1(name);
-    if (auto *label = page->findChild<QLabel *>(objectName))
-        return label;
-    return page->findChild<QLineEdit *>(objectName);
-}
-
-void setWidgetText(QWidget *widget, const QString &text)
-{
-    if (auto *label = qobject_cast<QLabel *>(widget))
-        label->setText(text);
-    else if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        edit->setText(text);
 }
 
 } // namespace
@@ -96,31 +78,47 @@ QString formatRow(const DecoderRow &row, const quint16 *words, quint16 count)
     return QString::number(value, 'f', qMax(decimals, 0)) + unit;
 }
 
-int decodeAnswer(QWidget *page, std::span<const DecoderRow> rows, quint16 start,
-                 const quint16 *words, quint16 count)
+RegisterDecoder::RegisterDecoder(FormBinding &binding, std::span<const DecoderRow> rows)
 {
-    if (!page || !words)
-        return 0;
-    QList<std::pair<QWidget *, QString>> texts;
+    targets.reserve(rows.size());
     for (const DecoderRow &row : rows) {
-        if (row.start != start || int(row.offset) + rowWidth(row) > int(count) ||
-            rowWidth(row) <= 0)
+        const QByteArray name(row.widget ? row.widget : "");
+        auto *label = binding.optional<QLabel>(name);
+        auto *edit = label ? nullptr : binding.optional<QLineEdit>(name);
+        if (!label && !edit) {
+            binding.noteMissing(name);
             continue;
-        const QString text = formatRow(row, words, count);
-        if (QWidget *widget = findValueWidget(page, row.widget))
-            texts.append({widget, text});
+        }
+        targets.push_back({row, label, edit});
     }
-    for (const auto &[widget, text] : std::as_const(texts))
-        setWidgetText(widget, text);
+}
+
+int RegisterDecoder::decode(quint16 start, const quint16 *words, quint16 count) const
+{
+    if (!words)
+        return 0;
+    QList<std::pair<const Target *, QString>> texts;
+    for (const Target &target : targets) {
+        const DecoderRow &row = target.row;
+        if (row.start != start || rowWidth(row) <= 0 ||
+            int(row.offset) + rowWidth(row) > int(count))
+            continue;
+        texts.append({&target, formatRow(row, words, count)});
+    }
+    for (const auto &[target, text] : std::as_const(texts)) {
+        if (target->label)
+            target->label->setText(text);
+        else
+            target->edit->setText(text);
+    }
     return int(texts.size());
 }
 
-QStringList missingWidgets(const QWidget *page, std::span<const DecoderRow> rows)
+QString RegisterDecoder::shownText(const char *widget) const
 {
-    QStringList missing;
-    for (const DecoderRow &row : rows) {
-        if (!page || !findValueWidget(page, row.widget))
-            missing.append(QString::fromLatin1(row.widget ? row.widget : ""));
+    for (const Target &target : targets) {
+        if (qstrcmp(target.row.widget, widget) == 0)
+            return target.label ? target.label->text() : target.edit->text();
     }
-    return missing;
+    return {};
 }

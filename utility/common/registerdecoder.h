@@ -1,15 +1,19 @@
 // Table-driven decoding of register blocks into a page's value labels. A page lists one row
 // per shown value; the decoder joins the words, scales and formats them and sets the text of
-// the widget that carries the row's object name. Rows are plain data, so a test can check that
-// every row finds its widget.
+// the widget that carries the row's object name. The widgets are looked up once, when the
+// decoder is bound to the page's form; a row whose widget the form lacks is recorded in the
+// binding (tests check that list is empty) and skipped.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 #include <span>
+#include <vector>
 
-class QWidget;
+class FormBinding;
+class QLabel;
+class QLineEdit;
 
 enum class RegisterType {
     Float, // two registers, IEEE single precision, first register the high half
@@ -47,13 +51,27 @@ int rowWidth(const DecoderRow &row);
 // in the answer. Joins 32-bit values through modToFloat/modToLong.
 QString formatRow(const DecoderRow &row, const quint16 *words, quint16 count);
 
-// Decodes an answer (start register, words in host order, count) into the widgets of page:
-// every row with this start whose words lie inside the answer is formatted first, then the
-// texts are set in table order. Widgets are found by object name among the page's children
-// (direct children first, so a page's own label wins over a same-named one in a child dialog).
-// Returns how many rows were shown; rows without a widget are skipped.
-int decodeAnswer(QWidget *page, std::span<const DecoderRow> rows, quint16 start,
-                 const quint16 *words, quint16 count);
+class RegisterDecoder
+{
+public:
+    RegisterDecoder() = default;
+    // Binds every row to the QLabel (else QLineEdit) of its widget name in the form.
+    RegisterDecoder(FormBinding &binding, std::span<const DecoderRow> rows);
 
-// For tests: the widget names of rows that page has no QLabel or QLineEdit for.
-QStringList missingWidgets(const QWidget *page, std::span<const DecoderRow> rows);
+    // Decodes an answer (start register, words in host order, count): every row with this
+    // start whose words lie inside the answer is formatted first, then the texts are set in
+    // table order. Returns how many rows were shown.
+    int decode(quint16 start, const quint16 *words, quint16 count) const;
+
+    // The text the row of that widget name shows now; empty when no bound row has the name.
+    QString shownText(const char *widget) const;
+
+private:
+    struct Target
+    {
+        DecoderRow row;
+        QLabel *label;
+        QLineEdit *edit;
+    };
+    std::vector<Target> targets;
+};

@@ -3,6 +3,7 @@
 #include "comm.h"
 #include "programdir.h"
 #include "rtulinkbinding.h"
+#include "storedconnection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +42,8 @@ const QString group = QStringLiteral("TestLink/");
 
 } // namespace
 
+ShellWindow *mainWindow = nullptr;
+
 ShellWindow::ShellWindow(ShellProfile profile, QWidget *parent)
     : QMainWindow(parent), shellProfile(std::move(profile))
 {
@@ -66,6 +69,8 @@ ShellWindow::~ShellWindow()
     delete qtTranslator;
     if (mainWindow == this)
         mainWindow = nullptr;
+    if (commOutlet == this)
+        commOutlet = nullptr;
 }
 
 void ShellWindow::startShell()
@@ -75,6 +80,7 @@ void ShellWindow::startShell()
     currentPage = nullptr;
     shownKind = 0;
     mainWindow = this;
+    commOutlet = this;
 
     pageLabel = new QLabel(statusBar());
     txdLabel = new QLabel(statusBar());
@@ -147,12 +153,13 @@ void ShellWindow::loadConnectionSettings()
     if (!api)
         return;
     QSettings settings(appConfigPath(), QSettings::IniFormat);
-    api->SetPortNum(rtulinkHandle, settings.value(group + "PortNum", 1).toInt() & 0xFFFF);
-    api->SetBaudrate(rtulinkHandle, settings.value(group + "Baudrate", 19200).toInt());
-    api->SetParity(rtulinkHandle, settings.value(group + "Parity", 0).toInt() & 0xFFFF);
-    api->SetStopBits(rtulinkHandle, settings.value(group + "StopBits", 0).toInt() & 0xFFFF);
-    api->SetQueryInterval(rtulinkHandle, settings.value(group + "QueryInterval", 200).toInt());
-    deviceAddress = settings.value(group + "DevAddr", 1).toInt();
+    const StoredConnection stored = readStoredConnection(settings);
+    api->SetPortNum(rtulinkHandle, quint32(stored.portNum));
+    api->SetBaudrate(rtulinkHandle, stored.baudrate);
+    api->SetParity(rtulinkHandle, stored.parity);
+    api->SetStopBits(rtulinkHandle, stored.stopBits);
+    api->SetQueryInterval(rtulinkHandle, stored.queryInterval);
+    deviceAddress = stored.deviceAddress;
     if (shellProfile.savesVariant)
         meterVariant = settings.value(group + "DeviceTypeName", QStringLiteral("HF")).toString();
 }
@@ -179,6 +186,35 @@ void ShellWindow::saveConnectionSettings()
         settings.setValue("LanguageId", language);
     settings.endGroup();
     settings.sync();
+}
+
+// --- the communication layer's outlet ----------------------------------------------------------
+
+void ShellWindow::showTxdLine(const QString &text)
+{
+    txdLabel->setText(text);
+}
+
+void ShellWindow::showRxdLine(const QString &text)
+{
+    rxdLabel->setText(text);
+}
+
+void ShellWindow::showStatisticsLine(const QString &text)
+{
+    statisticsLabel->setText(text);
+}
+
+void ShellWindow::exchangeEnded()
+{
+    runPendingPageChange();
+}
+
+void ShellWindow::connectionClosed()
+{
+    updateConnectActions(false);
+    txdLabel->clear();
+    rxdLabel->clear();
 }
 
 // --- connect and disconnect ------------------------------------------------------------------

@@ -10,6 +10,7 @@
 // "actionConnect" and "actionDisconnect".
 #pragma once
 
+#include "commoutlet.h"
 #include "meterpage.h"
 
 #include <QHash>
@@ -34,7 +35,7 @@ struct ShellProfile
     QHash<int, std::function<MeterPage *()>> pages; // page kind -> factory
 };
 
-class ShellWindow : public QMainWindow
+class ShellWindow : public QMainWindow, public CommOutlet
 {
     Q_OBJECT
 public:
@@ -49,7 +50,7 @@ public:
     void requestPage(int kind);
     bool switchPage();
     int shownPageKind() const { return shownKind; }
-    MeterPage *shownPage() const { return currentPage; }
+    MeterPage *shownPage() const override { return currentPage; }
     int pendingPageKind = 0;
     void runPendingPageChange(); // the deferred change, run by onAfterResponse
     void updatePageLabel();
@@ -64,12 +65,19 @@ public:
     void saveConnectionSettings();
 
     // --- identification ---
-    virtual void queueIdentificationQueries();
-    virtual void decodeIdentification(quint16 start, const quint16 *words, quint16 count);
+    void queueIdentificationQueries() override;
+    void decodeIdentification(quint16 start, const quint16 *words, quint16 count) override;
     virtual void applyDeviceModel(const QString &modelText) = 0;
     virtual void applyDisplayMode(int flag);
 
-    // --- status-bar labels, written by the communication layer ---
+    // --- the communication layer's outlet ---
+    void showTxdLine(const QString &text) override;
+    void showRxdLine(const QString &text) override;
+    void showStatisticsLine(const QString &text) override;
+    void exchangeEnded() override;
+    void connectionClosed() override;
+
+    // --- status-bar labels ---
     QLabel *pageLabel = nullptr;
     QLabel *txdLabel = nullptr;
     QLabel *rxdLabel = nullptr;
@@ -119,6 +127,9 @@ private:
     QTranslator *appTranslator = nullptr;
     QTranslator *qtTranslator = nullptr;
 };
+
+// The one main window (set by startShell).
+extern ShellWindow *mainWindow;
 
 // The program entry of a utility: loads the library (libraryName), builds the window with
 // makeWindow, shows it maximized and runs the event loop. When the library cannot be loaded

@@ -5,7 +5,6 @@
 #include "realtimemeter02.h"
 #include "ui_alterenergdata02.h"
 
-#include <QLabel>
 #include <QMessageBox>
 
 #include <optional>
@@ -15,16 +14,6 @@ namespace {
 bool isHD()
 {
     return meterVariant == QLatin1String("HD");
-}
-
-// The page's shown text of one of its energy value labels (its own, not this dialog's
-// caption of the same name).
-QString pageText(const QWidget *page, const char *name)
-{
-    if (!page)
-        return {};
-    const auto *label = page->findChild<QLabel *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-    return label ? label->text() : QString();
 }
 
 } // namespace
@@ -37,13 +26,13 @@ AlterEnergData02::AlterEnergData02(RealTimeMeter02 *page)
     updateFieldVisibility();
     setRangeToolTips();
 
-    ui->EpCombiTotalEdit->setText(pageText(page, "Ep_combiTotalLabel"));
-    ui->EpExpTotalEdit->setText(pageText(page, "Ep_expTotalLabel"));
-    ui->EpImpTotalEdit->setText(pageText(page, "Ep_impTotalLabel"));
-    ui->Ep_totalEdit->setText(pageText(page, "Ep_totalLabel"));
-    ui->Ep_netEdit->setText(pageText(page, "Ep_netLabel"));
-    ui->Ep_impEdit->setText(pageText(page, "Ep_impLabel"));
-    ui->Ep_expLineEdit->setText(pageText(page, "Ep_expLabel"));
+    ui->EpCombiTotalEdit->setText(page->energyText("Ep_combiTotalLabel"));
+    ui->EpExpTotalEdit->setText(page->energyText("Ep_expTotalLabel"));
+    ui->EpImpTotalEdit->setText(page->energyText("Ep_impTotalLabel"));
+    ui->Ep_totalEdit->setText(page->energyText("Ep_totalLabel"));
+    ui->Ep_netEdit->setText(page->energyText("Ep_netLabel"));
+    ui->Ep_impEdit->setText(page->energyText("Ep_impLabel"));
+    ui->Ep_expLineEdit->setText(page->energyText("Ep_expLabel"));
 }
 
 AlterEnergData02::~AlterEnergData02() = default;

@@ -54,6 +54,7 @@ const DemandLayout &Demand::entryLayout()
 Demand::Demand(QWidget *parent) : DemandPage(entryTable, parent), ui(std::make_unique<Ui::Demand>())
 {
     ui->setupUi(this);
+    bindForm();
     if (mainWindow)
         mainWindow->updatePageLabel();
 }

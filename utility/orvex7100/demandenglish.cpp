@@ -49,6 +49,7 @@ DemandEnglish::DemandEnglish(QWidget *parent)
     : DemandPage(entryTable, parent), ui(std::make_unique<Ui::DemandEnglish>())
 {
     ui->setupUi(this);
+    bindForm();
     if (mainWindow)
         mainWindow->updatePageLabel();
 }

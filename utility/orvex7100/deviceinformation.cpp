@@ -152,8 +152,12 @@ DeviceInformation::DeviceInformation(QWidget *parent)
     : DeviceCommandPage(parent), ui(std::make_unique<Ui::DeviceInformation>())
 {
     ui->setupUi(this);
-    setCommandWidgets({ui->dateEdit, ui->timeEdit, ui->usePCTimeCheckBox, ui->okButton,
-                       ui->relayStatusComboBox, ui->relayStatusButton});
+    FormBinding binding(this);
+    bindForm(binding);
+    decoder = RegisterDecoder(binding, decoderRows());
+    for (const StatusFlag &flag : statusFlags)
+        statusLabels.push_back(binding.get<QLabel>(flag.widget));
+    recordBinding(binding);
     updateFieldVisibility();
     updateButtonState();
     ui->dateEdit->setCalendarPopup(true);
@@ -233,10 +237,11 @@ void DeviceInformation::setPollingQuery()
 
 void DeviceInformation::colourStatusLabels(const quint16 *summary)
 {
-    for (const StatusFlag &flag : statusFlags) {
+    for (std::size_t i = 0; i < std::size(statusFlags); ++i) {
+        const StatusFlag &flag = statusFlags[i];
         const QRgb colour = flag.holds(summary[flag.word]) ? flag.trueColour : flag.falseColour;
         if (colour != noColour)
-            DeviceText::setTextColour(findChild<QLabel *>(QLatin1String(flag.widget)), colour);
+            DeviceText::setTextColour(statusLabels[i], colour);
     }
 }
 
@@ -258,5 +263,5 @@ void DeviceInformation::handleF03Response(quint16 start, const quint16 *words, q
         return; // a code of another rating leaves the label as it was
     if (start == summaryStart)
         colourStatusLabels(words);
-    decodeAnswer(this, decoderRows(), start, words, count);
+    decoder.decode(start, words, count);
 }

@@ -8,6 +8,9 @@
 
 #include <memory>
 #include <span>
+#include <vector>
+
+class QLabel;
 
 namespace Ui {
 class DeviceInformation;
@@ -35,5 +38,7 @@ private:
     void colourStatusLabels(const quint16 *summary);
 
     std::unique_ptr<Ui::DeviceInformation> ui;
-    int wiringMethod = 0; // the last wiring-method answer: 0 shows the per-phase rows
+    RegisterDecoder decoder;
+    std::vector<QLabel *> statusLabels; // one per status flag, in table order
+    int wiringMethod = 0;               // the last wiring-method answer: 0 shows the per-phase rows
 };

@@ -3,8 +3,7 @@
 #include "comm.h"
 #include "ui_mainwindow.h"
 
-#include "aboutdlg.h"
-#include "connectsetting.h"
+#include "dialogs.h"
 
 using namespace Orvex7100;
 
@@ -24,14 +23,14 @@ void MainWindow::retranslateForm()
 
 void MainWindow::runConnectionDialog()
 {
-    auto *dialog = new ConnectSetting(ConnectSettingOptions::orvex7100());
+    auto *dialog = new ConnectSetting(connectSettingOptions());
     dialog->exec();
     delete dialog;
 }
 
 void MainWindow::runAboutDialog()
 {
-    auto *dialog = new AboutDlg(AboutInfo::orvex7100(), languageId());
+    auto *dialog = new AboutDlg(aboutInfo(), languageId());
     dialog->exec();
     delete dialog;
 }

@@ -63,6 +63,9 @@ RealTimeMeter::RealTimeMeter(QWidget *parent)
     : MeterPage(parent), ui(std::make_unique<Ui::RealTimeMeter>())
 {
     ui->setupUi(this);
+    FormBinding binding(this);
+    decoder = RegisterDecoder(binding, rows);
+    recordBinding(binding);
     updateFieldVisibility();
     if (mainWindow)
         mainWindow->updatePageLabel();
@@ -145,5 +148,5 @@ void RealTimeMeter::handleF03Response(quint16 start, const quint16 *words, quint
         return;
     if ((start == measurementStart && count == measurementCount) ||
         (start == rmsInStart && count == rmsInCount))
-        decodeAnswer(this, rows, start, words, count);
+        decoder.decode(start, words, count);
 }

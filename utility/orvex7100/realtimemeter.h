@@ -30,5 +30,6 @@ public:
 
 private:
     std::unique_ptr<Ui::RealTimeMeter> ui;
+    RegisterDecoder decoder;
     bool rmsInEnabled = false;
 };

@@ -73,6 +73,11 @@ RealTimeMeter02::RealTimeMeter02(QWidget *parent)
     : MeterPage(parent), ui(std::make_unique<Ui::RealTimeMeter02>())
 {
     ui->setupUi(this);
+    FormBinding binding(this);
+    measurements = RegisterDecoder(binding, measurementRows);
+    threeEnergies = RegisterDecoder(binding, threeEnergyRows);
+    fourEnergies = RegisterDecoder(binding, fourEnergyRows);
+    recordBinding(binding);
     updateButtonState();
     updateFieldVisibility();
     if (mainWindow)
@@ -90,6 +95,12 @@ const std::vector<DecoderRow> &RealTimeMeter02::decoderRows()
         return all;
     }();
     return rows;
+}
+
+QString RealTimeMeter02::energyText(const char *label) const
+{
+    const QString three = threeEnergies.shownText(label);
+    return three.isEmpty() ? fourEnergies.shownText(label) : three;
 }
 
 bool RealTimeMeter02::presettingReady() const
@@ -192,7 +203,7 @@ void RealTimeMeter02::handleF03Response(quint16 start, const quint16 *words, qui
         return;
     if ((start == measurementStart && count == measurementCount) ||
         (start == rmsInStart && count == rmsInCount))
-        decodeAnswer(this, measurementRows, start, words, count);
+        measurements.decode(start, words, count);
     else if (start == energyStart && count == energyCount)
         decodeEnergy(words, count);
 }
@@ -200,10 +211,7 @@ void RealTimeMeter02::handleF03Response(quint16 start, const quint16 *words, qui
 void RealTimeMeter02::decodeEnergy(const quint16 *words, quint16 count)
 {
     const int layout = energyLayout();
-    if (layout == 1)
-        decodeAnswer(this, threeEnergyRows, energyStart, words, count);
-    else
-        decodeAnswer(this, fourEnergyRows, energyStart, words, count);
+    (layout == 1 ? threeEnergies : fourEnergies).decode(energyStart, words, count);
     energyLayoutShown = layout;
     energyVariantShown = meterVariant;
     updateButtonState();

@@ -28,6 +28,8 @@ public:
 
     // Every row the page decodes (measurements, In_rms and both energy layouts).
     static const std::vector<DecoderRow> &decoderRows();
+    // The text an energy value label shows now (the presetting dialog starts from it).
+    QString energyText(const char *label) const;
 
 private slots:
     void on_alterEnergyDataButton_clicked();
@@ -37,6 +39,9 @@ private:
     void decodeEnergy(const quint16 *words, quint16 count);
 
     std::unique_ptr<Ui::RealTimeMeter02> ui;
+    RegisterDecoder measurements;
+    RegisterDecoder threeEnergies;
+    RegisterDecoder fourEnergies;
     // Unknown until the meter answers; unknown grants nothing (no authority, as if sealed).
     std::optional<int> permissionLevel;
     std::optional<bool> sealed;

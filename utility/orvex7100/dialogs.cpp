@@ -1,0 +1,38 @@
+#include "dialogs.h"
+
+#include "ui_changepassword.h"
+#include "ui_connectsetting.h"
+#include "ui_inputpassword.h"
+
+namespace Orvex7100 {
+
+ConnectSettingOptions connectSettingOptions()
+{
+    ConnectSettingOptions options;
+    options.form = setUpForm<Ui::ConnectSetting, QDialog>;
+    options.models = {QStringLiteral(QT_TRANSLATE_NOOP("ConnectSetting", "Orvex 7102")),
+                      QStringLiteral(QT_TRANSLATE_NOOP("ConnectSetting", "Orvex 7103"))};
+    options.displayComboBox = "DeviceDisplayComboBox";
+    return options;
+}
+
+AboutInfo aboutInfo()
+{
+    // No maker site of our own yet: the link leads to the protocol the utilities speak.
+    return {QStringLiteral("1.5 (20160301)"),
+            QStringLiteral("https://zh.wikipedia.org/wiki/Modbus"),
+            QStringLiteral("https://www.modbus.org/"), QString()};
+}
+
+std::unique_ptr<InputPassword> makeInputPassword()
+{
+    return std::make_unique<InputPassword>(setUpForm<Ui::InputPassword, QDialog>);
+}
+
+std::unique_ptr<ChangePassword> makeChangePassword()
+{
+    return std::make_unique<ChangePassword>(setUpForm<Ui::ChangePassword, QDialog>,
+                                            passwordRegister);
+}
+
+} // namespace Orvex7100
