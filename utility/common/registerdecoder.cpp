@@ -34,6 +34,32 @@ double joinedValue(const DecoderRow &row, const quint16 *at)
 
 } // namespace
 
+double powerOfTen(int exponent)
+{
+    // Past 400 steps the product no longer changes (0 or infinity).
+    const int steps = qMin(qAbs(exponent), 400);
+    const double factor = exponent > 0 ? 10.0 : 0.1;
+    double value = 1.0;
+    for (int i = 0; i < steps; ++i)
+        value *= factor;
+    return value;
+}
+
+int boundedDecimals(int decimals)
+{
+    return qBound(0, decimals, kMaxDecimals);
+}
+
+QString loadTypeText(const quint16 *words)
+{
+    const float value = modToFloat(words);
+    for (const char letter : {'C', 'L', 'R'}) {
+        if (value == float(letter))
+            return QString(QLatin1Char(letter));
+    }
+    return QString();
+}
+
 int rowWidth(const DecoderRow &row)
 {
     switch (row.type) {
@@ -62,6 +88,14 @@ QString formatRow(const DecoderRow &row, const quint16 *words, quint16 count)
 
     double value = joinedValue(row, at);
     int decimals = row.decimals;
+    if (row.exponent >= 0) {
+        if (row.exponent >= int(count))
+            return {};
+        const int exponent = qint16(words[row.exponent]);
+        value *= powerOfTen(exponent);
+        if (decimals == kByExponent)
+            decimals = boundedDecimals(qAbs(exponent));
+    }
     if (decimals == kByVariant) {
         if (meterVariant == QLatin1String("HF")) {
             value /= 10.0;
@@ -75,7 +109,7 @@ QString formatRow(const DecoderRow &row, const quint16 *words, quint16 count)
     } else {
         value *= row.scale;
     }
-    return QString::number(value, 'f', qMax(decimals, 0)) + unit;
+    return QString::number(value, 'f', boundedDecimals(decimals)) + unit;
 }
 
 RegisterDecoder::RegisterDecoder(FormBinding &binding, std::span<const DecoderRow> rows)

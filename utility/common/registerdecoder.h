@@ -28,6 +28,11 @@ enum class RegisterType {
 // "HD" hundredths with 2); with any other variant the text is the unit alone.
 inline constexpr int kByVariant = -1;
 
+// decimals value: as many decimals as the magnitude of the row's exponent (see exponent).
+inline constexpr int kByExponent = -2;
+// Meters send decimal counts and exponents unchecked; a number format never gets more.
+inline constexpr int kMaxDecimals = 9;
+
 // Text of a Custom row, given the words at the row's offset (width of them, all present).
 using CustomFormat = QString (*)(const quint16 *words);
 
@@ -42,7 +47,18 @@ struct DecoderRow
     const char *widget;            // object name of the QLabel (or QLineEdit) that shows the text
     CustomFormat format = nullptr; // Custom rows only
     quint16 width = 0;             // Custom rows only: registers the row reads
+    int exponent = -1; // word index of a signed decimal exponent E in the same answer, or -1:
+                       // the value is multiplied by 10^E (before scale)
 };
+
+// 10 to the power e, by repeated multiplication with 10 or 0.1 as the meters' own software
+// does; beyond the range of a double it is 0 or infinity.
+double powerOfTen(int exponent);
+// Decimals to show for a count the meter sends: 0 to kMaxDecimals.
+int boundedDecimals(int decimals);
+// The load type of the real-time pages: a float (two words) holding the character code of
+// "C", "L" or "R"; any other value gives an empty text.
+QString loadTypeText(const quint16 *words);
 
 // Registers a row reads (2 for Float/Long/ULong, 1 for Word/SWord, width for Custom).
 int rowWidth(const DecoderRow &row);

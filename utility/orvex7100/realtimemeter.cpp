@@ -47,7 +47,7 @@ const DecoderRow rows[] = {
     {M, 52, F, 1.0, 3, "", "PwrF1Label"},
     {M, 54, F, 1.0, 3, "", "PwrF2Label"},
     {M, 56, F, 1.0, 3, "", "PwrF3Label"},
-    {M, 58, RegisterType::Custom, 1.0, 0, "", "loadTypeLabel", &RealTimeMeter::loadTypeText, 2},
+    {M, 58, RegisterType::Custom, 1.0, 0, "", "loadTypeLabel", &loadTypeText, 2},
     {M, 60, F, 1.0, 4, " kW", "dmdWattTLabel"},
     {M, 62, F, 1.0, 4, " kvar", "dmdVARTLabel"},
     {M, 64, F, 1.0, 4, " kVA", "dmdVATLabel"},
@@ -76,18 +76,6 @@ RealTimeMeter::~RealTimeMeter() = default;
 std::span<const DecoderRow> RealTimeMeter::decoderRows()
 {
     return rows;
-}
-
-QString RealTimeMeter::loadTypeText(const quint16 *words)
-{
-    const float value = modToFloat(words);
-    if (value == 67.0f)
-        return QStringLiteral("C");
-    if (value == 76.0f)
-        return QStringLiteral("L");
-    if (value == 82.0f)
-        return QStringLiteral("R");
-    return QString();
 }
 
 void RealTimeMeter::updateFieldVisibility()

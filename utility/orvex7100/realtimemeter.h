@@ -25,8 +25,6 @@ public:
     void handleF03Response(quint16 start, const quint16 *words, quint16 count) override;
 
     static std::span<const DecoderRow> decoderRows();
-    // The load-type letter for the float the meter sends (character codes of C, L, R).
-    static QString loadTypeText(const quint16 *words);
 
 private:
     std::unique_ptr<Ui::RealTimeMeter> ui;
