@@ -10,6 +10,67 @@ constexpr int StampRegisters = 3;
 
 } // namespace
 
+const DemandEntry chineseDisplayMaxima[26] = {
+    {"PImpTMaxLabel", "PImpTTimeLabel", " kW", 4},
+    {"PImpT1MaxLabel", "PImpT1TimeLabel", " kW", 4},
+    {"PImpT2MaxLabel", "PImpT2TimeLabel", " kW", 4},
+    {"PImpT3MaxLabel", "PImpT3TimeLabel", " kW", 4},
+    {"PImpT4MaxLabel", "PImpT4TimeLabel", " kW", 4},
+    {"PExpTMaxLabel", "PExpTTimeLabel", " kW", 4},
+    {"PExpT1MaxLabel", "PExpT1TimeLabel", " kW", 4},
+    {"PExpT2MaxLabel", "PExpT2TimeLabel", " kW", 4},
+    {"PExpT3MaxLabel", "PExpT3TimeLabel", " kW", 4},
+    {"PExpT4MaxLabel", "PExpT4TimeLabel", " kW", 4},
+    {"QCombi1TMaxLabel", "QCombi1TTimeLabel", " kvar", 4},
+    {"QCombi1T1MaxLabel", "QCombi1T1TimeLabel", " kvar", 4},
+    {"QCombi1T2MaxLabel", "QCombi1T2TimeLabel", " kvar", 4},
+    {"QCombi1T3MaxLabel", "QCombi1T3TimeLabel", " kvar", 4},
+    {"QCombi1T4MaxLabel", "QCombi1T4TimeLabel", " kvar", 4},
+    {"QCombi2TMaxLabel", "QCombi2TTimeLabel", " kvar", 4},
+    {"QCombi2T1MaxLabel", "QCombi2T1TimeLabel", " kvar", 4},
+    {"QCombi2T2MaxLabel", "QCombi2T2TimeLabel", " kvar", 4},
+    {"QCombi2T3MaxLabel", "QCombi2T3TimeLabel", " kvar", 4},
+    {"QCombi2T4MaxLabel", "QCombi2T4TimeLabel", " kvar", 4},
+    {"QQ1TMaxLabel", "QQ1TTimeLabel", " kvar", 4},
+    {"QQ2TMaxLabel", "QQ2TTimeLabel", " kvar", 4},
+    {"QQ3TMaxLabel", "QQ3TTimeLabel", " kvar", 4},
+    {"QQ4TMaxLabel", "QQ4TTimeLabel", " kvar", 4},
+    {"SImpTMaxLabel", "SImpTTimeLabel", " kVA", 4},
+    {"SExpTMaxLabel", "SExpTTimeLabel", " kVA", 4},
+};
+
+const DemandEntry englishDisplayMaxima[21] = {
+    {"Ep_impTMaxLabel", "Ep_impTTSLabel", " kW", 4},
+    {"Ep_impT1MaxLabel", "Ep_impT1TSLabel", " kW", 4},
+    {"Ep_impT2MaxLabel", "Ep_impT2TSLabel", " kW", 4},
+    {"Ep_impT3MaxLabel", "Ep_impT3TSLabel", " kW", 4},
+    {"Ep_impT4MaxLabel", "Ep_impT4TSLabel", " kW", 4},
+    {"Ep_expTMaxLabel", "Ep_expTTSLabel", " kW", 4},
+    {"Ep_expT1MaxLabel", "Ep_expT1TSLabel", " kW", 4},
+    {"Ep_expT2MaxLabel", "Ep_expT2TSLabel", " kW", 4},
+    {"Ep_expT3MaxLabel", "Ep_expT3TSLabel", " kW", 4},
+    {"Ep_expT4MaxLabel", "Ep_expT4TSLabel", " kW", 4},
+    {"Eq_impTMaxLabel", "Eq_impTTSLabel", " kvar", 4},
+    {"Eq_impT1MaxLabel", "Eq_impT1TSLabel", " kvar", 4},
+    {"Eq_impT2MaxLabel", "Eq_impT2TSLabel", " kvar", 4},
+    {"Eq_impT3MaxLabel", "Eq_impT3TSLabel", " kvar", 4},
+    {"Eq_impT4MaxLabel", "Eq_impT4TSLabel", " kvar", 4},
+    {"Eq_expTMaxLabel", "Eq_expTTSLabel", " kvar", 4},
+    {"Eq_expT1MaxLabel", "Eq_expT1TSLabel", " kvar", 4},
+    {"Eq_expT2MaxLabel", "Eq_expT2TSLabel", " kvar", 4},
+    {"Eq_expT3MaxLabel", "Eq_expT3TSLabel", " kvar", 4},
+    {"Eq_expT4MaxLabel", "Eq_expT4TSLabel", " kvar", 4},
+    {"EsTMaxLabel", "EsTTSLabel", " kVA", 4},
+};
+
+std::vector<DemandEntry> joinEntries(std::span<const DemandEntry> shared,
+                                     std::span<const DemandEntry> series)
+{
+    std::vector<DemandEntry> entries(shared.begin(), shared.end());
+    entries.insert(entries.end(), series.begin(), series.end());
+    return entries;
+}
+
 QString demandTimeText(const quint16 *stamp)
 {
     if (!stamp)
