@@ -25,6 +25,23 @@ struct RunResult
     double cpuMicros() const { return exchanges > 0 ? cpuSeconds * 1e6 / exchanges : 0; }
     double userMicros() const { return exchanges > 0 ? userSeconds * 1e6 / exchanges : 0; }
     double wakesPerExchange() const { return exchanges > 0 ? double(wakes) / exchanges : 0; }
+
+    // Adds the figures of another round of the same client at the same setting.
+    void add(const RunResult &part)
+    {
+        const int total = exchanges + part.exchanges;
+        recvBlocks =
+            total > 0 ? (recvBlocks * exchanges + part.recvBlocks * part.exchanges) / total : 0;
+        ok = (exchanges == 0 && error.isEmpty() ? true : ok) && part.ok;
+        if (error.isEmpty())
+            error = part.error;
+        exchanges = total;
+        seconds += part.seconds;
+        cpuSeconds += part.cpuSeconds;
+        userSeconds += part.userSeconds;
+        wakes += part.wakes;
+        failed += part.failed;
+    }
 };
 
 // What a client run is asked to do.

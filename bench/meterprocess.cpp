@@ -3,6 +3,14 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char **environ;
 
 namespace bench {
 
@@ -18,15 +26,30 @@ bool MeterProcess::start(const QString &program, const QStringList &args, QStrin
         error = QStringLiteral("no temporary directory");
         return false;
     }
-    Process.setStandardOutputFile(Dir.filePath(QStringLiteral("metersim.out")));
-    Process.setStandardErrorFile(Dir.filePath(QStringLiteral("metersim.err")));
-    Process.start(program, args);
-    if (!Process.waitForStarted(timeoutMs)) {
-        error = program + QStringLiteral(": ") + Process.errorString();
+    const QByteArray outPath = Dir.filePath(QStringLiteral("metersim.out")).toLocal8Bit();
+    const QByteArray errPath = Dir.filePath(QStringLiteral("metersim.err")).toLocal8Bit();
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    // With its standard input at end of file the simulator runs on without control commands.
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&files, 2, errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    QList<QByteArray> argBytes{program.toLocal8Bit()};
+    for (const QString &arg : args)
+        argBytes << arg.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &arg : argBytes)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int failed = posix_spawn(&Pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (failed != 0) {
+        Pid = -1;
+        error = program + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(failed));
         return false;
     }
-    // With its standard input at end of file the simulator runs on without control commands.
-    Process.closeWriteChannel();
 
     // The simulator writes to a file, which gives no signal: look again every few
     // milliseconds. This runs before any measurement.
@@ -39,7 +62,7 @@ bool MeterProcess::start(const QString &program, const QStringList &args, QStrin
             PtyPath = text.mid(at + 6, end - at - 6).trimmed();
             return true;
         }
-        if (Process.state() == QProcess::NotRunning)
+        if (!running())
             break;
         QThread::msleep(10);
     }
@@ -51,14 +74,31 @@ bool MeterProcess::start(const QString &program, const QStringList &args, QStrin
     return false;
 }
 
+bool MeterProcess::running()
+{
+    if (Pid <= 0)
+        return false;
+    int status = 0;
+    if (waitpid(Pid, &status, WNOHANG) == Pid) {
+        Pid = -1;
+        return false;
+    }
+    return true;
+}
+
+// SIGTERM, then SIGKILL when it has not ended within 5 s.
 void MeterProcess::stop()
 {
-    if (Process.state() == QProcess::NotRunning)
+    if (!running())
         return;
-    Process.terminate();
-    if (!Process.waitForFinished(5000)) {
-        Process.kill();
-        Process.waitForFinished(5000);
+    ::kill(Pid, SIGTERM);
+    const QDeadlineTimer deadline(5000);
+    while (running() && !deadline.hasExpired())
+        QThread::msleep(5);
+    if (running()) {
+        ::kill(Pid, SIGKILL);
+        waitpid(Pid, nullptr, 0);
+        Pid = -1;
     }
 }
 

@@ -1,11 +1,12 @@
 // The simulated meter for one setting: started with its wire-time emulation, stopped by its
 // own process. Its request log goes to a file, so that reading it costs this process no CPU
-// time while the clients are measured.
+// time while the clients are measured. It is spawned without QProcess, whose child watch would
+// add a descriptor of the benchmark's own to every poll of the event loop Rtulink runs in.
 #pragma once
 
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <sys/types.h>
 
 namespace bench {
 
@@ -27,8 +28,10 @@ public:
 private:
     QString outputText() const;
 
+    bool running();
+
     QTemporaryDir Dir;
-    QProcess Process;
+    pid_t Pid = -1;
     QString PtyPath;
 };
 

@@ -33,7 +33,8 @@ constexpr uint16_t LastValue = 4321;
 // Goals.
 constexpr double PeriodTolerance = 0.03;
 constexpr double RateRatioGoal = 0.9;
-constexpr double CpuGoalMicros = 100.0;
+constexpr double CpuGoalMicros = 100.0; // the far mark
+constexpr double CpuRatioGoal = 1.3;    // against libmodbus in the same run
 
 struct Options
 {
@@ -44,6 +45,7 @@ struct Options
     int warmup = 3;
     double seconds = 4.0; // measured time per row
     int exchanges = 0;    // fixed number of measured periods per row; 0: from `seconds`
+    int rounds = 4;       // the clients take turns, so a change in the machine's load hits both
     bool rtulink = true;  // clients to run
     bool libmodbus = true;
 };
@@ -123,7 +125,13 @@ bool parseOptions(const QCoreApplication &app, Options &options)
                                      QStringLiteral("Clients to run: rtulink, libmodbus or both "
                                                     "(default), comma-separated."),
                                      QStringLiteral("list"), QStringLiteral("rtulink,libmodbus"));
-    parser.addOptions({metersim, lines, intervals, seconds, exchanges, warmup, registers, clients});
+    const QCommandLineOption rounds(
+        QStringLiteral("rounds"),
+        QStringLiteral("Rounds per row: the clients take turns, each round with its own "
+                       "warm-up (default 4)."),
+        QStringLiteral("n"), QStringLiteral("4"));
+    parser.addOptions(
+        {metersim, lines, intervals, seconds, exchanges, warmup, registers, clients, rounds});
     parser.process(app);
 
     bool ok = true, good = true;
@@ -138,6 +146,8 @@ bool parseOptions(const QCoreApplication &app, Options &options)
     }
     options.warmup = parser.value(warmup).toInt(&ok);
     good = good && ok && options.warmup >= 0 && options.warmup <= 10000;
+    options.rounds = parser.value(rounds).toInt(&ok);
+    good = good && ok && options.rounds >= 1 && options.rounds <= 100;
     options.registers = parser.value(registers).toInt(&ok);
     good = good && ok && options.registers >= 2 && options.registers <= 125;
     const QStringList names = parser.value(clients).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -253,7 +263,26 @@ bool printGoals(const std::vector<Row> &rows)
     }
     if (!judged)
         std::printf("    not run (no 19200-baud line with QI 0)\n");
-    std::printf("  at most %.0f us of CPU per exchange:\n", CpuGoalMicros);
+    std::printf("  at most %.1f x libmodbus's CPU per exchange at the same setting:\n",
+                CpuRatioGoal);
+    judged = false;
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        const Row &ours = rows[i];
+        const Row &ref = rows[i + 1];
+        if (!ours.rtulink || ref.rtulink)
+            continue;
+        judged = true;
+        const bool both = ours.result.ok && ref.result.ok && ref.result.cpuMicros() > 0;
+        const double ratio = both ? ours.result.cpuMicros() / ref.result.cpuMicros() : 0;
+        const bool met = both && ratio <= CpuRatioGoal;
+        all = all && met;
+        std::printf("    %-11s QI %4d: %8.1f us against %8.1f us = %.2f x  %s\n",
+                    qPrintable(lineName(ours.line)), ours.queryInterval, ours.result.cpuMicros(),
+                    ref.result.cpuMicros(), ratio, verdict(met));
+    }
+    if (!judged)
+        std::printf("    not run (libmodbus not run)\n");
+    std::printf("  at most %.0f us of CPU per exchange (the far mark):\n", CpuGoalMicros);
     for (const Row &row : rows) {
         if (!row.rtulink)
             continue;
@@ -329,25 +358,28 @@ int main(int argc, char *argv[])
             plan.exchanges = options.exchanges > 0
                                  ? options.exchanges
                                  : std::max(10, int(options.seconds * 1000 / predicted));
-            if (options.rtulink) {
-                Row &row = rows.emplace_back(
-                    Row{line, interval, QStringLiteral("Rtulink"), {}, predicted, wire, true});
-                row.result = rtulink.run(meter.ptyPath(), line, plan, FirstValue, LastValue);
-                printRow(row);
-                runsOk = runsOk && row.result.ok;
+            // The clients take turns, round by round, against the same simulator.
+            RunPlan round = plan;
+            round.exchanges = std::max(5, plan.exchanges / options.rounds);
+            Row ours{line, interval, QStringLiteral("Rtulink"), {}, predicted, wire, true};
+            // Its own loop starts a request on the query interval's grid, or at once.
+            Row ref{
+                line, interval, QStringLiteral("libmodbus"), {}, std::max(double(interval), wire),
+                wire, false};
+            for (int r = 0; r < options.rounds; ++r) {
+                if (options.rtulink)
+                    ours.result.add(
+                        rtulink.run(meter.ptyPath(), line, round, FirstValue, LastValue));
+                if (options.libmodbus)
+                    ref.result.add(
+                        runModbusClient(meter.ptyPath(), line, round, FirstValue, LastValue));
             }
-            if (options.libmodbus) {
-                // Its own loop starts a request on the query interval's grid, or at once.
-                Row &row = rows.emplace_back(Row{line,
-                                                 interval,
-                                                 QStringLiteral("libmodbus"),
-                                                 {},
-                                                 std::max(double(interval), wire),
-                                                 wire,
-                                                 false});
-                row.result = runModbusClient(meter.ptyPath(), line, plan, FirstValue, LastValue);
-                printRow(row);
-                runsOk = runsOk && row.result.ok;
+            for (Row *row : {&ours, &ref}) {
+                if (row->rtulink ? !options.rtulink : !options.libmodbus)
+                    continue;
+                printRow(*row);
+                runsOk = runsOk && row->result.ok;
+                rows.push_back(*row);
             }
         }
     }

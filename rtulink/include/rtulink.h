@@ -24,12 +24,36 @@
  *    has returned, when control is back in the event loop.
  *  - Blocks handed to a callback are valid during that call only.
  *
+ * Event loop
+ *  - The caller must create a QCoreApplication (or QApplication) and run its
+ *    event loop on the thread that calls CreateObject: every exchange after
+ *    StartQuery, every received block and every callback is delivered there.
+ *
+ * Received blocks (OnRecvData)
+ *  - Bytes from the line are joined into one block until the line pauses for
+ *    more than 5 ms or 2048 bytes are together. While the protocol is on and an
+ *    answer is awaited, a block also ends as soon as its bytes complete the
+ *    expected answer (or, RTU under the GB rules, the exception answer), so a
+ *    complete answer is not held back for the pause; a block that does not
+ *    complete it is handed over when the next bytes arrive after the pause, or
+ *    at the end of the exchange (before the answer callbacks) at the latest.
+ *
+ * Line errors
+ *  - Qt's serial port reports no parity, framing or overrun errors. On Linux
+ *    the kernel's per-port counters (TIOCGICOUNT) are read each time a block
+ *    is handed over; errors counted since the last look (parity errors only
+ *    while parity checking is on: GB rules with a parity bit) make the answer
+ *    of the exchange bad under the GB rules. A device without the counters
+ *    (a pseudo-terminal) and other platforms report none.
+ *
  * Buffer sizes
  *  - GetQueryData copies at most RTULINK_MAX_QUERY_DATA bytes (a framed query
  *    never exceeds it).
- *  - The receive buffer keeps at most RTULINK_MAX_RESPONSE_DATA bytes per
- *    exchange; bytes beyond that are dropped. GetResponseData copies at most
- *    that many bytes, so a buffer of that size is always large enough.
+ *  - The receive buffer keeps, per exchange, as many bytes as the expected
+ *    answer or exception answer plus RTULINK_MAX_RESPONSE_DATA for noise before
+ *    it, at most 1 MiB; bytes beyond that are dropped. Answers are judged over
+ *    all of it. GetResponseData copies the first RTULINK_MAX_RESPONSE_DATA
+ *    bytes at most, so a buffer of that size is always large enough.
  *  - The QueryData callback's buffer holds RTULINK_QUERY_TEXT_SIZE bytes. Its
  *    length is preset to 0; a length above the buffer size is not trusted and
  *    the text is taken as empty.
@@ -67,17 +91,12 @@ typedef uint32_t RtuHandle;
 typedef int32_t RtuBool;
 
 /* Result codes of a judged answer (GetResponseResult). */
-enum {
-    rrOk = 0,
-    rrNoResponse = 1,
-    rrBadFrame = 2,
-    rrMismatch = 3,
-    rrException = 4
-};
+enum { rrOk = 0, rrNoResponse = 1, rrBadFrame = 2, rrMismatch = 3, rrException = 4 };
 
 /* One file-record sub-response (functions 0x14 and 0x15); 16 bytes on 32-bit
    Windows, where the record pointer is 4 bytes wide. */
-typedef struct TFileSubRespItem {
+typedef struct TFileSubRespItem
+{
     uint8_t referenceType;
     uint8_t padding1;
     uint16_t fileNumber;
@@ -92,18 +111,21 @@ typedef struct TFileSubRespItem {
 typedef void(RTULINK_CALL *TNotifyProc)(RtuHandle handle);
 typedef void(RTULINK_CALL *TRxTxDataProc)(RtuHandle handle, const uint8_t *data, int32_t length);
 typedef void(RTULINK_CALL *TQueryDataProc)(RtuHandle handle, char *buffer, uint16_t *length);
-typedef void(RTULINK_CALL *TF02ResponseProc)(RtuHandle handle, uint32_t slave, uint32_t startAddress,
-                                             const uint8_t *values, int32_t count);
-typedef void(RTULINK_CALL *TF03ResponseProc)(RtuHandle handle, uint32_t slave, uint32_t startAddress,
-                                             const uint16_t *values, int32_t count);
+typedef void(RTULINK_CALL *TF02ResponseProc)(RtuHandle handle, uint32_t slave,
+                                             uint32_t startAddress, const uint8_t *values,
+                                             int32_t count);
+typedef void(RTULINK_CALL *TF03ResponseProc)(RtuHandle handle, uint32_t slave,
+                                             uint32_t startAddress, const uint16_t *values,
+                                             int32_t count);
 typedef void(RTULINK_CALL *TF05ResponseProc)(RtuHandle handle, uint32_t slave, uint32_t address,
                                              uint32_t value);
-typedef void(RTULINK_CALL *TF10ResponseProc)(RtuHandle handle, uint32_t slave, uint32_t startAddress,
-                                             uint32_t count);
+typedef void(RTULINK_CALL *TF10ResponseProc)(RtuHandle handle, uint32_t slave,
+                                             uint32_t startAddress, uint32_t count);
 typedef void(RTULINK_CALL *TF14ResponseProc)(RtuHandle handle, uint32_t slave,
                                              const TFileSubRespItem *items, int32_t count);
-typedef void(RTULINK_CALL *TF28ResponseProc)(RtuHandle handle, uint32_t slave, uint32_t startAddress,
-                                             const char *text, int32_t length);
+typedef void(RTULINK_CALL *TF28ResponseProc)(RtuHandle handle, uint32_t slave,
+                                             uint32_t startAddress, const char *text,
+                                             int32_t length);
 typedef void(RTULINK_CALL *TExceptionResponseProc)(RtuHandle handle, uint32_t slave,
                                                    int32_t exceptionCode);
 
@@ -157,8 +179,8 @@ typedef void(RTULINK_CALL *TExceptionResponseProc)(RtuHandle handle, uint32_t sl
     X(GetLengthWE, RtuBool,                                                                        \
       (RtuHandle handle, const char *text, uint32_t textLength, int32_t *requestLength,            \
        int32_t *responseLength, int32_t *exceptionLength))                                         \
-    X(GetQueryData, uint32_t, (RtuHandle handle, uint8_t *buffer))                                 \
-    X(GetResponseData, uint32_t, (RtuHandle handle, uint8_t *buffer))                              \
+    X(GetQueryData, uint32_t, (RtuHandle handle, uint8_t * buffer))                                \
+    X(GetResponseData, uint32_t, (RtuHandle handle, uint8_t * buffer))                             \
     X(GetResponseResult, uint32_t, (RtuHandle handle))                                             \
     X(GetExceptionCode, int32_t, (RtuHandle handle))                                               \
     X(GetIgnoreNullQuery, RtuBool, (RtuHandle handle))                                             \

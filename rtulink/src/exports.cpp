@@ -84,13 +84,9 @@ uint32_t copyOut(const QByteArray &bytes, uint8_t *buffer, int limit)
 bool lengthsOf(TZuModbus &m, const char *text, uint32_t textLength, bool gbRules,
                int32_t *requestLength, int32_t *responseLength, int32_t *exceptionLength)
 {
-    rtulink::FramingSettings settings = m.framing();
-    const QByteArray query(text, int(textLength & 0xFFFF));
     rtulink::ParsedQuery parsed;
-    const bool ok = gbRules ? rtulink::ParseQueryGB(query, settings, m.BroadcastFlag, parsed)
-                            : rtulink::ParseQueryOld(query, settings, parsed);
-    if (!ok)
-        rtulink::setParseFailure(parsed);
+    const bool ok =
+        m.lengthsOf(QByteArrayView(text, qsizetype(textLength & 0xFFFF)), gbRules, parsed);
     if (requestLength)
         *requestLength = parsed.requestLength;
     if (responseLength)
@@ -156,8 +152,8 @@ RTULINK_API void RTULINK_CALL DestroyObject(RtuHandle handle)
     {                                                                                              \
         withHost(handle, [&](TZuModbusHost &, TZuModbus &m) { setStmt; });                         \
     }
-#define GET_SET_BOOL(getter, setter, member)                                                       \
-    GET_SET(RtuBool, getter, setter, toBool(m.member), m.member = value != 0)
+#define GET_SET_BOOL(getter, setter, get, set)                                                     \
+    GET_SET(RtuBool, getter, setter, toBool(m.get()), m.set(value != 0))
 #define SET_CALLBACK(name, type, slot)                                                             \
     RTULINK_API void RTULINK_CALL name(RtuHandle handle, type proc)                                \
     {                                                                                              \
@@ -170,8 +166,8 @@ HANDLE_BOOL(ResetPort, m.ResetPort())
 HANDLE_VOID(PauseQuery, m.PauseQuery())
 HANDLE_VOID(StopQuery, m.StopQuery())
 HANDLE_VOID(TerminateQuery, m.TerminateQuery())
-HANDLE_BOOL(GetPortOpen, m.PortOpen)
-HANDLE_BOOL(GetQueryPort, m.Querying)
+HANDLE_BOOL(GetPortOpen, m.portOpen())
+HANDLE_BOOL(GetQueryPort, m.querying())
 
 RTULINK_API RtuBool RTULINK_CALL StartQuery(RtuHandle handle, RtuBool continuous)
 {
@@ -199,23 +195,24 @@ RTULINK_API RtuBool RTULINK_CALL SendData(RtuHandle handle, const uint8_t *data,
 RTULINK_API double RTULINK_CALL GetSendDataTime(RtuHandle handle)
 {
     return withHost(handle, 0.0, [&](TZuModbusHost &, TZuModbus &m) {
-        return rtulink::localDays(m.SendDataTime);
+        return rtulink::localDays(m.sendDataTime());
     });
 }
 
 RTULINK_API double RTULINK_CALL GetRecvDataTime(RtuHandle handle)
 {
     return withHost(handle, 0.0, [&](TZuModbusHost &, TZuModbus &m) {
-        return rtulink::localDays(m.RecvDataTime);
+        return rtulink::localDays(m.recvDataTime());
     });
 }
 
-GET_SET_BOOL(GetProtocolEnabled, SetProtocolEnabled, ProtocolEnabled)
-GET_SET_BOOL(GetBroadcastFlag, SetBroadcastFlag, BroadcastFlag)
-GET_SET(int32_t, GetFrameInterval, SetFrameInterval, m.FrameInterval, m.FrameInterval = value)
-GET_SET(int32_t, GetQueryInterval, SetQueryInterval, m.QueryInterval, m.QueryInterval = value)
-GET_SET(int32_t, GetQueryTimeout, SetQueryTimeout, m.QueryTimeout, m.QueryTimeout = value)
-GET_SET(int32_t, GetPreviewTimeout, SetPreviewTimeout, m.PreviewTimeout, m.PreviewTimeout = value)
+GET_SET_BOOL(GetProtocolEnabled, SetProtocolEnabled, protocolEnabled, setProtocolEnabled)
+GET_SET_BOOL(GetBroadcastFlag, SetBroadcastFlag, broadcastFlag, setBroadcastFlag)
+GET_SET(int32_t, GetFrameInterval, SetFrameInterval, m.frameInterval(), m.setFrameInterval(value))
+GET_SET(int32_t, GetQueryInterval, SetQueryInterval, m.queryInterval(), m.setQueryInterval(value))
+GET_SET(int32_t, GetQueryTimeout, SetQueryTimeout, m.queryTimeout(), m.setQueryTimeout(value))
+GET_SET(int32_t, GetPreviewTimeout, SetPreviewTimeout, m.previewTimeout(),
+        m.setPreviewTimeout(value))
 GET_SET(uint32_t, GetPortNum, SetPortNum, m.GetPortNum() & 0xFFFF,
         m.SetPortNum(int(value & 0xFFFF)))
 GET_SET(int32_t, GetBaudrate, SetBaudrate, m.serial().baudRate, m.SetBaudrate(value))
@@ -224,10 +221,11 @@ GET_SET(uint32_t, GetParity, SetParity, m.serial().parity, m.SetParity(int(value
 GET_SET(uint32_t, GetStopBits, SetStopBits, m.serial().stopBits, m.SetStopBits(int(value & 0xFF)))
 GET_SET(RtuBool, GetRtsCtsFlow, SetRtsCtsFlow, toBool(m.serial().rtsCtsFlow),
         m.SetRtsCtsFlow(value != 0))
-GET_SET_BOOL(GetIgnoreNullQuery, SetIgnoreNullQuery, IgnoreNullQuery)
-GET_SET(uint32_t, GetMode, SetMode, m.Mode, m.Mode = int(value & 0xFF))
-GET_SET_BOOL(GetEndCheck, SetEndCheck, EndCheck)
-GET_SET(uint32_t, GetAsciiOutput, SetAsciiOutput, m.AsciiOutput, m.AsciiOutput = int(value & 0xFF))
+GET_SET_BOOL(GetIgnoreNullQuery, SetIgnoreNullQuery, ignoreNullQuery, setIgnoreNullQuery)
+GET_SET(uint32_t, GetMode, SetMode, m.mode(), m.setMode(int(value & 0xFF)))
+GET_SET_BOOL(GetEndCheck, SetEndCheck, endCheck, setEndCheck)
+GET_SET(uint32_t, GetAsciiOutput, SetAsciiOutput, m.asciiOutput(),
+        m.setAsciiOutput(int(value & 0xFF)))
 GET_SET(uint32_t, GetProtocolVersion, SetProtocolVersion, m.GetProtocolVersion(),
         m.SetProtocolVersion(int(value & 0xFF)))
 
@@ -257,27 +255,27 @@ RTULINK_API RtuBool RTULINK_CALL GetLengthWE(RtuHandle handle, const char *text,
 RTULINK_API uint32_t RTULINK_CALL GetQueryData(RtuHandle handle, uint8_t *buffer)
 {
     return withHost(handle, uint32_t(0), [&](TZuModbusHost &, TZuModbus &m) {
-        return copyOut(m.FramedQuery, buffer, RTULINK_MAX_QUERY_DATA);
+        return copyOut(m.framedQuery(), buffer, RTULINK_MAX_QUERY_DATA);
     });
 }
 
 RTULINK_API uint32_t RTULINK_CALL GetResponseData(RtuHandle handle, uint8_t *buffer)
 {
     return withHost(handle, uint32_t(0), [&](TZuModbusHost &, TZuModbus &m) {
-        return copyOut(m.ReceiveBuffer, buffer, RTULINK_MAX_RESPONSE_DATA);
+        return copyOut(m.receiveBuffer(), buffer, RTULINK_MAX_RESPONSE_DATA);
     });
 }
 
 RTULINK_API uint32_t RTULINK_CALL GetResponseResult(RtuHandle handle)
 {
     return withHost(handle, uint32_t(0),
-                    [&](TZuModbusHost &, TZuModbus &m) { return uint32_t(m.ResponseResult); });
+                    [&](TZuModbusHost &, TZuModbus &m) { return uint32_t(m.responseResult()); });
 }
 
 RTULINK_API int32_t RTULINK_CALL GetExceptionCode(RtuHandle handle)
 {
     return withHost(handle, int32_t(0),
-                    [&](TZuModbusHost &, TZuModbus &m) { return int32_t(m.ExceptionCode); });
+                    [&](TZuModbusHost &, TZuModbus &m) { return int32_t(m.exceptionCode()); });
 }
 
 SET_CALLBACK(SetOnRecvData, TRxTxDataProc, OnRecvData)

@@ -1,9 +1,11 @@
 #include "precisetimer.h"
 
 #include <QSocketNotifier>
+#include <algorithm>
+#include <chrono>
+#include <climits>
 
 #ifdef Q_OS_LINUX
-#include <cstdint>
 #include <sys/timerfd.h>
 #include <time.h>
 #include <unistd.h>
@@ -11,7 +13,18 @@
 
 namespace rtulink {
 
-PreciseTimer::PreciseTimer(std::function<void()> onTimeout) : OnTimeout(std::move(onTimeout))
+namespace {
+
+// CLOCK_MONOTONIC on Linux, as the timerfd counts.
+int64_t monotonicNs()
+{
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+TimerGroup::TimerGroup()
 {
 #ifdef Q_OS_LINUX
     Fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
@@ -19,19 +32,15 @@ PreciseTimer::PreciseTimer(std::function<void()> onTimeout) : OnTimeout(std::mov
         Notifier = std::make_unique<QSocketNotifier>(Fd, QSocketNotifier::Read);
         connect(Notifier.get(), &QSocketNotifier::activated, this, [this] {
             uint64_t expirations = 0;
-            // Nothing to read: re-armed or stopped after it became readable.
+            // Nothing to read: re-armed or disarmed after it became readable.
             if (::read(Fd, &expirations, sizeof expirations) == sizeof expirations)
                 expired();
         });
-        return;
     }
 #endif
-    Fallback.setSingleShot(true);
-    Fallback.setTimerType(Qt::PreciseTimer);
-    connect(&Fallback, &QTimer::timeout, this, &PreciseTimer::expired);
 }
 
-PreciseTimer::~PreciseTimer()
+TimerGroup::~TimerGroup()
 {
     Notifier.reset();
 #ifdef Q_OS_LINUX
@@ -40,38 +49,92 @@ PreciseTimer::~PreciseTimer()
 #endif
 }
 
+void TimerGroup::remove(PreciseTimer *timer)
+{
+    Timers.erase(std::remove(Timers.begin(), Timers.end(), timer), Timers.end());
+}
+
+void TimerGroup::rearm()
+{
+#ifdef Q_OS_LINUX
+    int64_t earliest = 0;
+    for (const PreciseTimer *t : Timers) {
+        if (t->Active && (earliest == 0 || t->Deadline < earliest))
+            earliest = t->Deadline;
+    }
+    if (earliest == Armed)
+        return;
+    Armed = earliest;
+    // A zero value disarms; arming anew also clears an expiry not read yet.
+    itimerspec spec{};
+    spec.it_value.tv_sec = time_t(earliest / 1000000000);
+    spec.it_value.tv_nsec = long(earliest % 1000000000);
+    timerfd_settime(Fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+#endif
+}
+
+// Fires every timer that is due, earliest first; a timeout may start or stop timers itself.
+void TimerGroup::expired()
+{
+    Armed = 0; // a one-shot descriptor is disarmed once it has expired
+    for (;;) {
+        const int64_t now = monotonicNs();
+        PreciseTimer *due = nullptr;
+        for (PreciseTimer *t : Timers) {
+            if (t->Active && t->Deadline <= now && (!due || t->Deadline < due->Deadline))
+                due = t;
+        }
+        if (!due)
+            break;
+        due->expired();
+    }
+    rearm();
+}
+
+PreciseTimer::PreciseTimer(TimerGroup &group, std::function<void()> onTimeout)
+    : Group(group), OnTimeout(std::move(onTimeout))
+{
+    Group.add(this);
+    Fallback.setSingleShot(true);
+    Fallback.setTimerType(Qt::PreciseTimer);
+    connect(&Fallback, &QTimer::timeout, this, &PreciseTimer::expired);
+}
+
+PreciseTimer::~PreciseTimer()
+{
+    Group.remove(this);
+}
+
 void PreciseTimer::start(int ms)
 {
     Active = true;
     ms = qMax(ms, 0);
-#ifdef Q_OS_LINUX
-    if (Fd >= 0) {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const int64_t deadlineNs =
-            int64_t(now.tv_sec) * 1000000000 + now.tv_nsec + int64_t(ms) * 1000000 + 1;
-        itimerspec spec{};
-        spec.it_value.tv_sec = time_t(deadlineNs / 1000000000);
-        spec.it_value.tv_nsec = long(deadlineNs % 1000000000);
-        // Arming anew also clears an expiry not read yet.
-        timerfd_settime(Fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+    if (Group.hasFd()) {
+        Deadline = monotonicNs() + int64_t(ms) * 1000000 + 1;
+        Group.rearm();
         return;
     }
-#endif
     Fallback.start(ms);
+}
+
+// The group's descriptor is left as it is: a stop is mostly followed by a start, which arms
+// it anew; otherwise it expires once with nothing due and is disarmed then.
+void PreciseTimer::startAt(int64_t deadlineNs)
+{
+    if (!Group.hasFd())
+        return start(int(std::clamp<int64_t>((deadlineNs - monotonicNs()) / 1000000, 0, INT_MAX)));
+    Active = true;
+    Deadline = deadlineNs;
+    Group.rearm();
 }
 
 void PreciseTimer::stop()
 {
-    Active = false;
-#ifdef Q_OS_LINUX
-    if (Fd >= 0) {
-        const itimerspec disarm{};
-        timerfd_settime(Fd, 0, &disarm, nullptr);
+    if (!Active)
         return;
-    }
-#endif
-    Fallback.stop();
+    Active = false;
+    if (!Group.hasFd())
+        Fallback.stop();
 }
 
 void PreciseTimer::expired()

@@ -4,6 +4,11 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+#include <algorithm>
+
 namespace rtulink {
 
 QString resolveDevice(const QString &commName)
@@ -36,7 +41,7 @@ double localDays(qint64 msSinceEpoch)
     return double(epoch.daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-QtEngineIo::QtEngineIo()
+QtEngineIo::QtEngineIo(LineCounterReader counters) : LineErrors(std::move(counters))
 {
     connect(&Port, &QSerialPort::readyRead, this, &QtEngineIo::readAvailable);
     connect(&Port, &QSerialPort::errorOccurred, this, &QtEngineIo::portError);
@@ -60,11 +65,16 @@ bool QtEngineIo::openPort(const SerialSettings &settings)
     ++Opened;
     Port.clear();
     applySettings(settings);
+    LineErrors.start(int(Port.handle()));
     return true;
 }
 
+// Bytes not yet handed over go with the port.
 void QtEngineIo::closePort()
 {
+    PauseTimer.stop();
+    Pending.clear();
+    LineErrors.stop();
     Port.close();
     Port.clearError();
 }
@@ -73,6 +83,7 @@ void QtEngineIo::closePort()
 // refused setting is not a failure.
 void QtEngineIo::applySettings(const SerialSettings &s)
 {
+    ParityCheck = s.parityCheck;
     if (!Port.isOpen())
         return;
     static const QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::OddParity,
@@ -94,15 +105,27 @@ void QtEngineIo::applySettings(const SerialSettings &s)
     Port.clearError();
 }
 
+// Straight to the driver: through QSerialPort every write would arm and disarm its write
+// notifier, two more turns of the event loop per exchange. Only what the driver does not take
+// at once is queued in QSerialPort.
 bool QtEngineIo::write(const QByteArray &bytes)
 {
     if (!Port.isOpen() || bytes.isEmpty() || bytes.size() > 0xFFFF)
         return false;
-    if (Port.write(bytes) != bytes.size())
-        return false;
-    // Hand the bytes to the driver now rather than on the next turn of the event loop, which
-    // would add a wake-up and its latency to every exchange.
-    Port.flush();
+    qint64 done = 0;
+#ifdef Q_OS_UNIX
+    if (Port.bytesToWrite() == 0) {
+        const ssize_t n = ::write(int(Port.handle()), bytes.constData(), size_t(bytes.size()));
+        if (n > 0)
+            done = n;
+    }
+#endif
+    if (done < bytes.size()) {
+        const qint64 rest = bytes.size() - done;
+        if (Port.write(bytes.constData() + done, rest) != rest)
+            return false;
+        Port.flush();
+    }
     return true;
 }
 
@@ -127,6 +150,11 @@ uint32_t QtEngineIo::modemStatus()
 void QtEngineIo::startStepTimer(int ms)
 {
     StepTimer.start(ms);
+}
+
+void QtEngineIo::startStepTimerAt(qint64 monotonicUs)
+{
+    StepTimer.startAt(monotonicUs * 1000);
 }
 
 void QtEngineIo::stopStepTimer()
@@ -154,6 +182,12 @@ qint64 QtEngineIo::now() const
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+qint64 QtEngineIo::monotonicUs() const
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 void QtEngineIo::blockFor(int ms)
 {
     QThread::msleep(ms);
@@ -161,17 +195,77 @@ void QtEngineIo::blockFor(int ms)
 
 void QtEngineIo::readAvailable()
 {
-    while (Port.isOpen() && Port.bytesAvailable() > 0) {
-        const QByteArray block = Port.read(TZuPolling::MaxReceiveBlock);
-        if (block.isEmpty())
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    // The line paused since the last read: the bytes before are a block of their own.
+    if (!Pending.isEmpty() && now - LastRead > milliseconds(PauseMs))
+        deliverPending();
+    while (Port.isOpen()) {
+        const qint64 available = Port.bytesAvailable();
+        if (available <= 0)
             break;
-        Engine->CommReceiveData(block);
+        const qsizetype held = Pending.size();
+        const qsizetype take =
+            qsizetype(std::min<qint64>(available, TZuPolling::MaxReceiveBlock - held));
+        Pending.resize(held + take);
+        const qint64 got = Port.read(Pending.data() + held, take);
+        Pending.resize(held + qsizetype(std::max<qint64>(got, 0)));
+        if (got <= 0)
+            break;
+        if (Pending.size() >= TZuPolling::MaxReceiveBlock)
+            deliverPending();
     }
+    if (Pending.isEmpty())
+        return;
+    LastRead = now;
+    if (Engine->CompletesAnswer(Pending)) {
+        deliverPending();
+        return;
+    }
+    // While an answer is awaited, a block that does not complete it is handed over when the
+    // next bytes come after the pause, or at the end of the exchange: a wake-up of its own
+    // would cost more than it gives. Otherwise the pause timer ends it; armed once per block,
+    // when it expires it looks when the line was last heard.
+    if (!Engine->AnswerAwaited() && !PauseTimer.isActive())
+        PauseTimer.start(PauseMs);
 }
 
-// Qt reports no parity, framing or overrun errors. A device that went away (a USB adapter
-// pulled, the far end of a pty closed) keeps signalling a read error: the serial object stops
-// reading it, while the engine goes on as with a silent line until the caller closes the port.
+// The block ends once the line has been quiet for more than PauseMs since the last read.
+void QtEngineIo::pauseTimerExpired()
+{
+    using namespace std::chrono;
+    const auto quiet = steady_clock::now() - LastRead;
+    if (quiet < milliseconds(PauseMs)) {
+        const auto rest =
+            duration_cast<milliseconds>(milliseconds(PauseMs) - quiet + microseconds(999));
+        PauseTimer.start(std::max(1, int(rest.count())));
+        return;
+    }
+    deliverPending();
+}
+
+void QtEngineIo::deliverPending()
+{
+    PauseTimer.stop();
+    if (Pending.isEmpty())
+        return;
+    QByteArray block;
+    block.swap(Pending);
+    const uint32_t errors = LineErrors.errorsSinceLastLook(ParityCheck);
+    if (errors != 0)
+        Engine->CommReceiveError(errors);
+    Engine->CommReceiveData(block);
+}
+
+void QtEngineIo::flushReceived()
+{
+    deliverPending();
+}
+
+// Qt reports no parity, framing or overrun errors (the kernel's counters give them). A device that
+// went away (a USB adapter pulled, the far end of a pty closed) keeps signalling a read error: the
+// serial object stops reading it, while the engine goes on as with a silent line until the caller
+// closes the port.
 void QtEngineIo::portError(QSerialPort::SerialPortError error)
 {
     if (!Port.isOpen() || (error != QSerialPort::ReadError && error != QSerialPort::ResourceError))

@@ -1,11 +1,13 @@
 #include "zupolling.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace rtulink {
 
 namespace {
 const QString devicePrefix = QStringLiteral("\\\\.\\COM");
+constexpr uint8_t NullQueryByte = 0;
 } // namespace
 
 TZuPolling::TZuPolling(std::unique_ptr<EngineIo> io) : Io(std::move(io))
@@ -89,8 +91,11 @@ void TZuPolling::TerminateQuery()
     Io->stopGapTimer();
 }
 
+// Bytes received before the write are handed over first, then discarded with the buffer.
 bool TZuPolling::WriteFrame(const QByteArray &bytes)
 {
+    if (PortOpen)
+        Io->flushReceived();
     if (!PortOpen)
         return false;
     ReceiveBuffer.clear();
@@ -107,11 +112,14 @@ uint32_t TZuPolling::ModemStatus()
 
 void TZuPolling::SendNextQuery()
 {
+    Io->flushReceived(); // a block still being joined belongs before the send
+    if (!Querying)
+        return;
     ReceiveBuffer.clear();
     ResponseComplete = false;
     BroadcastFlag = false;
-    NoResponse = false;
     AwaitingResponse = true;
+    CheckDeadlineUs = 0;
     FrameStart = 0;
     const quint64 generation = ++Generation;
 
@@ -128,8 +136,8 @@ void TZuPolling::SendNextQuery()
 
     SendDataTime = Io->now();
     Step = stQueryWritten;
-    CalcSilentInterval();
-    CalcTxTime();
+    SilentInterval = CalcSilentInterval();
+    TxTime = CalcTxTime();
     InExchange = true;
     PollTimerTick();
 }
@@ -143,27 +151,38 @@ void TZuPolling::PollTimerTick()
     actOnStep();
 }
 
-// Runs the steps that pass on without waiting, until one arms the step timer.
+qint64 TZuPolling::gap() const
+{
+    return std::max(SilentInterval, FrameInterval);
+}
+
+// Runs the steps that pass on without waiting, until one arms the step timer. The sums are
+// taken in 64 bits: settings may lie anywhere in the int range.
 void TZuPolling::actOnStep()
 {
-    const int gap = std::max(SilentInterval, FrameInterval);
-    const int interval = std::max(TxTime + gap, QueryInterval);
+    const qint64 interval = std::max<qint64>(TxTime + gap(), QueryInterval);
     for (;;) {
         switch (Step) {
-        case stTransmitWait:
-            if (TxTime > 0)
-                return waitStep(TxTime);
+        case stTransmitWait: {
+            const qint64 check = std::max<qint64>(TxTime, qint64(QueryInterval) - gap());
+            if (check <= 0) {
+                Step = stCompletionCheck;
+                break;
+            }
+            // Nothing to wait for (the answer is complete, nothing was written): the check
+            // can only finish, so the wait runs to the end of the finishing step.
+            if (ResponseComplete || FramedQuery.isEmpty()) {
+                Step = stFinishing;
+                return waitStep(check + 1);
+            }
+            const qint64 window = QueryTimeout - interval;
+            if (ProtocolEnabled && window > 0 && !BroadcastFlag) {
+                CheckDeadlineUs = Io->monotonicUs() + check * 1000;
+                Step = stAnswerWindow;
+                return waitStep(check + window);
+            }
             Step = stIntervalWait;
-            break;
-        case stTransmitWait + 1:
-            Step = stIntervalWait;
-            break;
-        case stIntervalWait: {
-            const int w = QueryInterval - (TxTime + gap);
-            if (w > 0)
-                return waitStep(w);
-            Step = stCompletionCheck;
-            break;
+            return waitStep(check);
         }
         case stCompletionCheck:
             if (ResponseComplete || BroadcastFlag || FramedQuery.isEmpty())
@@ -171,7 +190,7 @@ void TZuPolling::actOnStep()
             Step = stAnswerWindow;
             break;
         case stAnswerWindow: {
-            const int w = QueryTimeout - interval;
+            const qint64 w = QueryTimeout - interval;
             if (w > 0)
                 return waitStep(w);
             return finish();
@@ -179,6 +198,7 @@ void TZuPolling::actOnStep()
         case stWindowClosed:
             return finish();
         case stJudged:
+            Io->flushReceived(); // bytes still being joined are part of the answer
             InExchange = false;
             AwaitingResponse = false;
             return QueryDone();
@@ -188,9 +208,10 @@ void TZuPolling::actOnStep()
     }
 }
 
-void TZuPolling::waitStep(int ms)
+// A wait never exceeds the timer's range; longer ones are cut to it (about 24 days).
+void TZuPolling::waitStep(qint64 ms)
 {
-    Io->startStepTimer(ms);
+    Io->startStepTimer(int(std::min<qint64>(ms, INT_MAX)));
 }
 
 void TZuPolling::finish()
@@ -209,9 +230,9 @@ void TZuPolling::QueryDone()
     if (generation != Generation || !Querying)
         return;
     if (Continuous) {
-        const int gap = std::max(SilentInterval, FrameInterval);
-        if (gap > 0)
-            Io->startGapTimer(gap);
+        const qint64 g = gap();
+        if (g > 0)
+            Io->startGapTimer(int(g));
         else
             SendNextQuery();
         return;
@@ -234,21 +255,54 @@ void TZuPolling::CommReceiveData(const QByteArray &block)
     DoRecvData(block);
 
     const qsizetype before = ReceiveBuffer.size();
-    ReceiveBuffer.append(block.left(std::max<qsizetype>(0, MaxReceiveBuffer - before)));
+    ReceiveBuffer.append(block.left(std::max<qsizetype>(0, ReceiveCapacity() - before)));
     if (AwaitingResponse && ProtocolEnabled) {
         if (FrameStart == 0) {
             const qsizetype at = block.indexOf(char(FrameStartChar));
             if (at >= 0)
-                FrameStart = int(before + at + 1);
+                FrameStart = int(std::min<qsizetype>(before + at + 1, INT_MAX));
         }
-        CheckResponseComplete();
+        if (CheckResponseComplete())
+            ResponseComplete = true;
     }
-    if ((ResponseComplete || !ProtocolEnabled) && Io->stepTimerActive() && Step == stAnswerWindow)
+    if ((ResponseComplete || !ProtocolEnabled) && Io->stepTimerActive() && Step == stAnswerWindow) {
+        // Complete before the completion check: the exchange finishes there, as if the check
+        // had come (the check itself would only finish it).
+        const qint64 check = CheckDeadlineUs;
+        CheckDeadlineUs = 0;
+        if (ResponseComplete && check > Io->monotonicUs()) {
+            Step = stFinishing;
+            Io->startStepTimerAt(check + 1000);
+            return;
+        }
         PollTimerTick();
+    }
+}
+
+void TZuPolling::setBroadcastFlag(bool on)
+{
+    BroadcastFlag = on;
+    if (on)
+        broadcastFlagSet();
+}
+
+void TZuPolling::broadcastFlagSet()
+{
+    const qint64 check = CheckDeadlineUs;
+    if (Step != stAnswerWindow || !Io->stepTimerActive() || check <= Io->monotonicUs())
+        return;
+    CheckDeadlineUs = 0;
+    Step = stFinishing;
+    Io->startStepTimerAt(check + 1000);
 }
 
 void TZuPolling::CommReceiveError(uint32_t)
 {
+}
+
+bool TZuPolling::CompletesAnswer(const QByteArray &) const
+{
+    return false;
 }
 
 void TZuPolling::SetPortNum(int n)

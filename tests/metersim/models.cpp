@@ -4,6 +4,7 @@
 #include "orvex7100_demand.h"
 #include "orvex7100_deviceinformation.h"
 #include "orvex7100_realtime.h"
+#include "orvex7100_tou.h"
 #include "orvex7200.h"
 
 namespace metersim {
@@ -54,6 +55,7 @@ const PageRow pageRows[] = {
     {loadDeviceInformation, deviceInformationHook},
     {loadDemand, nullptr},
     {loadRealTime, realTimeHook},
+    {loadTimeOfUse, timeOfUseHook},
 };
 
 int pageHooks(RegisterMap &map, const std::uint8_t *frame, std::size_t size)

@@ -27,6 +27,8 @@ private slots:
     void answers();
     void writesChangeTheMap_data();
     void writesChangeTheMap();
+    void timeOfUseBlocks_data();
+    void timeOfUseBlocks();
     void foreignAddressIsLoggedNotAnswered();
     void slavesKeepTheirOwnMaps();
     void faults_data();
@@ -112,6 +114,68 @@ void tst_MeterSim::writesChangeTheMap()
     QFETCH(QString, value);
     Rig rig;
     QVERIFY(rig.open({"--set", "hr:0x10=0", "--set", "hr:0x11=0", "--set", "coil:3=0"}));
+    QCOMPARE(rig.exchange(request, answer.size() + 2), withCrc(answer));
+    QCOMPARE(rig.sim.command(get), value);
+}
+
+void tst_MeterSim::timeOfUseBlocks_data()
+{
+    QTest::addColumn<QStringList>("setup"); // control commands before the request
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("get");
+    QTest::addColumn<QString>("value");
+
+    const QByteArray paramsRead = hex("01030402000C");
+    const QByteArray defaults = hex("0103180002000200040004003E0002000300010000000100000001");
+    QTest::newRow("parameter block") << QStringList{} << paramsRead << defaults << "get hr 0x0402"
+                                     << "VALUE 2";
+    QTest::newRow("error words") << QStringList{"set hr 0x0400 0x81 0x100"} << hex("010304000002")
+                                 << hex("01030400810100") << "get hr 0x0400 2"
+                                 << "VALUE 129 256";
+    QTest::newRow("dst block first words")
+        << QStringList{} << hex("010303500002") << hex("01030400010001") << "get hr 0x0352"
+        << "VALUE 3";
+    QTest::newRow("season write") << QStringList{} << hex("01100420000306000C00190003")
+                                  << hex("011004200003") << "get hr 0x0420 3"
+                                  << "VALUE 12 25 3";
+    QTest::newRow("restore puts the plan back")
+        << QStringList{"set hr 0x0402 9 9"} << hex("0110040E000102000A") << hex("0110040E0001")
+        << "get hr 0x0402 2"
+        << "VALUE 2 2";
+    QTest::newRow("other value does not restore")
+        << QStringList{"set hr 0x0402 9"} << hex("0106040E0001") << hex("0106040E0001")
+        << "get hr 0x0402"
+        << "VALUE 9";
+    QTest::newRow("sealed with options refuses TOU")
+        << QStringList{"set hr 0x0107 10", "set hr 0x020F 1"} << hex("010604020005")
+        << hex("018602") << "get hr 0x0402"
+        << "VALUE 2";
+    QTest::newRow("sealed with options refuses DST")
+        << QStringList{"set hr 0x0107 10", "set hr 0x020F 1"} << hex("010603500000")
+        << hex("018602") << "get hr 0x0350"
+        << "VALUE 1";
+    QTest::newRow("sealed without options writes")
+        << QStringList{"set hr 0x0107 10", "set hr 0x020F 0"} << hex("010603500000")
+        << hex("010603500000") << "get hr 0x0350"
+        << "VALUE 0";
+    QTest::newRow("options without seal write")
+        << QStringList{"set hr 0x0107 11", "set hr 0x020F 1"} << hex("010604020005")
+        << hex("010604020005") << "get hr 0x0402"
+        << "VALUE 5";
+}
+
+void tst_MeterSim::timeOfUseBlocks()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, get);
+    QFETCH(QString, value);
+    Rig rig;
+    QVERIFY(rig.open({"--model", "7103"}));
+    for (const QString &command : std::as_const(setup))
+        QCOMPARE(rig.sim.command(command), QStringLiteral("OK"));
     QCOMPARE(rig.exchange(request, answer.size() + 2), withCrc(answer));
     QCOMPARE(rig.sim.command(get), value);
 }

@@ -4,6 +4,7 @@
 #include "zumodbus.h"
 
 #include <QTest>
+#include <climits>
 
 using namespace rtulink;
 
@@ -44,6 +45,7 @@ public:
         stepWaits << ms;
         stepActive = true;
     }
+    void startStepTimerAt(qint64 us) override { startStepTimer(int((us - clockUs + 999) / 1000)); }
     void stopStepTimer() override { stepActive = false; }
     bool stepTimerActive() const override { return stepActive; }
     void startGapTimer(int ms) override
@@ -53,7 +55,10 @@ public:
     }
     void stopGapTimer() override { gapActive = false; }
     qint64 now() const override { return 1700000000000; }
+    qint64 monotonicUs() const override { return clockUs; }
+    qint64 clockUs = 0; // moved on by the test only
     void blockFor(int) override {}
+    void flushReceived() override {}
 
     // Lets the armed timer fire; false when none is armed.
     bool fireStep()
@@ -131,17 +136,17 @@ struct Rig
     {
         modbus.setEvents(&events);
         modbus.SetBaudrate(baud);
-        modbus.QueryInterval = interval;
-        modbus.QueryTimeout = timeout;
-        modbus.FrameInterval = frameInterval;
+        modbus.setQueryInterval(interval);
+        modbus.setQueryTimeout(timeout);
+        modbus.setFrameInterval(frameInterval);
         modbus.OpenPort();
     }
     // Fires the step timer until the exchange under way has been judged.
     void runExchange()
     {
         const qsizetype judged = events.log.count(QStringLiteral("AfterResponse"));
-        for (int guard = 0; guard < 20 && events.log.count(QStringLiteral("AfterResponse")) == judged;
-             ++guard) {
+        for (int guard = 0;
+             guard < 20 && events.log.count(QStringLiteral("AfterResponse")) == judged; ++guard) {
             if (!io->fireStep())
                 break;
         }
@@ -157,6 +162,8 @@ private slots:
     void timeline_data();
     void timeline();
     void completeAnswerEndsWindowEarly();
+    void answerBeforeCheckWaitsForCheck();
+    void broadcastFlagSetBeforeCheck();
     void silentIntervalAndTxTime_data();
     void silentIntervalAndTxTime();
     void callbackOrder();
@@ -167,10 +174,12 @@ private slots:
     void pauseEndsWithoutFinish();
     void terminateDuringGapSendsNothing();
     void stopQueryInsideCallbackEndsCycle();
+    void startQueryFromQueryFinish();
     void startQueryRequiresOpenPort();
     void startQueryWhileRunningOnlyChangesFlags();
     void bytesOutsideExchangeAreKeptUntilNextSend();
     void receiveBufferIsBounded();
+    void largeAnswerJudgedWhole();
     void receiveErrorMarksFrameBad();
     void protocolDisabledFirstBlockEndsWindow();
     void setPortNumClosesOnChange();
@@ -187,24 +196,37 @@ void TestEngine::timeline_data()
     QTest::addColumn<QList<int>>("waits");
     QTest::addColumn<QList<int>>("gap");
 
-    // 8-byte request at 19200: TxTime 7, SilentInterval 2.
-    QTest::newRow("19200 answered") << 19200 << 200 << 3000 << 0 << true << QList<int>{7, 191, 1}
-                                    << QList<int>{2};
+    // 8-byte request at 19200: TxTime 7, SilentInterval 2; completion check 198 ms after the
+    // send, answer window until 2998 ms. The answer comes at once, before the check: the
+    // step timer first waits for the window's end, then for the check and its finishing 1 ms.
+    QTest::newRow("19200 answered")
+        << 19200 << 200 << 3000 << 0 << true << QList<int>{2998, 199} << QList<int>{2};
     QTest::newRow("19200 no answer")
-        << 19200 << 200 << 3000 << 0 << false << QList<int>{7, 191, 2800, 1} << QList<int>{2};
+        << 19200 << 200 << 3000 << 0 << false << QList<int>{2998, 1} << QList<int>{2};
     QTest::newRow("9600 no answer")
-        << 9600 << 200 << 3000 << 0 << false << QList<int>{13, 183, 2800, 1} << QList<int>{4};
+        << 9600 << 200 << 3000 << 0 << false << QList<int>{2996, 1} << QList<int>{4};
     QTest::newRow("frame interval wins")
-        << 19200 << 200 << 3000 << 10 << false << QList<int>{7, 183, 2800, 1} << QList<int>{10};
+        << 19200 << 200 << 3000 << 10 << false << QList<int>{2990, 1} << QList<int>{10};
     QTest::newRow("interval shorter than transmit")
-        << 19200 << 5 << 3000 << 0 << false << QList<int>{7, 2991, 1} << QList<int>{2};
+        << 19200 << 5 << 3000 << 0 << false << QList<int>{2998, 1} << QList<int>{2};
+    QTest::newRow("interval shorter than transmit, answered")
+        << 19200 << 5 << 3000 << 0 << true << QList<int>{2998, 8} << QList<int>{2};
     QTest::newRow("timeout within interval")
-        << 19200 << 200 << 200 << 0 << false << QList<int>{7, 191, 1} << QList<int>{2};
-    // Without a gap the next exchange starts at once, with its own transmit wait.
-    QTest::newRow("115200 no gap") << 115200 << 20 << 3000 << 0 << true << QList<int>{1, 19, 1, 1}
-                                   << QList<int>{};
-    QTest::newRow("interval 0") << 19200 << 0 << 3000 << 0 << true << QList<int>{7, 1}
+        << 19200 << 200 << 200 << 0 << false << QList<int>{198, 1} << QList<int>{2};
+    // Without a gap the next exchange starts at once, with its own wait.
+    QTest::newRow("115200 no gap")
+        << 115200 << 20 << 3000 << 0 << true << QList<int>{3000, 21, 3000} << QList<int>{};
+    QTest::newRow("interval 0") << 19200 << 0 << 3000 << 0 << true << QList<int>{2998, 8}
                                 << QList<int>{2};
+    // Settings at the ends of the int range: the sums must neither wrap nor overflow.
+    QTest::newRow("interval INT_MAX")
+        << 19200 << INT_MAX << INT_MAX << 0 << false << QList<int>{INT_MAX - 2, 1} << QList<int>{2};
+    QTest::newRow("frame interval INT_MAX")
+        << 19200 << 200 << 3000 << INT_MAX << false << QList<int>{7, 1} << QList<int>{INT_MAX};
+    QTest::newRow("all INT_MIN") << 19200 << INT_MIN << INT_MIN << INT_MIN << false
+                                 << QList<int>{7, 1} << QList<int>{2};
+    QTest::newRow("interval INT_MIN, timeout INT_MAX")
+        << 19200 << INT_MIN << INT_MAX << 0 << false << QList<int>{INT_MAX - 2, 1} << QList<int>{2};
 }
 
 void TestEngine::timeline()
@@ -227,7 +249,7 @@ void TestEngine::timeline()
 
     QCOMPARE(rig.io->stepWaits, waits);
     QCOMPARE(rig.io->gapWaits, gap);
-    QCOMPARE(rig.modbus.ResponseResult, answered ? int(rrOk) : int(rrNoResponse));
+    QCOMPARE(rig.modbus.responseResult(), answered ? int(rrOk) : int(rrNoResponse));
     // The next query follows after the gap (at once when there is none).
     if (!gap.isEmpty())
         QVERIFY(rig.io->fireGap());
@@ -239,17 +261,44 @@ void TestEngine::completeAnswerEndsWindowEarly()
     Rig rig(19200, 200, 3000);
     rig.events.texts = {read2};
     rig.modbus.StartQuery(false);
-    QVERIFY(rig.io->fireStep()); // transmit wait over
-    QVERIFY(rig.io->fireStep()); // completion check: nothing yet, window opens
-    QCOMPARE(rig.io->stepWaits, (QList<int>{7, 191, 2800}));
+    QCOMPARE(rig.io->stepWaits, (QList<int>{2998})); // up to the window's end at once
+    rig.io->clockUs = 250000;                        // inside the answer window
     // A split answer: the first part does not complete it, the second ends the window.
     rig.modbus.CommReceiveData(answer2.left(4));
-    QCOMPARE(rig.io->stepWaits.size(), 3);
+    QCOMPARE(rig.io->stepWaits.size(), 1);
     rig.modbus.CommReceiveData(answer2.mid(4));
-    QCOMPARE(rig.io->stepWaits, (QList<int>{7, 191, 2800, 1}));
+    QCOMPARE(rig.io->stepWaits, (QList<int>{2998, 1}));
     QVERIFY(rig.io->fireStep());
-    QCOMPARE(rig.modbus.ResponseResult, int(rrOk));
+    QCOMPARE(rig.modbus.responseResult(), int(rrOk));
     QVERIFY(rig.events.log.contains("Answer 1 0 10,11"));
+}
+
+// An answer complete 50.5 ms after the send is judged 1 ms after the completion check, which
+// comes 198 ms after the send.
+void TestEngine::answerBeforeCheckWaitsForCheck()
+{
+    Rig rig(19200, 200, 3000);
+    rig.events.texts = {read2};
+    rig.modbus.StartQuery(false);
+    rig.io->clockUs = 50500;
+    rig.modbus.CommReceiveData(answer2);
+    QCOMPARE(rig.io->stepWaits, (QList<int>{2998, 149})); // the check and its finishing 1 ms
+    QVERIFY(!rig.events.log.contains("AfterResponse"));
+    QVERIFY(rig.io->fireStep());
+    QCOMPARE(rig.modbus.responseResult(), int(rrOk));
+}
+
+// A broadcast flag set from outside while the check is still to come: the check finishes.
+void TestEngine::broadcastFlagSetBeforeCheck()
+{
+    Rig rig(19200, 200, 3000);
+    rig.events.texts = {read2};
+    rig.modbus.StartQuery(false);
+    rig.io->clockUs = 10000;
+    rig.modbus.setBroadcastFlag(true);
+    QCOMPARE(rig.io->stepWaits, (QList<int>{2998, 189}));
+    QVERIFY(rig.io->fireStep());
+    QCOMPARE(rig.events.log.mid(2), (QStringList{"AfterResponse", "QueryFinish"}));
 }
 
 void TestEngine::silentIntervalAndTxTime_data()
@@ -260,6 +309,8 @@ void TestEngine::silentIntervalAndTxTime_data()
     QTest::addColumn<int>("silent");
     QTest::addColumn<int>("tx");
     QTest::newRow("9600") << 9600 << 0 << 1 << 4 << 13;
+    // 11 bits per character: 10 would give 7 here.
+    QTest::newRow("4800") << 4800 << 0 << 1 << 8 << 26;
     QTest::newRow("19200") << 19200 << 0 << 1 << 2 << 7;
     QTest::newRow("38400") << 38400 << 0 << 1 << 1 << 3;
     QTest::newRow("115200") << 115200 << 0 << 1 << 0 << 1;
@@ -276,12 +327,12 @@ void TestEngine::silentIntervalAndTxTime()
     QFETCH(int, silent);
     QFETCH(int, tx);
     Rig rig(baud, 1000, 3000);
-    rig.modbus.Mode = mode;
+    rig.modbus.setMode(mode);
     rig.modbus.SetProtocolVersion(version);
     rig.events.texts = {"01,03,00,00,00,01"};
     rig.modbus.StartQuery(false);
-    QCOMPARE(rig.modbus.SilentInterval, silent);
-    QCOMPARE(rig.modbus.TxTime, tx);
+    QCOMPARE(rig.modbus.silentInterval(), silent);
+    QCOMPARE(rig.modbus.txTime(), tx);
 }
 
 void TestEngine::callbackOrder()
@@ -301,15 +352,14 @@ void TestEngine::callbackOrder()
 void TestEngine::nullQueryIgnored()
 {
     Rig rig(19200, 200, 3000);
-    rig.modbus.IgnoreNullQuery = true;
+    rig.modbus.setIgnoreNullQuery(true);
     rig.events.texts = {"00"};
     rig.modbus.StartQuery(false);
     QVERIFY(rig.io->written.isEmpty());
-    QVERIFY(rig.modbus.FramedQuery.isEmpty());
+    QVERIFY(rig.modbus.framedQuery().isEmpty());
     rig.runExchange();
     QCOMPARE(rig.events.log, (QStringList{"QueryData", "AfterResponse", "QueryFinish"}));
-    QCOMPARE(rig.io->stepWaits.last(), 1);
-    QVERIFY(!rig.io->stepWaits.contains(2800)); // no answer window
+    QCOMPARE(rig.io->stepWaits, (QList<int>{199})); // no answer window: judged 1 ms after the check
 }
 
 void TestEngine::nullQueryWrittenWaitsWindow()
@@ -319,8 +369,8 @@ void TestEngine::nullQueryWrittenWaitsWindow()
     rig.modbus.StartQuery(false);
     QCOMPARE(rig.io->written, (QList<QByteArray>{QByteArray(1, '\0')}));
     rig.runExchange();
-    QVERIFY(rig.io->stepWaits.contains(2800));
-    QCOMPARE(rig.modbus.ResponseResult, int(rrOk)); // nothing expected, nothing judged
+    QVERIFY(rig.io->stepWaits.contains(2998));
+    QCOMPARE(rig.modbus.responseResult(), int(rrOk)); // nothing expected, nothing judged
 }
 
 void TestEngine::emptyTextRepeatsPreviousFrame()
@@ -342,7 +392,7 @@ void TestEngine::singleExchangeFinishes()
     rig.modbus.CommReceiveData(answer2);
     rig.runExchange();
     QCOMPARE(rig.events.log.last(), QStringLiteral("QueryFinish"));
-    QVERIFY(!rig.modbus.Querying);
+    QVERIFY(!rig.modbus.querying());
     QVERIFY(!rig.io->gapActive);
 }
 
@@ -353,8 +403,8 @@ void TestEngine::pauseEndsWithoutFinish()
     rig.modbus.StartQuery(true);
     rig.modbus.PauseQuery();
     rig.runExchange();
-    QVERIFY(!rig.modbus.Querying);
-    QVERIFY(rig.modbus.Paused);
+    QVERIFY(!rig.modbus.querying());
+    QVERIFY(rig.modbus.paused());
     QVERIFY(!rig.events.log.contains("QueryFinish"));
     QVERIFY(!rig.io->gapActive);
 }
@@ -388,6 +438,23 @@ void TestEngine::stopQueryInsideCallbackEndsCycle()
     QVERIFY(!rig.io->gapActive);
 }
 
+// The cycle no longer counts as running when QueryFinish is raised, so a new one can start.
+void TestEngine::startQueryFromQueryFinish()
+{
+    Rig rig(19200, 200, 3000);
+    rig.events.texts = {read2, read2};
+    bool restarted = false;
+    rig.events.hook = [&](const QString &what) {
+        if (what == "QueryFinish" && !restarted)
+            restarted = rig.modbus.StartQuery(false);
+    };
+    rig.modbus.StartQuery(false);
+    rig.runExchange();
+    QVERIFY(restarted);
+    QVERIFY(rig.modbus.querying());
+    QCOMPARE(rig.io->written.size(), 2);
+}
+
 void TestEngine::startQueryRequiresOpenPort()
 {
     Rig rig(19200, 200, 3000);
@@ -404,18 +471,18 @@ void TestEngine::startQueryWhileRunningOnlyChangesFlags()
     const QStringList before = rig.events.log;
     QVERIFY(rig.modbus.StartQuery(true));
     QCOMPARE(rig.events.log, before);
-    QVERIFY(rig.modbus.Continuous);
+    QVERIFY(rig.modbus.continuous());
 }
 
 void TestEngine::bytesOutsideExchangeAreKeptUntilNextSend()
 {
     Rig rig(19200, 200, 3000);
     rig.modbus.CommReceiveData("xyz");
-    QCOMPARE(rig.modbus.ReceiveBuffer, QByteArray("xyz"));
+    QCOMPARE(rig.modbus.receiveBuffer(), QByteArray("xyz"));
     QVERIFY(rig.events.log.contains("RecvData 78 79 7a"));
     rig.events.texts = {read2};
     rig.modbus.StartQuery(false);
-    QVERIFY(rig.modbus.ReceiveBuffer.isEmpty());
+    QVERIFY(rig.modbus.receiveBuffer().isEmpty());
 }
 
 void TestEngine::receiveBufferIsBounded()
@@ -426,9 +493,31 @@ void TestEngine::receiveBufferIsBounded()
     const QByteArray block(TZuPolling::MaxReceiveBlock, '\x55');
     for (int i = 0; i < 10; ++i)
         rig.modbus.CommReceiveData(block);
-    QCOMPARE(rig.modbus.ReceiveBuffer.size(), TZuPolling::MaxReceiveBuffer);
+    // Room for the answer and as much noise again as GetResponseData copies.
+    QCOMPARE(rig.modbus.receiveBuffer().size(), 9 + RTULINK_MAX_RESPONSE_DATA);
     rig.runExchange();
-    QCOMPARE(rig.modbus.ResponseResult, int(rrBadFrame));
+    QCOMPARE(rig.modbus.responseResult(), int(rrBadFrame));
+}
+
+// Old rules allow 0x83 answers of up to 65534 bytes: 5000 registers give 10008 with the CRC.
+void TestEngine::largeAnswerJudgedWhole()
+{
+    Rig rig(19200, 200, 3000);
+    rig.modbus.SetProtocolVersion(pvOldFormat);
+    rig.events.texts = {"01,83,00,00,13,88"};
+    rig.modbus.StartQuery(false);
+    QCOMPARE(rig.modbus.responseLength(), 10008);
+    QByteArray frame = QByteArray::fromHex("018300002710");
+    for (int i = 0; i < 5000; ++i) {
+        frame.append(char(i >> 8));
+        frame.append(char(i & 0xFF));
+    }
+    const QByteArray answer = QByteArray("\x7f\x7f") + withCrc(frame);
+    for (qsizetype at = 0; at < answer.size(); at += TZuPolling::MaxReceiveBlock)
+        rig.modbus.CommReceiveData(answer.mid(at, TZuPolling::MaxReceiveBlock));
+    QCOMPARE(rig.modbus.receiveBuffer(), answer);
+    rig.runExchange();
+    QCOMPARE(rig.modbus.responseResult(), int(rrOk));
 }
 
 void TestEngine::receiveErrorMarksFrameBad()
@@ -439,13 +528,13 @@ void TestEngine::receiveErrorMarksFrameBad()
     rig.modbus.CommReceiveError(ceRxParity);
     rig.modbus.CommReceiveData(answer2);
     rig.runExchange();
-    QCOMPARE(rig.modbus.ResponseResult, int(rrBadFrame));
+    QCOMPARE(rig.modbus.responseResult(), int(rrBadFrame));
 }
 
 void TestEngine::protocolDisabledFirstBlockEndsWindow()
 {
     Rig rig(19200, 200, 3000);
-    rig.modbus.ProtocolEnabled = false;
+    rig.modbus.setProtocolEnabled(false);
     rig.events.texts = {"ABC"};
     rig.modbus.StartQuery(false);
     QCOMPARE(rig.io->written, (QList<QByteArray>{"ABC"}));
@@ -463,11 +552,11 @@ void TestEngine::setPortNumClosesOnChange()
     Rig rig(19200, 200, 3000);
     QCOMPARE(rig.modbus.GetPortNum(), 0);
     rig.modbus.SetPortNum(3);
-    QVERIFY(!rig.modbus.PortOpen);
+    QVERIFY(!rig.modbus.portOpen());
     QCOMPARE(rig.modbus.GetPortNum(), 3);
     QVERIFY(rig.modbus.OpenPort());
     rig.modbus.SetPortNum(3);
-    QVERIFY(rig.modbus.PortOpen);
+    QVERIFY(rig.modbus.portOpen());
 }
 
 QTEST_APPLESS_MAIN(TestEngine)

@@ -4,15 +4,19 @@
 #include "rtulinkapi.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <chrono>
+#include <thread>
 
 namespace {
 
 QByteArray withCrc(RtulinkApi &api, QByteArray frame)
 {
-    const int crc = api.GetCRC16(reinterpret_cast<const uint8_t *>(frame.constData()),
-                                 int32_t(frame.size()));
+    const int crc =
+        api.GetCRC16(reinterpret_cast<const uint8_t *>(frame.constData()), int32_t(frame.size()));
     frame.append(char(crc >> 8));
     frame.append(char(crc & 0xFF));
     return frame;
@@ -43,6 +47,7 @@ class TestExports : public QObject
         }
         ~Master()
         {
+            joinWriter();
             CallbackLog::detach(h);
             api.DestroyObject(h);
         }
@@ -58,6 +63,28 @@ class TestExports : public QObject
             }
             return true;
         }
+        // Answers the next request from another thread, in parts `pauseMs` apart, while this
+        // thread's event loop runs on.
+        bool answerInParts(const QList<QByteArray> &parts, int pauseMs, int expectedRequest = 8)
+        {
+            if (!QTest::qWaitFor([&] { return peer.received.size() >= expectedRequest; }, 5000))
+                return false;
+            peer.received.clear();
+            writer = std::thread([this, parts, pauseMs] {
+                for (qsizetype i = 0; i < parts.size(); ++i) {
+                    if (i > 0)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+                    peer.send(parts[i]);
+                }
+            });
+            return true;
+        }
+        void joinWriter()
+        {
+            if (writer.joinable())
+                writer.join();
+        }
+        std::thread writer;
     };
 
 private slots:
@@ -74,6 +101,8 @@ private slots:
     void sendDataRefusesEmpty();
     void callbackOrderOfOneExchange();
     void exceptionAnswer();
+    void partsTwoMillisecondsApartAreOneBlock();
+    void protocolOffAnswerIsTheWholeBlock();
     void stopQueryFinishesAfterExchange();
     void pauseQueryEndsWithoutFinish();
     void terminateQueryEndsAtOnce();
@@ -123,8 +152,8 @@ void TestExports::newObjectDefaults()
     QFETCH(qint64, expected);
     const RtuHandle h = api.CreateObject();
     QVERIFY(h != 0);
-    const auto fn = reinterpret_cast<int32_t (*)(RtuHandle)>(
-        api.library.resolve(qPrintable("Get" + getter)));
+    const auto fn =
+        reinterpret_cast<int32_t (*)(RtuHandle)>(api.library.resolve(qPrintable("Get" + getter)));
     QVERIFY(fn);
     QCOMPARE(qint64(fn(h)), expected);
     api.DestroyObject(h);
@@ -194,8 +223,8 @@ void TestExports::settersStoreWhatTheyMay()
     const RtuHandle h = api.CreateObject();
     const auto set = reinterpret_cast<void (*)(RtuHandle, uint32_t)>(
         api.library.resolve(qPrintable("Set" + name)));
-    const auto get = reinterpret_cast<int32_t (*)(RtuHandle)>(
-        api.library.resolve(qPrintable("Get" + name)));
+    const auto get =
+        reinterpret_cast<int32_t (*)(RtuHandle)>(api.library.resolve(qPrintable("Get" + name)));
     QVERIFY(set && get);
     set(h, value);
     QCOMPARE(qint64(get(h)), expected);
@@ -280,25 +309,62 @@ void TestExports::callbackOrderOfOneExchange()
     QCOMPARE(m.events.log, (QStringList{"QueryData", "SendData 01 03 00 00 00 02 C4 0B"}));
     const double sent = api.GetSendDataTime(m.h);
     const QDateTime now = QDateTime::currentDateTime();
-    const double expected = QDate(1899, 12, 30).daysTo(now.date()) +
-                            now.time().msecsSinceStartOfDay() / 86400000.0;
+    const double expected =
+        QDate(1899, 12, 30).daysTo(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
     QVERIFY(qAbs(sent - expected) < 1.0 / 1440);
 
     QVERIFY(m.answer({reply.left(3), reply.mid(3)}));
     QTRY_VERIFY_WITH_TIMEOUT(m.events.log.contains("QueryFinish"), 5000);
-    QCOMPARE(m.events.folded(),
-             (QStringList{"QueryData", "SendData 01 03 00 00 00 02 C4 0B",
-                          "RecvData " + reply.toHex(' ').toUpper(), "Words 1 0 10,11",
-                          "AfterResponse", "QueryFinish"}));
+    QCOMPARE(m.events.folded(), (QStringList{"QueryData", "SendData 01 03 00 00 00 02 C4 0B",
+                                             "RecvData " + reply.toHex(' ').toUpper(),
+                                             "Words 1 0 10,11", "AfterResponse", "QueryFinish"}));
     QCOMPARE(m.events.count("RecvData"), 2); // one per block
     QCOMPARE(api.GetResponseResult(m.h), uint32_t(rrOk));
     QCOMPARE(api.GetExceptionCode(m.h), -1);
     uint8_t buffer[RTULINK_MAX_RESPONSE_DATA];
     QCOMPARE(api.GetResponseData(m.h, buffer), uint32_t(reply.size()));
     QCOMPARE(api.GetQueryData(m.h, buffer), 8u);
-    QCOMPARE(QByteArray(reinterpret_cast<char *>(buffer), 8).toHex(), QByteArray("010300000002c40b"));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(buffer), 8).toHex(),
+             QByteArray("010300000002c40b"));
     QCOMPARE(api.GetQueryData(m.h, nullptr), 0u);
     QVERIFY(api.GetRecvDataTime(m.h) >= sent);
+}
+
+// The line pauses for 2 ms only: one block. The answer is complete with it, so it is not held
+// back for the pause either.
+void TestExports::partsTwoMillisecondsApartAreOneBlock()
+{
+    Master m(api);
+    m.events.queue = {"01,03,00,00,00,02"};
+    QVERIFY(api.OpenPort(m.h));
+    QVERIFY(api.StartQuery(m.h, 0));
+    const QByteArray reply = withCrc(api, QByteArray::fromHex("010304000A000B"));
+    QVERIFY(m.answerInParts({reply.left(4), reply.mid(4)}, 2));
+    QTRY_VERIFY_WITH_TIMEOUT(m.events.log.contains("QueryFinish"), 5000);
+    m.joinWriter();
+    QCOMPARE(m.events.count("RecvData"), 1);
+    QVERIFY(m.events.log.contains("RecvData " + reply.toHex(' ').toUpper()));
+    QCOMPARE(api.GetResponseResult(m.h), uint32_t(rrOk));
+}
+
+// Without the protocol the first block ends the answer window: "AB" and "CD" 3 ms apart are
+// one block, so the answer is all four bytes.
+void TestExports::protocolOffAnswerIsTheWholeBlock()
+{
+    Master m(api, 0);
+    api.SetQueryTimeout(m.h, 5000);
+    api.SetProtocolEnabled(m.h, 0);
+    m.events.queue = {"Q?"};
+    QVERIFY(api.OpenPort(m.h));
+    QVERIFY(api.StartQuery(m.h, 0));
+    QVERIFY(m.answerInParts({"AB", "CD"}, 3, 2));
+    QTRY_VERIFY_WITH_TIMEOUT(m.events.log.contains("QueryFinish"), 5000);
+    m.joinWriter();
+    uint8_t buffer[RTULINK_MAX_RESPONSE_DATA];
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(buffer), int(api.GetResponseData(m.h, buffer))),
+             QByteArray("ABCD"));
+    QCOMPARE(m.events.log.mid(2),
+             (QStringList{"RecvData 41 42 43 44", "AfterResponse", "QueryFinish"}));
 }
 
 void TestExports::exceptionAnswer()
@@ -373,7 +439,9 @@ void RTULINK_CALL oversizedQuery(RtuHandle, char *buffer, uint16_t *length)
     memcpy(buffer, "01,03,00,00,00,01", 17);
     *length = 5000;
 }
-void RTULINK_CALL silentQuery(RtuHandle, char *, uint16_t *) {}
+void RTULINK_CALL silentQuery(RtuHandle, char *, uint16_t *)
+{
+}
 } // namespace
 
 void TestExports::oversizedQueryLengthIsNotTrusted()
@@ -418,8 +486,13 @@ void TestExports::destroyInsideCallback()
 
 void TestExports::deviceVanishesWhilePolling()
 {
+    // The device is reached through a link that goes with it, as a USB adapter's node goes
+    // when it is pulled: a pty number freed here may be handed to another test at once.
     auto peer = std::make_unique<PtyPeer>();
-    qputenv("RTULINK_COM8", peer->path.toLocal8Bit());
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("ttyVanishing"));
+    QVERIFY(QFile::link(peer->path, device));
+    qputenv("RTULINK_COM8", device.toLocal8Bit());
     const RtuHandle h = api.CreateObject();
     CallbackLog events;
     events.attach(api, h);
@@ -434,6 +507,7 @@ void TestExports::deviceVanishesWhilePolling()
     QVERIFY(api.StartQuery(h, 1));
     QTRY_VERIFY_WITH_TIMEOUT(events.count("ResponseError") >= 1, 5000);
     peer.reset(); // the far end goes away
+    QVERIFY(QFile::remove(device));
     const qsizetype before = events.count("AfterResponse");
     // Polling goes on at its pace, every exchange reported as unanswered.
     QTRY_VERIFY_WITH_TIMEOUT(events.count("AfterResponse") >= before + 5, 10000);

@@ -201,6 +201,8 @@ void TestJudge::results_data()
         << rtuGb("01 41 00 00", 5, 5, rtu("01 C1 03")) << rrException << 3 << exception;
     QTest::newRow("gb code from 0x80 has no exception answer")
         << rtuGb("01 91 00 00", 5, 5, rtu("01 11 02")) << rrBadFrame << -1 << error;
+    QTest::newRow("gb normal answer to a code from 0x80")
+        << rtuGb("01 C4 00 00", 5, 5, rtu("01 C4 07")) << rrOk << -1 << none;
     QTest::newRow("gb old-rule code answered")
         << rtuGb("01 28 00 10 00 05", 5, 5, rtu("01 28 05")) << rrOk << -1 << none;
     QTest::newRow("gb f01 wrong byte count")

@@ -1,11 +1,13 @@
 #include "pagetable.h"
 
-#include "deviceinformation.h"
+#include "daylightsavingtimesettings.h"
 #include "demand.h"
 #include "demandenglish.h"
+#include "deviceinformation.h"
 
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
+#include "tousettings.h"
 
 #include <QCoreApplication>
 
@@ -24,9 +26,6 @@ const PendingPage pendingPages[] = {
     {GeneralSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
     {GeneralSettings02, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
     {Energy, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
-    {DaylightSavingTimeSettings,
-     QT_TRANSLATE_NOOP("Orvex7100Pages", "Daylight Saving Time Settings")},
-    {TOUSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "Time-of-Use Settings")},
     {EventLog, QT_TRANSLATE_NOOP("Orvex7100Pages", "Event Log")},
     {DataLogSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "Data Log Settings")},
     {DataLog, QT_TRANSLATE_NOOP("Orvex7100Pages", "Data Log")},
@@ -60,6 +59,8 @@ ShellProfile profile()
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     p.pages.insert(RealTimeMeter02, [] { return new ::RealTimeMeter02; });
     p.pages.insert(RealTimeMeter, [] { return new ::RealTimeMeter; });
+    p.pages.insert(DaylightSavingTimeSettings, [] { return new ::DaylightSavingTimeSettings; });
+    p.pages.insert(TOUSettings, [] { return new ::TOUSettings; });
     return p;
 }
 

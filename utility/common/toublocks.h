@@ -1,0 +1,96 @@
+// The meter's time-of-use registers as data: the blocks the time-of-use page reads and writes,
+// the text forms of a table row ("08:05,2" for a segment, "03-21,2" for a season or holiday),
+// the strict parse of those texts back into words, the weekend word and the error-flag texts.
+// Plain functions without widgets, shared by the three utilities' time-of-use pages.
+//
+// Texts are translated in the context "TOUSettings", the pages' class name.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace TouBlocks {
+
+struct Block
+{
+    quint16 start;
+    quint16 count;
+};
+
+inline constexpr Block errorFlags{0x0400, 2};
+inline constexpr Block parameters{0x0402, 12};
+inline constexpr Block seasons{0x0420, 42};
+inline constexpr std::array<Block, 4> schedules{
+    {{0x044A, 84}, {0x049E, 84}, {0x04F2, 84}, {0x0546, 84}}};
+inline constexpr Block holidays{0x059A, 90};
+inline constexpr quint16 restoreRegister = 0x040E;
+inline constexpr quint16 restoreValue = 10;
+
+inline constexpr int seasonRows = 14;
+inline constexpr int scheduleCount = 8;
+inline constexpr int segmentRows = 14;
+inline constexpr int holidayRows = 30;
+inline constexpr int rowWords = 3;
+
+// Words of the parameter block.
+enum ParameterWord {
+    SeasonCount,
+    ScheduleCount,
+    SegmentCount,
+    TariffCount,
+    WeekendDays,
+    WeekendSchedule,
+    HolidayCount,
+    BillingDay,
+    BillingHour,
+    TouEnabled,
+    TariffSource,
+    FixedTariff
+};
+
+// The seven blocks the page writes (parameters, seasons, four schedule blocks, holidays) in the
+// order of writing; the error flags come before them in every read list.
+QList<Block> writtenBlocks();
+
+// Segment rows are hour, minute, tariff; date rows (seasons, holidays) month, day, schedule.
+enum class RowKind { Segment, Date };
+using RowWords = std::array<quint16, rowWords>;
+
+// "HH:MM,T" / "MM-DD,S": the first two numbers padded to two digits (never cut), the third
+// as it is. Three zero words give "00:00,0" / "00-00,0".
+QString rowText(RowKind kind, const quint16 *words);
+
+// The row's words, or nothing when the text is not exactly the row form: two numbers with the
+// separator, a comma, one number; digits only (blanks around the text are allowed); each
+// number within its range: hour 0-23, minute 0-59, tariff 0-4; month 0-12, day 0-31, schedule
+// 0-8 (0 marks a row the meter does not use). An empty text is the unused row, three zeros.
+std::optional<RowWords> parseRow(RowKind kind, const QString &text);
+
+// The texts of rows consecutive rows from words (3 words a row).
+QStringList rowTexts(RowKind kind, const quint16 *words, int rows);
+
+// The words of all rows in order, or the index of the first row that does not parse.
+struct EncodedRows
+{
+    QList<quint16> words;
+    int badRow = -1;
+};
+EncodedRows encodeRows(RowKind kind, const QStringList &texts);
+
+// Weekend day d (0 Sunday .. 6 Saturday) is a checked box when its bit is clear.
+quint16 weekendWord(const std::array<bool, 7> &checked);
+std::array<bool, 7> weekendChecked(quint16 word);
+
+// The messages of the set bits 0 to 7 of both words, translated, joined as they are (each
+// carries its own line feed but the last); empty when no such bit is set.
+QString errorText(quint16 settingErrors, quint16 scheduleErrors);
+
+// Query texts behind the address field.
+QString readQuery(const Block &block);
+QString writeQuery(quint16 start, const QList<quint16> &words);
+
+} // namespace TouBlocks
