@@ -1,4 +1,5 @@
-// Start-up, connect and polling benchmark of the Orvex7100 utility. Runs the program from a
+// Start-up, connect and polling benchmark of a meter utility (Orvex7100, or Orvex7200 with
+// --utility). Runs the program from a
 // copy of its program directory under the X server named in DISPLAY (an Xvfb, see
 // run-utility-bench.sh), against the simulated meter with wire-time emulation, and watches it
 // only from outside: its windows and their pixels through the X server, its serial port
@@ -43,6 +44,9 @@
 #ifndef ORVEX7100_PATH
 #define ORVEX7100_PATH "Orvex7100"
 #endif
+#ifndef ORVEX7200_PATH
+#define ORVEX7200_PATH "Orvex7200"
+#endif
 
 extern char **environ;
 
@@ -51,9 +55,7 @@ namespace {
 // The setting under test.
 constexpr int QueryInterval = 200; // ms
 constexpr int Baud = 19200;
-constexpr int ConnectWaitMs = 1000;   // the utility's wait between opening the port and polling
-constexpr int RealTimeRegisters = 72; // the full models' real-time block, 0x0800 on
-const QString RealTimeRead = QStringLiteral("01 03 08 00 00 48"); // its request, without CRC
+constexpr int ConnectWaitMs = 1000; // the utility's wait between opening the port and polling
 
 // Goals.
 constexpr double ShownGoalMs = 500;
@@ -63,8 +65,58 @@ constexpr double CpuGoalPercent = 1.0;
 // After the first values, polling runs this long before the CPU span starts.
 constexpr int SettleMs = 1000;
 
-const QString MainTitle = QStringLiteral("Orvex 7100 Utility Software");
 const QString DialogTitle = QStringLiteral("Connection Settings");
+
+// One polled read of the real-time page: its request without CRC, the registers it asks for.
+struct PageRead
+{
+    const char *request;
+    int registers;
+    const char *text; // for the report
+};
+
+// What differs between the utilities under test: the program, its window, the meter it is
+// run against, the connection its dialog offers, the real-time page's polled reads.
+struct UtilityProfile
+{
+    const char *name;
+    const char *program;
+    const char *mainTitle;
+    QStringList meterArgs;
+    const char *meterText;
+    std::vector<std::pair<const char *, QVariant>> settings; // TestLink keys beyond the port's
+    std::vector<PageRead> reads;
+};
+
+const UtilityProfile utilities[] = {
+    {"Orvex7100",
+     ORVEX7100_PATH,
+     "Orvex 7100 Utility Software",
+     {"--model", "7103", "--variant", "F", "--display", "1"},
+     "an Orvex 7103 HF with the Chinese display",
+     {{"DeviceType", QStringLiteral("Orvex 7103")},
+      {"DeviceDisplay", 1},
+      {"LanguageId", 31},
+      {"DeviceTypeName", QStringLiteral("HF")}},
+     {{"01 03 08 00 00 48", 72, "0x0800 x72"}}},
+    {"Orvex7200",
+     ORVEX7200_PATH,
+     "Orvex 7200 Utility Software",
+     {"--model", "7204", "--variant", "F"},
+     "an Orvex 7204 HF",
+     {{"DeviceType", QStringLiteral("Orvex 7204")}},
+     // The page reads the two blocks in turn; its first polled read is either.
+     {{"01 03 10 47 00 24", 36, "0x1047 x36"}, {"01 03 12 00 00 22", 34, "0x1200 x34"}}},
+};
+
+const UtilityProfile *findUtility(const QString &name)
+{
+    for (const UtilityProfile &utility : utilities) {
+        if (name == QLatin1String(utility.name))
+            return &utility;
+    }
+    return nullptr;
+}
 
 double nowMs()
 {
@@ -474,7 +526,8 @@ private:
 
 struct Options
 {
-    QString program = QStringLiteral(ORVEX7100_PATH);
+    const UtilityProfile *utility = &utilities[0];
+    QString program; // empty: the utility's own
     QString metersim = QStringLiteral(METERSIM_PATH);
     double seconds = 30;
     bool wire = true;  // metersim emulates the line's wire time
@@ -492,6 +545,7 @@ struct Figures
     double valuesMs = 0;      // its values on screen, after Connect
     double nextRequestMs = 0; // the request after it, after Connect
     int queuedReads = 0;      // requests before the first real-time read
+    int readRegisters = 0;    // registers that read asks for
     double cpuPercent = 0;
     double cpuSeconds = 0;
     double spanSeconds = 0;
@@ -525,6 +579,10 @@ private:
     std::optional<double> waitForChange(const Rect &r, const QByteArray &before, double timeoutMs);
     void snapshot(const QString &name, const Rect &r);
     QString childErrors() const;
+    QString utilityFile(const char *suffix) const
+    {
+        return QLatin1String(Opt.utility->name) + QLatin1String(suffix);
+    }
 
     Options Opt;
     QTemporaryDir Temp;
@@ -552,7 +610,8 @@ bool Run::copyProgramDirectory(QString &error)
 }
 
 // The connection the dialog offers and OK applies: COM1, 19200 baud, no parity, one stop bit,
-// address 1, an Orvex 7103 with the Chinese display, English user interface.
+// address 1, the utility's model (the Orvex7100 with the Chinese display and English user
+// interface).
 bool Run::writeSettings()
 {
     QFile::remove(ProgramDir + QStringLiteral("/Appconfig.user"));
@@ -564,10 +623,8 @@ bool Run::writeSettings()
     settings.setValue("StopBits", 0);
     settings.setValue("QueryInterval", QueryInterval);
     settings.setValue("DevAddr", 1);
-    settings.setValue("DeviceType", QStringLiteral("Orvex 7103"));
-    settings.setValue("DeviceDisplay", 1);
-    settings.setValue("LanguageId", 31);
-    settings.setValue("DeviceTypeName", QStringLiteral("HF"));
+    for (const auto &[key, value] : Opt.utility->settings)
+        settings.setValue(QLatin1String(key), value);
     settings.endGroup();
     settings.sync();
     return settings.status() == QSettings::NoError;
@@ -580,9 +637,7 @@ bool Run::startSimulator(QString &error)
         return false;
     }
     fcntl(SimPipe[0], F_SETFL, O_NONBLOCK);
-    QStringList args{QStringLiteral("--model"),   QStringLiteral("7103"),
-                     QStringLiteral("--variant"), QStringLiteral("F"),
-                     QStringLiteral("--display"), QStringLiteral("1")};
+    QStringList args = Opt.utility->meterArgs;
     if (Opt.wire)
         args << QStringLiteral("--baud") << QString::number(Baud) << QStringLiteral("--framing")
              << QStringLiteral("8N1");
@@ -645,10 +700,10 @@ void Run::snapshot(const QString &name, const Rect &r)
 QString Run::childErrors() const
 {
     QString text;
-    for (const char *name : {"metersim.err", "Orvex7100.err"}) {
-        QFile file(Temp.filePath(QLatin1String(name)));
+    for (const QString &name : {QStringLiteral("metersim.err"), utilityFile(".err")}) {
+        QFile file(Temp.filePath(name));
         if (file.open(QIODevice::ReadOnly) && file.size() > 0)
-            text += QLatin1String(name) + QStringLiteral(": ") +
+            text += name + QStringLiteral(": ") +
                     QString::fromLocal8Bit(file.readAll().right(2000)).trimmed() +
                     QLatin1Char('\n');
     }
@@ -677,20 +732,20 @@ bool Run::execute(Figures &f, QString &error)
     const QByteArray before = X.grab(screen);
 
     const QString program = ProgramDir + QLatin1Char('/') + QFileInfo(Opt.program).fileName();
-    const int log = open(Temp.filePath("Orvex7100.out").toLocal8Bit().constData(),
+    const int log = open(Temp.filePath(utilityFile(".out")).toLocal8Bit().constData(),
                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const double start = nowMs();
     const bool started = Utility.start(program, {}, ProgramDir,
                                        {QStringLiteral("RTULINK_COM1=") + Watch->ptyPath,
                                         QStringLiteral("QT_QPA_PLATFORM=xcb"),
                                         QStringLiteral("LD_LIBRARY_PATH=") + ProgramDir},
-                                       log, Temp.filePath("Orvex7100.err"), error);
+                                       log, Temp.filePath(utilityFile(".err")), error);
     close(log);
     if (!started)
         return false;
 
     // Window shown: mapped, then its first pixels on the screen.
-    const auto main = waitForWindow(MainTitle, 10000);
+    const auto main = waitForWindow(QLatin1String(Opt.utility->mainTitle), 10000);
     if (!main) {
         error = QStringLiteral("no main window within 10 s. ") + childErrors();
         return false;
@@ -738,9 +793,12 @@ bool Run::execute(Figures &f, QString &error)
     if (!Watch->waitFor(
             [&] {
                 for (size_t i = requestsBefore; i < Watch->requests.size(); ++i) {
-                    if (Watch->requests[i].frame.startsWith(RealTimeRead)) {
-                        readIndex = i;
-                        return true;
+                    for (const PageRead &read : Opt.utility->reads) {
+                        if (Watch->requests[i].frame.startsWith(QLatin1String(read.request))) {
+                            readIndex = i;
+                            f.readRegisters = read.registers;
+                            return true;
+                        }
                     }
                 }
                 return false;
@@ -812,8 +870,11 @@ QString loadAverage()
     return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
-void printMethod(bool wire)
+void printMethod(const UtilityProfile &utility, bool wire)
 {
+    QStringList reads;
+    for (const PageRead &read : utility.reads)
+        reads << QLatin1String(read.text);
     std::printf(
         "How each figure is measured (from outside; nothing in the utility is changed):\n"
         "- The utility runs from a temporary copy of its program directory with a prepared "
@@ -833,7 +894,7 @@ void printMethod(bool wire)
         "as they come\n"
         "  through a pipe (metersim prints a request as soon as its last byte is in).\n"
         "- First values on screen: the first grab after the first real-time read (function 03, "
-        "0x0800 x72)\n"
+        "%s)\n"
         "  in which the page's top-left 480 x 360 pixels differ from a grab taken 20 ms after "
         "that read.\n"
         "- CPU: utime + stime of the utility in /proc/<pid>/stat (all threads) over the polling "
@@ -844,7 +905,7 @@ void printMethod(bool wire)
         wire ? "metersim emulates the wire time, writing each byte when its last bit would have "
                "left the line"
              : "no wire-time emulation, metersim writes each answer at once",
-        SettleMs / 1000.0);
+        qPrintable(reads.join(QStringLiteral(" or "))), SettleMs / 1000.0);
 }
 
 void printGoal(const char *name, const QString &measured, const QString &goal, bool met)
@@ -858,7 +919,7 @@ void printReport(const Figures &f, bool wireEmulated)
     const bench::Line line{Baud, "8N1", wireEmulated};
     const int gap = bench::silentIntervalMs(Baud);
     const double wire =
-        bench::wireTimeMs(line, bench::RequestBytes, bench::answerBytes(RealTimeRegisters));
+        bench::wireTimeMs(line, bench::RequestBytes, bench::answerBytes(f.readRegisters));
     // The polling read goes out after the wait and one interval per queued read; the timeline
     // judges its answer at the completion check, QueryInterval - gap after the send, and not
     // before: values cannot be on screen earlier.
@@ -879,7 +940,7 @@ void printReport(const Figures &f, bool wireEmulated)
                 f.readSentMs, readSent, f.queuedReads, QueryInterval);
     std::printf("  its answer complete         %8.1f   sent + %.1f ms on the line (request, "
                 "turnaround, %d-byte answer)\n",
-                f.readSentMs + wire, wire, bench::answerBytes(RealTimeRegisters));
+                f.readSentMs + wire, wire, bench::answerBytes(f.readRegisters));
     std::printf("  values on screen            %8.1f   sent + %.1f\n", f.valuesMs,
                 f.valuesMs - f.readSentMs);
     if (f.nextRequestMs > 0)
@@ -931,17 +992,22 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Start-up, connect and polling figures of the Orvex7100 utility under an X server "
-        "(run it through bench/run-utility-bench.sh, which starts an Xvfb)."));
+    parser.setApplicationDescription(
+        QStringLiteral("Start-up, connect and polling figures of a meter utility under an X server "
+                       "(run it through bench/run-utility-bench.sh, which starts an Xvfb)."));
     parser.addHelpOption();
     const QCommandLineOption seconds(QStringLiteral("seconds"),
                                      QStringLiteral("Polling span for the CPU figure (30)."),
                                      QStringLiteral("s"), QStringLiteral("30"));
+    const QCommandLineOption utility(QStringLiteral("utility"),
+                                     QStringLiteral("The utility: Orvex7100 (against an Orvex "
+                                                    "7103) or Orvex7200 (an Orvex 7204)."),
+                                     QStringLiteral("name"), QStringLiteral("Orvex7100"));
     const QCommandLineOption program(QStringLiteral("program"),
-                                     QStringLiteral("The Orvex7100 program; its directory is "
-                                                    "copied and the copy is run."),
-                                     QStringLiteral("path"), QStringLiteral(ORVEX7100_PATH));
+                                     QStringLiteral("The utility's program (default: the "
+                                                    "build's); its directory is copied and the "
+                                                    "copy is run."),
+                                     QStringLiteral("path"));
     const QCommandLineOption metersim(QStringLiteral("metersim"),
                                       QStringLiteral("The simulated meter."),
                                       QStringLiteral("path"), QStringLiteral(METERSIM_PATH));
@@ -952,12 +1018,18 @@ int main(int argc, char *argv[])
     const QCommandLineOption noWire(
         QStringLiteral("no-wire"),
         QStringLiteral("metersim answers at once, in one piece (no wire-time emulation)."));
-    parser.addOptions({seconds, program, metersim, snapshots, noWire});
+    parser.addOptions({seconds, utility, program, metersim, snapshots, noWire});
     parser.process(app);
 
     Options options;
     options.seconds = parser.value(seconds).toDouble();
-    options.program = parser.value(program);
+    options.utility = findUtility(parser.value(utility));
+    if (!options.utility) {
+        std::fprintf(stderr, "utility_bench: --utility wants Orvex7100 or Orvex7200\n");
+        return 2;
+    }
+    options.program = parser.isSet(program) ? parser.value(program)
+                                            : QString::fromLatin1(options.utility->program);
     options.metersim = parser.value(metersim);
     options.snapshots = parser.value(snapshots);
     options.wire = !parser.isSet(noWire);
@@ -976,19 +1048,20 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    std::printf("Orvex7100 utility benchmark, %s\n",
+    std::printf("%s utility benchmark, %s\n", options.utility->name,
                 qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)));
     std::printf("  %ld cores, load average %s, DISPLAY %s\n", sysconf(_SC_NPROCESSORS_ONLN),
                 qPrintable(loadAverage()), qgetenv("DISPLAY").constData());
     std::printf("  program %s (run from a temporary copy of its directory)\n",
                 qPrintable(options.program));
-    std::printf("  metersim as an Orvex 7103 HF with the Chinese display, %s;\n  the utility on "
+    std::printf("  metersim as %s, %s;\n  the utility on "
                 "COM1 at %d baud, no parity, QueryInterval %d ms, address 1\n\n",
+                options.utility->meterText,
                 options.wire
                     ? qPrintable(QStringLiteral("%1 baud 8N1 wire-time emulation").arg(Baud))
                     : "no wire-time emulation",
                 Baud, QueryInterval);
-    printMethod(options.wire);
+    printMethod(*options.utility, options.wire);
     std::fflush(stdout);
 
     Figures figures;

@@ -1,42 +1,57 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts the simulated meter as an Orvex 7104 on a
-# pseudo-terminal, points COM1 at it and opens the launcher Startdeck from the build's program
-# directory; pick Orvex7100 there. The simulator stops when the utility (or, if none was
-# picked, the launcher) exits.
+# Installs what is missing, builds, starts simulated meters on pseudo-terminals (an Orvex 7104
+# on COM1, an Orvex 7204 on COM2) and opens the launcher Startdeck from the build's program
+# directory. Pick Orvex7100 there for the meter on COM1; pick Orvex7200 and choose COM2 in its
+# Connection Settings dialog (it opens by itself) for the other. The simulators stop when the
+# utility (or, if none was picked, the launcher) exits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target Startdeck Orvex7100 Rtulink metersim
+cmake --build build -j"$(nproc)" --target Startdeck Orvex7100 Orvex7200 Rtulink metersim
 
-simlog=$(mktemp)
-build/tests/metersim/metersim --model 7104 --variant F --display 1 --version 2.01 \
-    >"$simlog" </dev/null &
-sim=$!
+sims=()
+logs=()
 cleanup() {
-    kill "$sim" 2>/dev/null || true
-    wait "$sim" 2>/dev/null || true
-    rm -f "$simlog"
+    for sim in "${sims[@]}"; do
+        kill "$sim" 2>/dev/null || true
+        wait "$sim" 2>/dev/null || true
+    done
+    rm -f "${logs[@]}"
 }
 trap cleanup EXIT
 
-pty=""
-for _ in $(seq 100); do
-    pty=$(sed -n 's/^READY //p' "$simlog" | head -n 1)
-    [ -n "$pty" ] && break
-    kill -0 "$sim" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$pty" ]; then
-    echo "The simulated meter did not start." >&2
-    exit 1
-fi
-echo "Simulated Orvex 7104 on $pty (COM1)"
+# start_meter COMn NAME metersim-arguments...: starts a simulator and points COMn at its pty.
+start_meter() {
+    local port=$1 name=$2
+    shift 2
+    local log
+    log=$(mktemp)
+    logs+=("$log")
+    build/tests/metersim/metersim "$@" >"$log" </dev/null &
+    local sim=$!
+    sims+=("$sim")
+    local pty=""
+    for _ in $(seq 100); do
+        pty=$(sed -n 's/^READY //p' "$log" | head -n 1)
+        [ -n "$pty" ] && break
+        kill -0 "$sim" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$pty" ]; then
+        echo "The simulated $name did not start." >&2
+        exit 1
+    fi
+    echo "Simulated $name on $pty ($port)"
+    # The library opens COM<n> as the device in RTULINK_COM<n>.
+    export "RTULINK_${port}=$pty"
+}
 
-# The library opens COM<n> as the device in RTULINK_COM<n>.
-export RTULINK_COM1="$pty"
+start_meter COM1 "Orvex 7104" --model 7104 --variant F --display 1 --version 2.01
+start_meter COM2 "Orvex 7204" --model 7204 --variant F
+
 # Startdeck starts the chosen utility detached; the utility inherits this pipe, so `cat`
-# returns only once the utility has exited too, and the simulator stops after it.
+# returns only once the utility has exited too, and the simulators stop after it.
 build/bin/Startdeck "$@" | cat

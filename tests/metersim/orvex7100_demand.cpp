@@ -8,15 +8,7 @@ namespace metersim {
 
 namespace {
 
-constexpr std::uint16_t DemandStart = 0x1600;
 constexpr std::uint16_t EntryWords = 5;
-
-// A maximum and its time stamp as the meter stores them (year since 2000).
-struct Maximum
-{
-    float value;
-    std::uint8_t year, month, day, hour, minute, second;
-};
 
 // Tariff 4 unused (value and stamp zero); a few stamps damaged on purpose: an hour of 25, the
 // 29th of February of a common year, a month of 13.
@@ -69,7 +61,9 @@ std::uint16_t join(std::uint8_t high, std::uint8_t low)
     return std::uint16_t(high << 8 | low);
 }
 
-std::uint16_t fill(RegisterMap &map, std::uint16_t at, std::span<const Maximum> maxima)
+} // namespace
+
+std::uint16_t fillMaxima(RegisterMap &map, std::uint16_t at, std::span<const Maximum> maxima)
 {
     for (const Maximum &m : maxima) {
         const auto bits = std::bit_cast<std::uint32_t>(m.value);
@@ -83,22 +77,15 @@ std::uint16_t fill(RegisterMap &map, std::uint16_t at, std::span<const Maximum> 
     return at;
 }
 
-} // namespace
-
-void fillDemand(RegisterMap &map, bool chineseDisplay)
-{
-    const std::uint16_t tail = fill(map, DemandStart, activeAndReactive);
-    if (chineseDisplay)
-        fill(map, tail, chineseTail);
-    else
-        fill(map, tail, englishTail);
-}
-
 void loadDemand(RegisterMap &map, const ModelRow &model, const Identity &identity)
 {
     if (model.digit != '3' && model.digit != '4')
         return;
-    fillDemand(map, identity.chineseDisplay);
+    const std::uint16_t tail = fillMaxima(map, DemandStart, activeAndReactive);
+    if (identity.chineseDisplay)
+        fillMaxima(map, tail, chineseTail);
+    else
+        fillMaxima(map, tail, englishTail);
 }
 
 } // namespace metersim

@@ -183,6 +183,26 @@ std::vector<std::uint16_t> eventWords(const EventLog &log)
     return words;
 }
 
+// 0x1600: 24 maxima, powers in W, var and VA, currents in A; tariff 4 never reached, one stamp
+// with a month of 13.
+constexpr Maximum maxima[] = {
+    {38512.5f, 26, 2, 14, 18, 45, 12}, // active consumed, total, tariffs 1 to 4
+    {21075.0f, 26, 1, 2, 9, 30, 5},    {38512.5f, 26, 2, 14, 18, 45, 12},
+    {17250.0f, 26, 1, 8, 14, 15, 40},  {0.0f, 0, 0, 0, 0, 0, 0},
+    {4825.0f, 25, 10, 21, 12, 0, 33}, // active generated
+    {4825.0f, 25, 10, 21, 12, 0, 33},  {2150.0f, 25, 9, 30, 13, 15, 0},
+    {1062.5f, 25, 8, 17, 11, 30, 59},  {0.0f, 0, 0, 0, 0, 0, 0},
+    {12750.0f, 26, 2, 14, 18, 45, 12}, // reactive consumed
+    {8312.5f, 26, 1, 2, 9, 30, 5},     {12750.0f, 26, 2, 14, 18, 45, 12},
+    {6500.0f, 26, 1, 8, 14, 15, 40},   {0.0f, 0, 0, 0, 0, 0, 0},
+    {-3250.0f, 25, 6, 3, 4, 10, 0},                                       // reactive generated
+    {-3250.0f, 25, 6, 3, 4, 10, 0},    {-1750.0f, 25, 13, 28, 22, 5, 17}, // month 13
+    {-625.0f, 25, 7, 4, 20, 40, 0},    {0.0f, 0, 0, 0, 0, 0, 0},
+    {40375.0f, 26, 2, 14, 18, 45, 12}, // apparent
+    {58.375f, 26, 2, 14, 18, 45, 12},  // line currents A, B, C
+    {61.125f, 26, 2, 14, 18, 50, 0},   {55.75f, 26, 2, 14, 18, 40, 30},
+};
+
 std::map<const RegisterMap *, std::uint16_t> passwords;
 
 void load(RegisterMap &map, std::uint16_t start, const std::vector<std::uint16_t> &words)
@@ -227,7 +247,7 @@ void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &)
     map.setRegister(EnergyDecimalsRegister, 2);
     load(map, IntegerStart, integerBlock);
     load(map, FloatStart, floatWords());
-    fillDemand(map, false);
+    fillMaxima(map, DemandStart, maxima);
     for (const EventLog &log : eventLogs)
         load(map, log.start, eventWords(log));
     passwords[&map] = FactoryPassword;

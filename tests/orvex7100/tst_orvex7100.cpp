@@ -9,6 +9,7 @@
 #include "programdir.h"
 #include "rtulinkbinding.h"
 #include "ui_mainwindow.h"
+#include "utilitytest.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -38,7 +39,7 @@ ShellProfile quietProfile()
 }
 } // namespace
 
-class TestOrvex7100 : public QObject
+class TestOrvex7100 : public UtilityTest
 {
     Q_OBJECT
 private slots:
@@ -61,13 +62,10 @@ private slots:
     void closeDestroysObject();
 
 private:
-    bool startMeter(const QStringList &args);
     void openWindow(ShellProfile profile = quietProfile());
     void connectThroughDialog();
     void waitForIdentification(const QString &model);
 
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<MeterSimProcess> meter;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -78,10 +76,7 @@ void TestOrvex7100::initTestCase()
 
 void TestOrvex7100::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    setProgramDirectory(dir->path());
-    resetCommState();
+    QVERIFY(openProgramDirectory());
 }
 
 void TestOrvex7100::cleanup()
@@ -89,23 +84,7 @@ void TestOrvex7100::cleanup()
     if (window)
         window->close();
     window.reset();
-    meter.reset();
-    qunsetenv("RTULINK_COM1");
-    setProgramDirectory(QString());
-    dir.reset();
-}
-
-bool TestOrvex7100::startMeter(const QStringList &args)
-{
-    meter = std::make_unique<MeterSimProcess>();
-    if (!meter->start(args))
-        return false;
-    // A link of the test's own, so the port never follows a pty number reused by another test.
-    const QString port = meter->linkPty(dir->path());
-    if (port.isEmpty())
-        return false;
-    qputenv("RTULINK_COM1", QFile::encodeName(port));
-    return true;
+    closeRig();
 }
 
 void TestOrvex7100::openWindow(ShellProfile profile)

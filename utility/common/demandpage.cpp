@@ -71,6 +71,22 @@ std::vector<DemandEntry> joinEntries(std::span<const DemandEntry> shared,
     return entries;
 }
 
+std::vector<DemandEntry> englishDemandEntries(int decimals, double powerScale)
+{
+    static const DemandEntry lineCurrents[] = {
+        {"currnet1MaxLabel", "currnet1TSLabel", " A", 4},
+        {"currnet2MaxLabel", "currnet2TSLabel", " A", 4},
+        {"currnet3MaxLabel", "currnet3TSLabel", " A", 4},
+    };
+    std::vector<DemandEntry> entries = joinEntries(englishDisplayMaxima, lineCurrents);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].decimals = decimals;
+        if (i < std::size(englishDisplayMaxima))
+            entries[i].scale = powerScale; // the powers; the currents stay in A
+    }
+    return entries;
+}
+
 QString demandTimeText(const quint16 *stamp)
 {
     if (!stamp)

@@ -49,6 +49,12 @@ extern const DemandEntry englishDisplayMaxima[21];
 std::vector<DemandEntry> joinEntries(std::span<const DemandEntry> shared,
                                      std::span<const DemandEntry> series);
 
+// The 24 maxima from 0x1600 on of the Orvex 7100 meters with an English display and of every
+// Orvex 7200 meter: active power consumed and generated, reactive power consumed and generated
+// (each total and tariffs 1 to 4), total apparent power, line currents A, B, C. The powers are
+// multiplied by powerScale; every value has decimals.
+std::vector<DemandEntry> englishDemandEntries(int decimals, double powerScale);
+
 // "YYYY-MM-DD\n  hh:mm:00" from the three time-stamp registers of an entry: the seconds are
 // never shown; an impossible date or time shows "0001-01-01" or "00:00:00".
 QString demandTimeText(const quint16 *stamp);

@@ -256,6 +256,26 @@ QString weekdayName(quint16 day)
     return QStringLiteral("");
 }
 
+QString weekdayText(const quint16 *words)
+{
+    return weekdayName(words[0]);
+}
+
+QString versionText(const quint16 *words)
+{
+    return QString::fromLatin1(registerChars(words, 2));
+}
+
+bool knownRating(quint16 code)
+{
+    return code <= 1;
+}
+
+QString ratingText(const quint16 *)
+{
+    return QStringLiteral("10(80) A");
+}
+
 void setTextColour(QLabel *label, QRgb colour)
 {
     if (!label)

@@ -102,6 +102,14 @@ QString serialNumberText(const quint16 *words);
 QString clockText(const quint16 *words);
 // 0 "Sunday" .. 6 "Saturday", translated; an empty (not null) text for other values.
 QString weekdayName(quint16 day);
+// The same of the first word (a decoder row of width 1).
+QString weekdayText(const quint16 *words);
+// 2 words: a version's four characters, e.g. "2.01".
+QString versionText(const quint16 *words);
+// The rated-current word: codes 0 and 1 both name "10(80) A"; other codes have no text, and
+// a page leaves its label as it was.
+bool knownRating(quint16 code);
+QString ratingText(const quint16 *words);
 
 // Window-text colours of the status labels.
 inline constexpr QRgb blueText = qRgb(0, 70, 213);

@@ -1,5 +1,7 @@
 #include "registerdecoder.h"
 
+#include <algorithm>
+
 #include "comm.h"
 #include "formbinding.h"
 #include "rtulinkbinding.h"
@@ -58,6 +60,13 @@ QString loadTypeText(const quint16 *words)
             return QString(QLatin1Char(letter));
     }
     return QString();
+}
+
+bool containsBlock(std::span<const RegisterBlock> blocks, quint16 start, quint16 count)
+{
+    return std::any_of(blocks.begin(), blocks.end(), [start, count](const RegisterBlock &block) {
+        return block.start == start && block.count == count;
+    });
 }
 
 int rowWidth(const DecoderRow &row)

@@ -60,6 +60,15 @@ int boundedDecimals(int decimals);
 // "C", "L" or "R"; any other value gives an empty text.
 QString loadTypeText(const quint16 *words);
 
+// A block of registers a page decodes: count registers from start. An answer of another
+// length for the same start is not that block.
+struct RegisterBlock
+{
+    quint16 start;
+    quint16 count;
+};
+bool containsBlock(std::span<const RegisterBlock> blocks, quint16 start, quint16 count);
+
 // Registers a row reads (2 for Float/Long/ULong, 1 for Word/SWord, width for Custom).
 int rowWidth(const DecoderRow &row);
 

@@ -387,14 +387,15 @@ void ShellWindow::decodeIdentification(quint16 start, const quint16 *words, quin
         const bool accepted =
             chars[0] == 'H' && shellProfile.variantLetters.contains(QLatin1Char(chars[1]));
         if (accepted) {
-            // An unknown model digit keeps the last known model rather than an empty text,
-            // which would leave the next start without a model.
-            const QString model =
-                shellProfile.modelByDigit.value(QLatin1Char(chars[3]), deviceModel);
-            if (model != deviceModel)
-                deviceModel = model;
-            applyDeviceModel(deviceModel);
-            saveConnectionSettings();
+            // An unknown model digit changes and stores nothing: writing the model now would
+            // replace a stored one that no identification gives (the Orvex 7205).
+            const auto model = shellProfile.modelByDigit.constFind(QLatin1Char(chars[3]));
+            if (model != shellProfile.modelByDigit.constEnd()) {
+                if (*model != deviceModel)
+                    deviceModel = *model;
+                applyDeviceModel(deviceModel);
+                saveConnectionSettings();
+            }
         } else {
             QTimer::singleShot(10, this, &ShellWindow::msgBoxDeviceType);
             on_actionDisconnect_triggered();
@@ -462,6 +463,22 @@ QString ShellWindow::manualPath() const
 void ShellWindow::on_actionHelp_triggered()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(manualPath()));
+}
+
+void ShellWindow::runConnectionDialog()
+{
+    if (!shellProfile.connectSettings)
+        return;
+    ConnectSetting dialog(shellProfile.connectSettings());
+    dialog.exec();
+}
+
+void ShellWindow::runAboutDialog()
+{
+    if (!shellProfile.about)
+        return;
+    AboutDlg dialog(shellProfile.about(), language);
+    dialog.exec();
 }
 
 void ShellWindow::on_actionAbout_triggered()

@@ -4,13 +4,16 @@
 //
 // A utility derives its MainWindow from ShellWindow, builds its own form in its constructor
 // (setupUi, which connects the on_action..._triggered slots by name) and then calls
-// startShell(). It supplies its tables through ShellProfile and overrides the few operations
-// that differ: applyDeviceModel, applyDisplayMode, the dialogs, retranslateForm.
+// startShell(). It supplies its tables and its dialogs' data through ShellProfile and
+// overrides the few operations that differ: applyDeviceModel, applyDisplayMode,
+// retranslateForm.
 // The form must hold a QScrollArea "scrollArea", a QStatusBar and the actions
 // "actionConnect" and "actionDisconnect".
 #pragma once
 
+#include "aboutdlg.h"
 #include "commoutlet.h"
+#include "connectsetting.h"
 #include "meterpage.h"
 
 #include <QHash>
@@ -33,6 +36,8 @@ struct ShellProfile
     QString variantLetters;     // accepted second identification characters, e.g. "DF"
     QHash<QChar, QString> modelByDigit;             // identification model digit -> model text
     QHash<int, std::function<MeterPage *()>> pages; // page kind -> factory
+    std::function<ConnectSettingOptions()> connectSettings; // the connection dialog's form, values
+    std::function<AboutInfo()> about;                       // the About box's texts
 };
 
 class ShellWindow : public QMainWindow, public CommOutlet
@@ -105,9 +110,9 @@ protected:
 
     // The utility's form texts again (retranslateUi).
     virtual void retranslateForm() = 0;
-    // The utility's dialogs, run modally without parent.
-    virtual void runConnectionDialog() = 0;
-    virtual void runAboutDialog() = 0;
+    // The utility's dialogs from its profile, run modally without parent.
+    virtual void runConnectionDialog();
+    virtual void runAboutDialog();
 
     // Sets the form title plus " " and the version.
     void applyTitle();

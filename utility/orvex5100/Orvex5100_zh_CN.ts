@@ -179,6 +179,61 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     </message>
 </context>
 <context>
+    <name>DaylightSavingTimeSettings</name>
+    <message>
+        <source>DST Format </source>
+        <translation>夏令时格式 </translation>
+    </message>
+    <message>
+        <source>Format 1</source>
+        <translation>格式 1</translation>
+    </message>
+    <message>
+        <source>Format 2</source>
+        <translation>格式 2</translation>
+    </message>
+    <message>
+        <source>DST Start</source>
+        <translation>夏令时开始</translation>
+    </message>
+    <message>
+        <source>DST End</source>
+        <translation>夏令时结束</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>月</translation>
+    </message>
+    <message>
+        <source>##</source>
+        <translation>第几周</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>星期</translation>
+    </message>
+    <message>
+        <source>Update Device</source>
+        <translation>更新设备</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to send these parameters to the device?</source>
+        <translation>确定要将这些参数发送到设备吗？</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Daylight Saving Time can&apos;t be set under seal status!</source>
+        <translation>铅封状态下不能设置夏令时！</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has no item selected; nothing was sent.</source>
+        <translation>“%1”未选择任何项；未发送任何内容。</translation>
+    </message>
+</context>
+<context>
     <name>Demand</name>
     <message>
         <source>Form</source>
@@ -977,6 +1032,167 @@ Do you want to replace it?</source>
     <message>
         <source>Unknown device type, can&apos;t connect!</source>
         <translation>未知的设备类型，无法连接！</translation>
+    </message>
+</context>
+<context>
+    <name>TOUSettings</name>
+    <message>
+        <source>Tariff number out of range!
+</source>
+        <translation>费率数超出范围！
+</translation>
+    </message>
+    <message>
+        <source>Segment number out of range!
+</source>
+        <translation>时段数超出范围！
+</translation>
+    </message>
+    <message>
+        <source>Schedule number out of range!
+</source>
+        <translation>时段表数超出范围！
+</translation>
+    </message>
+    <message>
+        <source>Season number out of range!
+</source>
+        <translation>季节数超出范围！
+</translation>
+    </message>
+    <message>
+        <source>Season setting error!
+</source>
+        <translation>季节设置错误！
+</translation>
+    </message>
+    <message>
+        <source>Holiday number out of range!
+</source>
+        <translation>节假日数超出范围！
+</translation>
+    </message>
+    <message>
+        <source>Holiday setting error!
+</source>
+        <translation>节假日设置错误！
+</translation>
+    </message>
+    <message>
+        <source>Weekend setting error!
+</source>
+        <translation>周休日设置错误！
+</translation>
+    </message>
+    <message>
+        <source>TOU schedule # 1 setting error!
+</source>
+        <translation>日时段表 # 1 设置错误！
+</translation>
+    </message>
+    <message>
+        <source>TOU schedule # 2 setting error!
+</source>
+        <translation>日时段表 # 2 设置错误！
+</translation>
+    </message>
+    <message>
+        <source>TOU schedule # 3 setting error!
+</source>
+        <translation>日时段表 # 3 设置错误！
+</translation>
+    </message>
+    <message>
+        <source>TOU schedule # 4 setting error!
+</source>
+        <translation>日时段表 # 4 设置错误！
+</translation>
+    </message>
+    <message>
+        <source>TOU schedule # 5 setting error!
+</source>
+        <translation>日时段表 # 5 设置错误！
+</translation>
+    </message>
+    <message>
+        <source>TOU schedule # 6 setting error!
+</source>
+        <translation>日时段表 # 6 设置错误！
+</translation>
+    </message>
+    <message>
+        <source>TOU schedule # 7 setting error!
+</source>
+        <translation>日时段表 # 7 设置错误！
+</translation>
+    </message>
+    <message>
+        <source>TOU schedule # 8 setting error!</source>
+        <translation>日时段表 # 8 设置错误！</translation>
+    </message>
+    <message>
+        <source>Update Device</source>
+        <translation>更新设备</translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation>季节 %1</translation>
+    </message>
+    <message>
+        <source>Holiday %1</source>
+        <translation>节假日 %1</translation>
+    </message>
+    <message>
+        <source>HH:MM,T: hour 0-23, minute 0-59, tariff 0-4</source>
+        <translation>时:分,费率：时 0-23，分 0-59，费率 0-4</translation>
+    </message>
+    <message>
+        <source>MM-DD,S: month 0-12, day 0-31, schedule 0-8</source>
+        <translation>月-日,时段表：月 0-12，日 0-31，时段表 0-8</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a valid setting (%3); nothing was sent.</source>
+        <translation>%1：“%2”不是有效的设置（%3）；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Tariff</source>
+        <translation>费率</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>TOU can&apos;t be set under seal status!</source>
+        <translation>铅封状态下不能设置分时费率！</translation>
+    </message>
+    <message>
+        <source>No weekend schedule is selected; nothing was sent.</source>
+        <translation>未选择周休日时段表；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>No fixed tariff is selected; nothing was sent.</source>
+        <translation>未选择固定费率；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #%1, segment %2</source>
+        <translation>日时段表 #%1，时段 %2</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to send these parameters to the device?</source>
+        <translation>确定要将这些参数发送到设备吗？</translation>
+    </message>
+    <message>
+        <source>Restore to Default</source>
+        <translation>恢复默认设置</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restore TOU settings to default?</source>
+        <translation>确定要将分时费率设置恢复为默认值吗？</translation>
     </message>
 </context>
 </TS>

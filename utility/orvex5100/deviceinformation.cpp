@@ -7,8 +7,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 
-#include <algorithm>
-
 namespace {
 
 constexpr quint16 statusStart = 0x0100;
@@ -19,12 +17,7 @@ constexpr quint16 serialStart = 0xF040;
 constexpr quint16 ratingRegister = 0xF204;
 
 // The blocks the page decodes; an answer of another length is not one of them.
-struct Block
-{
-    quint16 start;
-    quint16 count;
-};
-constexpr Block decodedBlocks[] = {
+constexpr RegisterBlock decodedBlocks[] = {
     {statusStart, statusCount}, {clockStart, 7},     {identificationStart, 9},
     {serialStart, 16},          {ratingRegister, 1},
 };
@@ -40,16 +33,6 @@ QString typeText(const quint16 *words)
     return DeviceText::deviceTypeText(words, "Orvex 510", "E");
 }
 
-QString versionText(const quint16 *words)
-{
-    return QString::fromLatin1(DeviceText::registerChars(words, 2));
-}
-
-QString weekText(const quint16 *words)
-{
-    return DeviceText::weekdayName(words[0]);
-}
-
 // handleF03Response passes codes 0 and 1 only.
 QString ratingText(const quint16 *words)
 {
@@ -59,10 +42,12 @@ QString ratingText(const quint16 *words)
 using RT = RegisterType;
 const DecoderRow rows[] = {
     {clockStart, 0, RT::Custom, 1.0, 0, "", "dateLabel", &DeviceText::clockText, 6},
-    {clockStart, 6, RT::Custom, 1.0, 0, "", "weekLabel", &weekText, 1},
+    {clockStart, 6, RT::Custom, 1.0, 0, "", "weekLabel", &DeviceText::weekdayText, 1},
     {identificationStart, 0, RT::Custom, 1.0, 0, "", "deviseTypeLabel", &typeText, 2},
-    {identificationStart, 2, RT::Custom, 1.0, 0, "", "hardwareVersionLabel", &versionText, 2},
-    {identificationStart, 4, RT::Custom, 1.0, 0, "", "softWareVersionLabel", &versionText, 2},
+    {identificationStart, 2, RT::Custom, 1.0, 0, "", "hardwareVersionLabel",
+     &DeviceText::versionText, 2},
+    {identificationStart, 4, RT::Custom, 1.0, 0, "", "softWareVersionLabel",
+     &DeviceText::versionText, 2},
     {identificationStart, 6, RT::Custom, 1.0, 0, "", "releaseDataLabel",
      &DeviceText::releaseDateText, 3},
     {serialStart, 0, RT::Custom, 1.0, 0, "", "serialNumberLabel", &DeviceText::serialNumberText,
@@ -131,13 +116,9 @@ void DeviceInformation::handleF03Response(quint16 start, const quint16 *words, q
 {
     if (!words)
         return;
-    const bool known = std::any_of(std::begin(decodedBlocks), std::end(decodedBlocks),
-                                   [start, count](const Block &block) {
-                                       return block.start == start && block.count == count;
-                                   });
-    if (!known)
+    if (!containsBlock(decodedBlocks, start, count))
         return;
-    if (start == ratingRegister && words[0] > 1)
+    if (start == ratingRegister && !DeviceText::knownRating(words[0]))
         return; // a code of another rating leaves the label as it was
     if (start == statusStart)
         flagLabels.show(words, count);

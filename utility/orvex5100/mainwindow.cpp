@@ -1,7 +1,6 @@
 #include "mainwindow.h"
 
 #include "comm.h"
-#include "dialogs.h"
 #include "ui_mainwindow.h"
 
 using namespace Orvex5100;
@@ -27,20 +26,6 @@ MainWindow::~MainWindow() = default;
 void MainWindow::retranslateForm()
 {
     ui->retranslateUi(this);
-}
-
-void MainWindow::runConnectionDialog()
-{
-    auto *dialog = new ConnectSetting(connectSettingOptions());
-    dialog->exec();
-    delete dialog;
-}
-
-void MainWindow::runAboutDialog()
-{
-    auto *dialog = new AboutDlg(aboutInfo(), languageId());
-    dialog->exec();
-    delete dialog;
 }
 
 void MainWindow::applyDeviceModel(const QString &modelText)

@@ -36,8 +36,6 @@ public slots:
 
 protected:
     void retranslateForm() override;
-    void runConnectionDialog() override;
-    void runAboutDialog() override;
 
 private:
     std::unique_ptr<Ui::MainWindow> ui;

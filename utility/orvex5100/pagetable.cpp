@@ -3,6 +3,7 @@
 #include "demand.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
+#include "dialogs.h"
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
 
@@ -59,6 +60,8 @@ ShellProfile profile()
     p.pages.insert(Demand, [] { return new ::Demand; });
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
+    p.connectSettings = connectSettingOptions;
+    p.about = aboutInfo;
     return p;
 }
 

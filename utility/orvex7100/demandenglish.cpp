@@ -6,22 +6,14 @@
 
 namespace {
 
-// Entry i lies at 0x1600 + 5 i: the maxima every meter keeps, then the three line currents
-// (four decimals on this page).
-const DemandEntry seriesEntries[] = {
-    {"currnet1MaxLabel", "currnet1TSLabel", " A", 4},
-    {"currnet2MaxLabel", "currnet2TSLabel", " A", 4},
-    {"currnet3MaxLabel", "currnet3TSLabel", " A", 4},
-};
-
 const DemandRead reads[] = {{0x1600, 120}};
 
 } // namespace
 
 const DemandLayout &DemandEnglish::entryLayout()
 {
-    static const std::vector<DemandEntry> entries =
-        joinEntries(englishDisplayMaxima, seriesEntries);
+    // Every value, the currents too, with 4 decimals, as the meter sends it.
+    static const std::vector<DemandEntry> entries = englishDemandEntries(4, 1.0);
     static const DemandLayout layout = {0x1600, entries, reads};
     return layout;
 }

@@ -23,13 +23,7 @@ constexpr quint16 identificationStart = 0xF000;
 constexpr quint16 serialStart = 0xF040;
 constexpr quint16 ratingRegister = 0xF204;
 
-// The blocks the page decodes; an answer of another length is not one of them.
-struct Block
-{
-    quint16 start;
-    quint16 count;
-};
-constexpr Block decodedBlocks[] = {
+constexpr RegisterBlock decodedBlocks[] = {
     {summaryStart, 9},        {clockStart, 7},   {wiringRegister, 1},
     {identificationStart, 9}, {serialStart, 16}, {ratingRegister, 1},
 };
@@ -65,34 +59,20 @@ QString typeText(const quint16 *words)
     return DeviceText::deviceTypeText(words, "Orvex 710", "DF");
 }
 
-QString versionText(const quint16 *words)
-{
-    return QString::fromLatin1(DeviceText::registerChars(words, 2));
-}
-
-QString weekText(const quint16 *words)
-{
-    return DeviceText::weekdayName(words[0]);
-}
-
-// Codes 0 and 1 name the same rating (handleF03Response passes no other code).
-QString ratingText(const quint16 *)
-{
-    return QStringLiteral("10(80) A");
-}
-
 using RT = RegisterType;
 const DecoderRow rows[] = {
     {clockStart, 0, RT::Custom, 1.0, 0, "", "dateLabel", &DeviceText::clockText, 6},
-    {clockStart, 6, RT::Custom, 1.0, 0, "", "weekLabel", &weekText, 1},
+    {clockStart, 6, RT::Custom, 1.0, 0, "", "weekLabel", &DeviceText::weekdayText, 1},
     {identificationStart, 0, RT::Custom, 1.0, 0, "", "deviseTypeLabel", &typeText, 2},
-    {identificationStart, 2, RT::Custom, 1.0, 0, "", "hardwareVersionLabel", &versionText, 2},
-    {identificationStart, 4, RT::Custom, 1.0, 0, "", "softWareVersionLabel", &versionText, 2},
+    {identificationStart, 2, RT::Custom, 1.0, 0, "", "hardwareVersionLabel",
+     &DeviceText::versionText, 2},
+    {identificationStart, 4, RT::Custom, 1.0, 0, "", "softWareVersionLabel",
+     &DeviceText::versionText, 2},
     {identificationStart, 6, RT::Custom, 1.0, 0, "", "releaseDataLabel",
      &DeviceText::releaseDateText, 3},
     {serialStart, 0, RT::Custom, 1.0, 0, "", "serialNumberLabel", &DeviceText::serialNumberText,
      16},
-    {ratingRegister, 0, RT::Custom, 1.0, 0, "", "CTTypeLabel", &ratingText, 1},
+    {ratingRegister, 0, RT::Custom, 1.0, 0, "", "CTTypeLabel", &DeviceText::ratingText, 1},
 };
 
 bool fullModel()
@@ -178,17 +158,13 @@ void DeviceInformation::handleF03Response(quint16 start, const quint16 *words, q
 {
     if (!words)
         return;
-    const bool known = std::any_of(std::begin(decodedBlocks), std::end(decodedBlocks),
-                                   [start, count](const Block &block) {
-                                       return block.start == start && block.count == count;
-                                   });
-    if (!known)
+    if (!containsBlock(decodedBlocks, start, count))
         return;
     if (start == wiringRegister) {
         applyWiringMethod(words[0]);
         return;
     }
-    if (start == ratingRegister && words[0] > 1)
+    if (start == ratingRegister && !DeviceText::knownRating(words[0]))
         return; // a code of another rating leaves the label as it was
     if (start == summaryStart)
         flagLabels.show(words, count);

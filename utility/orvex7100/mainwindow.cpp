@@ -3,8 +3,6 @@
 #include "comm.h"
 #include "ui_mainwindow.h"
 
-#include "dialogs.h"
-
 using namespace Orvex7100;
 
 MainWindow::MainWindow(ShellProfile profile, QWidget *parent)
@@ -19,20 +17,6 @@ MainWindow::~MainWindow() = default;
 void MainWindow::retranslateForm()
 {
     ui->retranslateUi(this);
-}
-
-void MainWindow::runConnectionDialog()
-{
-    auto *dialog = new ConnectSetting(connectSettingOptions());
-    dialog->exec();
-    delete dialog;
-}
-
-void MainWindow::runAboutDialog()
-{
-    auto *dialog = new AboutDlg(aboutInfo(), languageId());
-    dialog->exec();
-    delete dialog;
 }
 
 void MainWindow::setFullModelActionsVisible(bool visible)

@@ -38,8 +38,6 @@ public slots:
 
 protected:
     void retranslateForm() override;
-    void runConnectionDialog() override;
-    void runAboutDialog() override;
 
 private:
     void setFullModelActionsVisible(bool visible);

@@ -1,6 +1,8 @@
 #include "pagetable.h"
 
 #include "daylightsavingtimesettings.h"
+#include "dialogs.h"
+
 #include "demand.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
@@ -61,6 +63,8 @@ ShellProfile profile()
     p.pages.insert(RealTimeMeter, [] { return new ::RealTimeMeter; });
     p.pages.insert(DaylightSavingTimeSettings, [] { return new ::DaylightSavingTimeSettings; });
     p.pages.insert(TOUSettings, [] { return new ::TOUSettings; });
+    p.connectSettings = connectSettingOptions;
+    p.about = aboutInfo;
     return p;
 }
 

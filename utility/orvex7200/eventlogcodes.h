@@ -1,0 +1,25 @@
+// The Orvex 7200 meters' event codes: the texts the event-log page shows for the code word of
+// a program-event record (0x1A00) and of a clear-events record (0x1D00). A code without a
+// text shows an empty label. The texts are translated in the context "EventLog".
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <span>
+
+namespace Orvex7200 {
+
+struct EventCodeText
+{
+    quint16 code;
+    const char *text; // source text, "\n" breaks the label's line
+};
+
+std::span<const EventCodeText> programEventCodes();
+std::span<const EventCodeText> clearEventCodes();
+
+// The translated text of code in table, or an empty text.
+QString eventCodeText(std::span<const EventCodeText> table, quint16 code);
+
+} // namespace Orvex7200
