@@ -2,7 +2,8 @@
 # Installs what is missing, builds, starts simulated meters on pseudo-terminals (an Orvex 7104
 # on COM1, an Orvex 7204 on COM2, an Orvex 5104 on COM3) and opens the launcher Startdeck from
 # the build's program directory. Pick Orvex7100 there for the meter on COM1; pick Orvex7200 or
-# Orvex5100 and choose COM2 or COM3 in its Connection Settings dialog (it opens by itself). The simulators stop when the
+# Orvex5100 and choose COM2 or COM3 in its Connection Settings dialog (it opens by itself).
+# METER_MODEL=7102 (or 7101, 7103) starts another model on COM1. The simulators stop when the
 # utility (or, if none was picked, the launcher) exits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,7 +50,8 @@ start_meter() {
     export "RTULINK_${port}=$pty"
 }
 
-start_meter COM1 "Orvex 7104" --model 7104 --variant F --display 1 --version 2.01
+model=${METER_MODEL:-7104}
+start_meter COM1 "Orvex $model" --model "$model" --variant F --display 1 --version 2.01
 start_meter COM2 "Orvex 7204" --model 7204 --variant F
 start_meter COM3 "Orvex 5104" --model 5104 --display 1
 

@@ -3,6 +3,8 @@
 #include "orvex5100.h"
 #include "orvex7100_demand.h"
 #include "orvex7100_deviceinformation.h"
+#include "orvex7100_generalsettings.h"
+#include "orvex7100_logs.h"
 #include "orvex7100_realtime.h"
 #include "orvex7100_tou.h"
 #include "orvex7200.h"
@@ -49,13 +51,16 @@ struct PageRow
 {
     void (*load)(RegisterMap &map, const ModelRow &model, const Identity &identity);
     RequestHook hook;
+    LinkHook link = nullptr;
 };
 
 const PageRow pageRows[] = {
     {loadDeviceInformation, deviceInformationHook},
     {loadDemand, nullptr},
     {loadRealTime, realTimeHook},
+    {loadLogs, logsHook},
     {loadTimeOfUse, timeOfUseHook},
+    {loadGeneralSettings, generalSettingsHook, generalSettingsLink},
 };
 
 int pageHooks(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
@@ -69,12 +74,20 @@ int pageHooks(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
     return 0;
 }
 
+void pageLinks(RegisterMap &map, LinkSettings &link)
+{
+    for (const PageRow &page : pageRows) {
+        if (page.link != nullptr)
+            page.link(map, link);
+    }
+}
+
 const ModelRow models[] = {
     {"generic", '\0', {}, {}},
-    {"7101", '1', {&basicBlocks}, {pageHooks}},
-    {"7102", '2', {&basicBlocks}, {pageHooks}},
-    {"7103", '3', {&fullBlocks}, {pageHooks}},
-    {"7104", '4', {&fullBlocks, &dataLogBlocks}, {pageHooks}},
+    {"7101", '1', {&basicBlocks}, {pageHooks}, nullptr, pageLinks},
+    {"7102", '2', {&basicBlocks}, {pageHooks}, nullptr, pageLinks},
+    {"7103", '3', {&fullBlocks}, {pageHooks}, nullptr, pageLinks},
+    {"7104", '4', {&fullBlocks, &dataLogBlocks}, {pageHooks}, nullptr, pageLinks},
     {"7202", '2', {}, {orvex7200Hook}, loadOrvex7200},
     {"7203", '3', {}, {orvex7200Hook}, loadOrvex7200},
     {"7204", '4', {}, {orvex7200Hook}, loadOrvex7200},

@@ -23,7 +23,19 @@ struct Identity
     char variant = 'F';
     bool chineseDisplay = true;
     std::string version = "2.01";
+    int address = 1; // the slave address the meter starts with
 };
+
+// What a meter answers to: its address and, when non-zero, the one line speed it hears.
+struct LinkSettings
+{
+    int address;
+    std::uint32_t baud = 0;
+};
+
+// Runs after each answer of a meter: may move it to another address or speed, and may
+// finish what a request started (a command word that reads back as 0).
+using LinkHook = void (*)(RegisterMap &map, LinkSettings &link);
 
 // Runs before the map answers a request: may change the map (a clear, a password) and
 // returns an exception code to answer with, or 0 to let the map answer.
@@ -37,6 +49,7 @@ struct ModelRow
     std::vector<RequestHook> hooks;
     // Fills the registers of the model's pages; nullptr: the Orvex 7100 pages.
     void (*loadPages)(RegisterMap &map, const ModelRow &model, const Identity &identity) = nullptr;
+    LinkHook link = nullptr;
 };
 
 // Two characters per register, the first in the high byte; missing characters are zero.

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace metersim {
 
@@ -66,6 +67,22 @@ bool Pty::open(std::string &error)
         return false;
     }
     return true;
+}
+
+std::uint32_t Pty::speed() const
+{
+    static constexpr std::pair<speed_t, std::uint32_t> speeds[] = {
+        {B300, 300},   {B600, 600},     {B1200, 1200},   {B2400, 2400},   {B4800, 4800},
+        {B9600, 9600}, {B19200, 19200}, {B38400, 38400}, {B57600, 57600}, {B115200, 115200}};
+    termios settings{};
+    if (slave < 0 || tcgetattr(slave, &settings) != 0)
+        return 0;
+    const speed_t code = cfgetospeed(&settings);
+    for (const auto &[each, bits] : speeds) {
+        if (each == code)
+            return bits;
+    }
+    return 0;
 }
 
 } // namespace metersim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace metersim {
@@ -18,6 +19,8 @@ struct Pty
     ~Pty();
 
     bool open(std::string &error);
+    // The speed the client set on its end, in bits per second (0 when unknown).
+    std::uint32_t speed() const;
 };
 
 } // namespace metersim

@@ -15,6 +15,7 @@ struct Slave
     Slave(int address, const ModelRow *model) : address(address), model(model) {}
 
     int address;
+    std::uint32_t lineBaud = 0; // non-zero: answers only while the line runs at this speed
     const ModelRow *model;
     RegisterMap map;
 };

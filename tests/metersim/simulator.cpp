@@ -42,7 +42,9 @@ bool Simulator::setUp(std::string &error)
     for (const SlaveSpec &spec : options_.slaves) {
         Slave &slave =
             slaves_.emplace_back(spec.address, spec.model ? spec.model : findModel("generic"));
-        loadModel(slave.map, *slave.model, spec.identity);
+        Identity identity = spec.identity;
+        identity.address = spec.address;
+        loadModel(slave.map, *slave.model, identity);
         for (const auto &words : spec.assignments) {
             if (!slave.map.assign(words, error))
                 return false;
@@ -119,24 +121,32 @@ void Simulator::handle(const Frame &request)
     const int address = request.bytes[0];
     Slave *slave = findSlave(address);
     const bool broadcast = address == 0;
+    // A meter whose line speed differs hears only noise.
+    const bool otherSpeed = slave && slave->lineBaud != 0 && pty_.speed() != slave->lineBaud;
     writeLine("REQ " + hexBytes(request.bytes.data(), request.bytes.size()) +
-                  (slave || broadcast ? "" : " (foreign)"),
+                  (slave || broadcast ? (otherSpeed ? " (other speed)" : "") : " (foreign)"),
               true);
     if (broadcast) {
         for (Slave &each : slaves_)
             responder_.reply(each, request.bytes, options_.lenient);
         return;
     }
-    if (slave == nullptr)
+    if (slave == nullptr || otherSpeed)
         return;
     const AnswerShape shape = faults_.takeNext();
     // Without an answer the request still takes effect: the answer is what gets lost.
     const Bytes answer = shape.exception != 0
                              ? responder_.exception(request.bytes, shape.exception)
                              : responder_.reply(*slave, request.bytes, options_.lenient);
-    if (shape.noAnswer || answer.empty())
-        return;
-    transmit(pty_.master, answer, shape, line_, request, std::uint8_t(address));
+    if (!shape.noAnswer && !answer.empty())
+        transmit(pty_.master, answer, shape, line_, request, std::uint8_t(address));
+    // A new address or speed takes effect once the answer is out, at the old ones.
+    if (slave->model->link != nullptr) {
+        LinkSettings link{slave->address, slave->lineBaud};
+        slave->model->link(slave->map, link);
+        slave->address = link.address;
+        slave->lineBaud = link.baud;
+    }
 }
 
 Slave *Simulator::findSlave(int address)

@@ -48,6 +48,11 @@ private slots:
     void quitEndsTheSimulator();
     void sigtermEndsAnAnswerInWaiting();
     void logFile();
+    void eventLogBlocks();
+    void dataLogStatus();
+    void dataLogWindows_data();
+    void dataLogWindows();
+    void dataLogClear();
 };
 
 void tst_MeterSim::crcOfTheTest()
@@ -474,6 +479,136 @@ void tst_MeterSim::logFile()
     QFile log(path);
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll(), "REQ " + requestText(withCrc(probe)).toLatin1() + "\n");
+}
+
+namespace {
+
+// Function-03 answer words of a read.
+QList<quint16> readWords(Rig &rig, quint16 start, quint16 count)
+{
+    QByteArray pdu = hex("0103");
+    pdu.append(char(start >> 8)).append(char(start & 0xFF));
+    pdu.append(char(count >> 8)).append(char(count & 0xFF));
+    const QByteArray answer = rig.exchange(pdu, 5 + 2 * count);
+    QList<quint16> words;
+    for (int i = 0; i < count && 3 + 2 * i + 1 < answer.size(); ++i)
+        words << quint16(quint8(answer[3 + 2 * i]) << 8 | quint8(answer[4 + 2 * i]));
+    return words;
+}
+
+QByteArray windowRequest(int log, quint32 start)
+{
+    QByteArray pdu = hex("0110260000040800");
+    pdu.insert(7, char(log));
+    for (int shift : {24, 16, 8, 0})
+        pdu.append(char((start >> shift) & 0xFF));
+    pdu.append(char(13)).append(char(0));
+    return pdu;
+}
+
+} // namespace
+
+void tst_MeterSim::eventLogBlocks()
+{
+    Rig rig;
+    QVERIFY(rig.open({"--model", "7103"}));
+    // Program events: total, then stamp and code of each record.
+    QCOMPARE(readWords(rig, 0x1A00, 14),
+             (QList<quint16>{0, 23, 0x1003, 0x0F0E, 0x2D07, 9, 0x1003, 0x0209, 0x0000, 103, 0x1002,
+                             0x1C11, 0x1E0C, 1}));
+    QCOMPARE(readWords(rig, 0x1C00, 20).size(), 20);
+    QCOMPARE(readWords(rig, 0x1E00, 11).mid(0, 5), (QList<quint16>{0, 1, 0x1001, 0x0100, 0}));
+}
+
+void tst_MeterSim::dataLogStatus()
+{
+    Rig rig;
+    QVERIFY(rig.open({"--model", "7104"}));
+    const QList<quint16> status = readWords(rig, 0x2500, 48);
+    QCOMPARE(status.size(), 48);
+    // Log 1: 30 sectors of three registers each, records 1 to 1000 every 15 minutes.
+    QCOMPARE(status.mid(0, 16), (QList<quint16>{1, 10082, 0, 1000, 13, 0, 1000, 0, 1, 0x1003,
+                                                0x0B09, 0x2D00, 0x1003, 0x0100, 0x0000, 0}));
+    // Log 2 holds 1001 to 1200, log 3 nothing.
+    QCOMPARE(status.mid(16 + 2, 7), (QList<quint16>{0, 200, 13, 0, 1200, 0, 1001}));
+    QCOMPARE(status.mid(32 + 2, 7), (QList<quint16>{0, 0, 40, 0, 0, 0, 0}));
+    // Log 1 filled anew from the simulator-only registers.
+    QCOMPARE(rig.sim.command("set hr 0xEF00 0 64000"), QStringLiteral("OK"));
+    QCOMPARE(readWords(rig, 0x2500, 48).mid(2, 7), (QList<quint16>{0, 64000, 13, 0, 64000, 0, 1}));
+}
+
+void tst_MeterSim::dataLogWindows_data()
+{
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<int>("log");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("reads");             // window reads after the request
+    QTest::addColumn<QList<quint16>>("header"); // words 0 to 3 of the last window read
+
+    QTest::newRow("full window") << QStringList() << 1 << 951 << 1
+                                 << QList<quint16>{0x0100, 0, 951, 0x0D0D};
+    QTest::newRow("pointer moves on")
+        << QStringList() << 1 << 951 << 3 << QList<quint16>{0x0100, 0, 977, 0x0D0D};
+    QTest::newRow("last record") << QStringList() << 1 << 1000 << 1
+                                 << QList<quint16>{0x0100, 0, 1000, 0x0D01};
+    QTest::newRow("no more records")
+        << QStringList() << 1 << 1001 << 1 << QList<quint16>{0x0100, 0, 1001, 0x0D00};
+    QTest::newRow("outside the log")
+        << QStringList() << 2 << 5 << 1 << QList<quint16>{0x0200, 0, 5, 0x0DFD};
+    QTest::newRow("unreadable record") << QStringList{"set hr 0xEF10 0 960"} << 1 << 960 << 1
+                                       << QList<quint16>{0x0100, 0, 960, 0x0DFF};
+    QTest::newRow("window ends before an unreadable record")
+        << QStringList{"set hr 0xEF10 0 960"} << 1 << 951 << 1
+        << QList<quint16>{0x0100, 0, 951, 0x0D09};
+    QTest::newRow("out of step once") << QStringList{"set hr 0xEF12 1"} << 1 << 951 << 1
+                                      << QList<quint16>{0x0100, 0, 952, 0x0D0D};
+    QTest::newRow("another log's number") << QStringList{"set hr 0xEF12 2"} << 1 << 951 << 1
+                                          << QList<quint16>{0x0200, 0, 951, 0x0D0D};
+    QTest::newRow("more records than fit") << QStringList{"set hr 0xEF12 3"} << 1 << 951 << 1
+                                           << QList<quint16>{0x0100, 0, 951, 0x0D0E};
+    QTest::newRow("anomaly only once") << QStringList{"set hr 0xEF12 1"} << 1 << 951 << 2
+                                       << QList<quint16>{0x0100, 0, 964, 0x0D0D};
+}
+
+void tst_MeterSim::dataLogWindows()
+{
+    QFETCH(QStringList, commands);
+    QFETCH(int, log);
+    QFETCH(int, start);
+    QFETCH(int, reads);
+    QFETCH(QList<quint16>, header);
+
+    Rig rig;
+    QVERIFY(rig.open({"--model", "7104"}));
+    for (const QString &command : commands)
+        QCOMPARE(rig.sim.command(command), QStringLiteral("OK"));
+    QCOMPARE(rig.exchange(windowRequest(log, quint32(start)), 8), withCrc(hex("011026000004")));
+    QList<quint16> window;
+    for (int i = 0; i < reads; ++i)
+        window = readWords(rig, 0x2600, 124);
+    QCOMPARE(window.size(), 124);
+    QCOMPARE(window.mid(0, 4), header);
+    if (header.at(3) == 0x0D0D && header.at(2) == 951) {
+        // Record 951 of log 1: 2016-03-10 21:30:00, 50.00 Hz, current, energy 951 x 25.
+        QCOMPARE(window.mid(4, 3), (QList<quint16>{0x1003, 0x0A15, 0x1E00}));
+        QCOMPARE(window.mid(11, 2), (QList<quint16>{0, 23775}));
+        QCOMPARE(window.mid(13, 3), (QList<quint16>{0x1003, 0x0A15, 0x2D00}));
+    }
+}
+
+void tst_MeterSim::dataLogClear()
+{
+    Rig rig;
+    QVERIFY(rig.open({"--model", "7104", "--set", "hr:0xEF13=3"}));
+    QCOMPARE(rig.exchange(hex("011020030001020001"), 8), withCrc(hex("011020030001")));
+    // Erasing for 300 ms: the state word says so and a window answers 254.
+    QCOMPARE(readWords(rig, 0x2500, 48).at(15), quint16(0xFE));
+    rig.exchange(windowRequest(1, 1), 8);
+    QCOMPARE(readWords(rig, 0x2600, 124).at(3) & 0xFF, 254);
+    QTRY_COMPARE_WITH_TIMEOUT(readWords(rig, 0x2500, 48).at(15), quint16(0), 10000);
+    QCOMPARE(readWords(rig, 0x2500, 48).mid(2, 2), (QList<quint16>{0, 0}));
+    // The other logs keep their records.
+    QCOMPARE(readWords(rig, 0x2500, 48).mid(18, 2), (QList<quint16>{0, 200}));
 }
 
 QTEST_GUILESS_MAIN(tst_MeterSim)

@@ -146,7 +146,7 @@ void TestSettingsFile::missingKeysTakeDefaults()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("s.conf");
-    writeText(path, "[GeneralSettings]\nCT1=7\n");
+    writeText(path, "[GeneralSettings]\nCT1=7,5\n");
     Form f;
     f.address->setValue(99);
     f.parity->setCurrentIndex(2);
@@ -157,7 +157,7 @@ void TestSettingsFile::missingKeysTakeDefaults()
     QCOMPARE(f.baud->currentText(), QString("19200"));
     QCOMPARE(f.parity->currentIndex(), 0);
     QVERIFY(f.ln3->isChecked());
-    QCOMPARE(f.ct1->text(), QString("7"));
+    QCOMPARE(f.ct1->text(), QString("7,5")); // written by hand without quotes
 }
 
 void TestSettingsFile::radioPairRule()

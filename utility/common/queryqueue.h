@@ -35,6 +35,25 @@ public:
         return *this;
     }
     QueuedQuery takeFirst() { return entries.takeFirst(); }
+    // Takes out the first entry with this text; false when there is none.
+    bool removeOne(const QString &text)
+    {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (entries.at(i).text == text) {
+                entries.removeAt(i);
+                return true;
+            }
+        }
+        return false;
+    }
+    bool contains(const QString &text) const
+    {
+        for (const QueuedQuery &entry : entries) {
+            if (entry.text == text)
+                return true;
+        }
+        return false;
+    }
     void clear() { entries.clear(); }
 
     bool isEmpty() const { return entries.isEmpty(); }

@@ -52,16 +52,6 @@ int boundedDecimals(int decimals)
     return qBound(0, decimals, kMaxDecimals);
 }
 
-QString loadTypeText(const quint16 *words)
-{
-    const float value = modToFloat(words);
-    for (const char letter : {'C', 'L', 'R'}) {
-        if (value == float(letter))
-            return QString(QLatin1Char(letter));
-    }
-    return QString();
-}
-
 bool containsBlock(std::span<const RegisterBlock> blocks, quint16 start, quint16 count)
 {
     return std::any_of(blocks.begin(), blocks.end(), [start, count](const RegisterBlock &block) {
@@ -164,4 +154,16 @@ QString RegisterDecoder::shownText(const char *widget) const
             return target.label ? target.label->text() : target.edit->text();
     }
     return {};
+}
+
+QString loadTypeText(const quint16 *words)
+{
+    const float value = modToFloat(words);
+    if (value == 67.0f)
+        return QStringLiteral("C");
+    if (value == 76.0f)
+        return QStringLiteral("L");
+    if (value == 82.0f)
+        return QStringLiteral("R");
+    return QString();
 }

@@ -56,9 +56,6 @@ struct DecoderRow
 double powerOfTen(int exponent);
 // Decimals to show for a count the meter sends: 0 to kMaxDecimals.
 int boundedDecimals(int decimals);
-// The load type of the real-time pages: a float (two words) holding the character code of
-// "C", "L" or "R"; any other value gives an empty text.
-QString loadTypeText(const quint16 *words);
 
 // A block of registers a page decodes: count registers from start. An answer of another
 // length for the same start is not that block.
@@ -100,3 +97,7 @@ private:
     };
     std::vector<Target> targets;
 };
+
+// "C", "L" or "R" when the float of the two words is exactly 67, 76 or 82 (capacitive,
+// inductive, resistive load), else an empty text.
+QString loadTypeText(const quint16 *words);

@@ -70,8 +70,13 @@ std::optional<QVariantHash> readGroup(const QString &path, const QString &group,
                 .arg(shownName(path), group));
     settings.beginGroup(group);
     QVariantHash values;
-    for (const QString &key : settings.childKeys())
-        values.insert(key, settings.value(key));
+    for (const QString &key : settings.childKeys()) {
+        // A hand-written value with an unquoted comma comes back as a list: keep its text.
+        const QVariant value = settings.value(key);
+        values.insert(key, value.typeId() == QMetaType::QStringList
+                               ? QVariant(value.toStringList().join(QLatin1Char(',')))
+                               : value);
+    }
     settings.endGroup();
     return values;
 }

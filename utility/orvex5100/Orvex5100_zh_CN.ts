@@ -179,6 +179,606 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     </message>
 </context>
 <context>
+    <name>DataLog</name>
+    <message>
+        <source>Being erased</source>
+        <translation>正在擦除</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Record Number</source>
+        <translation>记录号</translation>
+    </message>
+    <message>
+        <source>Record Time</source>
+        <translation>记录时间</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The number of data log is not match.Please try again!</source>
+        <translation>数据记录编号不匹配，请重试！</translation>
+    </message>
+    <message>
+        <source>Undefined status. Please try again!</source>
+        <translation>未定义的状态，请重试！</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The data log is being erased. Please try again later!</source>
+        <translation>数据记录正在擦除，请稍后再试！</translation>
+    </message>
+    <message>
+        <source>Invalid start record number. Please try again!</source>
+        <translation>起始记录号无效，请重试！</translation>
+    </message>
+    <message>
+        <source>The meter did not answer. Reading stopped; the records read are kept in the table.</source>
+        <translation>仪表没有应答，读取已停止；已读取的记录保留在表格中。</translation>
+    </message>
+    <message>
+        <source>Read Data Log</source>
+        <translation>读取数据记录</translation>
+    </message>
+    <message>
+        <source>This operation will clear data in the table. Do you want to save it first?</source>
+        <translation>此操作将清除表格中的数据。是否先保存？</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt);;CSV Files (*.csv)</source>
+        <translation>文本文件 (*.txt);;CSV 文件 (*.csv)</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Cann&apos;t save as %1 :
+%2</source>
+        <translation>无法保存为 %1：
+%2</translation>
+    </message>
+    <message>
+        <source>Export Succees</source>
+        <translation>导出成功</translation>
+    </message>
+    <message>
+        <source>The data log saved as %1 !</source>
+        <translation>数据记录已保存为 %1！</translation>
+    </message>
+    <message>
+        <source>Clear DataLog</source>
+        <translation>清除数据记录</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear all data logs?</source>
+        <translation>确定要清除所有数据记录吗？</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>A data log is being read. Please stop reading first if you want to go to other page!</source>
+        <translation>正在读取数据记录。如需切换到其他页面，请先停止读取！</translation>
+    </message>
+    <message>
+        <source>Go To Other Page</source>
+        <translation>切换页面</translation>
+    </message>
+    <message>
+        <source>Frequency (Hz)</source>
+        <translation>频率 (Hz)</translation>
+    </message>
+    <message>
+        <source>Volts 1N (V)</source>
+        <translation>相电压 1N (V)</translation>
+    </message>
+    <message>
+        <source>Volts 2N (V)</source>
+        <translation>相电压 2N (V)</translation>
+    </message>
+    <message>
+        <source>Volts 3N (V)</source>
+        <translation>相电压 3N (V)</translation>
+    </message>
+    <message>
+        <source>Volts LN Average (V)</source>
+        <translation>平均相电压 (V)</translation>
+    </message>
+    <message>
+        <source>Volts 12 (V)</source>
+        <translation>线电压 12 (V)</translation>
+    </message>
+    <message>
+        <source>Volts 23 (V)</source>
+        <translation>线电压 23 (V)</translation>
+    </message>
+    <message>
+        <source>Volts 31 (V)</source>
+        <translation>线电压 31 (V)</translation>
+    </message>
+    <message>
+        <source>Volts LL Average (V)</source>
+        <translation>平均线电压 (V)</translation>
+    </message>
+    <message>
+        <source>I 1 (A)</source>
+        <translation>电流 1 (A)</translation>
+    </message>
+    <message>
+        <source>I 2 (A)</source>
+        <translation>电流 2 (A)</translation>
+    </message>
+    <message>
+        <source>I 3 (A)</source>
+        <translation>电流 3 (A)</translation>
+    </message>
+    <message>
+        <source>I Average (A)</source>
+        <translation>平均电流 (A)</translation>
+    </message>
+    <message>
+        <source>Watt Total (kW)</source>
+        <translation>总有功功率 (kW)</translation>
+    </message>
+    <message>
+        <source>Watt 1 (kW)</source>
+        <translation>有功功率 1 (kW)</translation>
+    </message>
+    <message>
+        <source>Watt 2 (kW)</source>
+        <translation>有功功率 2 (kW)</translation>
+    </message>
+    <message>
+        <source>Watt 3 (kW)</source>
+        <translation>有功功率 3 (kW)</translation>
+    </message>
+    <message>
+        <source>VAR Total (kvar)</source>
+        <translation>总无功功率 (kvar)</translation>
+    </message>
+    <message>
+        <source>VAR 1 (kvar)</source>
+        <translation>无功功率 1 (kvar)</translation>
+    </message>
+    <message>
+        <source>VAR 2 (kvar)</source>
+        <translation>无功功率 2 (kvar)</translation>
+    </message>
+    <message>
+        <source>VAR 3 (kvar)</source>
+        <translation>无功功率 3 (kvar)</translation>
+    </message>
+    <message>
+        <source>VA Total (kVA)</source>
+        <translation>总视在功率 (kVA)</translation>
+    </message>
+    <message>
+        <source>VA 1 (kVA)</source>
+        <translation>视在功率 1 (kVA)</translation>
+    </message>
+    <message>
+        <source>VA 2 (kVA)</source>
+        <translation>视在功率 2 (kVA)</translation>
+    </message>
+    <message>
+        <source>VA 3 (kVA)</source>
+        <translation>视在功率 3 (kVA)</translation>
+    </message>
+    <message>
+        <source>Pwr Factor Total</source>
+        <translation>总功率因数</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 1</source>
+        <translation>功率因数 1</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 2</source>
+        <translation>功率因数 2</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 3</source>
+        <translation>功率因数 3</translation>
+    </message>
+    <message>
+        <source>Load Type</source>
+        <translation>负载性质</translation>
+    </message>
+    <message>
+        <source>Dmd Watt Total (kW)</source>
+        <translation>总有功需量 (kW)</translation>
+    </message>
+    <message>
+        <source>Dmd VAR Total (kvar)</source>
+        <translation>总无功需量 (kvar)</translation>
+    </message>
+    <message>
+        <source>Dmd VA Total (kVA)</source>
+        <translation>总视在需量 (kVA)</translation>
+    </message>
+    <message>
+        <source>Dmd I 1 (A)</source>
+        <translation>电流需量 1 (A)</translation>
+    </message>
+    <message>
+        <source>Dmd I 2 (A)</source>
+        <translation>电流需量 2 (A)</translation>
+    </message>
+    <message>
+        <source>Dmd I 3 (A)</source>
+        <translation>电流需量 3 (A)</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total (kWh)</source>
+        <translation>Ep_combi_total (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T1 (kWh)</source>
+        <translation>Ep_combi_T1 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T2 (kWh)</source>
+        <translation>Ep_combi_T2 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T3 (kWh)</source>
+        <translation>Ep_combi_T3 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T4 (kWh)</source>
+        <translation>Ep_combi_T4 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_imp_total (kWh)</source>
+        <translation>Ep_imp_total (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T1 (kWh)</source>
+        <translation>Ep_imp_T1 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T2 (kWh)</source>
+        <translation>Ep_imp_T2 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T3 (kWh)</source>
+        <translation>Ep_imp_T3 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T4 (kWh)</source>
+        <translation>Ep_imp_T4 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total (kWh)</source>
+        <translation>Ep_exp_total (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T1 (kWh)</source>
+        <translation>Ep_exp_T1 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T2 (kWh)</source>
+        <translation>Ep_exp_T2 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T3 (kWh)</source>
+        <translation>Ep_exp_T3 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T4 (kWh)</source>
+        <translation>Ep_exp_T4 (kWh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_total (kvarh)</source>
+        <translation>Eq_combi1_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T1 (kvarh)</source>
+        <translation>Eq_combi1_T1 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T2 (kvarh)</source>
+        <translation>Eq_combi1_T2 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T3 (kvarh)</source>
+        <translation>Eq_combi1_T3 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T4 (kvarh)</source>
+        <translation>Eq_combi1_T4 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_total (kvarh)</source>
+        <translation>Eq_combi2_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T1 (kvarh)</source>
+        <translation>Eq_combi2_T1 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T2 (kvarh)</source>
+        <translation>Eq_combi2_T2 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T3 (kvarh)</source>
+        <translation>Eq_combi2_T3 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T4 (kvarh)</source>
+        <translation>Eq_combi2_T4 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_Q1_total (kvarh)</source>
+        <translation>Eq_Q1_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_Q2_total (kvarh)</source>
+        <translation>Eq_Q2_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_Q3_total (kvarh)</source>
+        <translation>Eq_Q3_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_Q4_total (kvarh)</source>
+        <translation>Eq_Q4_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Es_imp_total (kWh)</source>
+        <translation>Es_imp_total (kWh)</translation>
+    </message>
+    <message>
+        <source>Es_exp_total (kWh)</source>
+        <translation>Es_exp_total (kWh)</translation>
+    </message>
+    <message>
+        <source>The file name must end in txt or csv.</source>
+        <translation>文件名必须以 txt 或 csv 结尾。</translation>
+    </message>
+</context>
+<context>
+    <name>DataLogSettings</name>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Volts 1N</source>
+        <translation>相电压 1N</translation>
+    </message>
+    <message>
+        <source>Volts 2N</source>
+        <translation>相电压 2N</translation>
+    </message>
+    <message>
+        <source>Volts 3N</source>
+        <translation>相电压 3N</translation>
+    </message>
+    <message>
+        <source>Volts LN Average</source>
+        <translation>平均相电压</translation>
+    </message>
+    <message>
+        <source>Volts 12</source>
+        <translation>线电压 12</translation>
+    </message>
+    <message>
+        <source>Volts 23</source>
+        <translation>线电压 23</translation>
+    </message>
+    <message>
+        <source>Volts 31</source>
+        <translation>线电压 31</translation>
+    </message>
+    <message>
+        <source>Volts LL Average</source>
+        <translation>平均线电压</translation>
+    </message>
+    <message>
+        <source>I 1</source>
+        <translation>电流 1</translation>
+    </message>
+    <message>
+        <source>I 2</source>
+        <translation>电流 2</translation>
+    </message>
+    <message>
+        <source>I 3</source>
+        <translation>电流 3</translation>
+    </message>
+    <message>
+        <source>I Average</source>
+        <translation>平均电流</translation>
+    </message>
+    <message>
+        <source>Watt Total</source>
+        <translation>总有功功率</translation>
+    </message>
+    <message>
+        <source>Watt 1</source>
+        <translation>有功功率 1</translation>
+    </message>
+    <message>
+        <source>Watt 2</source>
+        <translation>有功功率 2</translation>
+    </message>
+    <message>
+        <source>Watt 3</source>
+        <translation>有功功率 3</translation>
+    </message>
+    <message>
+        <source>VAR Total</source>
+        <translation>总无功功率</translation>
+    </message>
+    <message>
+        <source>VAR 1</source>
+        <translation>无功功率 1</translation>
+    </message>
+    <message>
+        <source>VAR 2</source>
+        <translation>无功功率 2</translation>
+    </message>
+    <message>
+        <source>VAR 3</source>
+        <translation>无功功率 3</translation>
+    </message>
+    <message>
+        <source>VA Total</source>
+        <translation>总视在功率</translation>
+    </message>
+    <message>
+        <source>VA 1</source>
+        <translation>视在功率 1</translation>
+    </message>
+    <message>
+        <source>VA 2</source>
+        <translation>视在功率 2</translation>
+    </message>
+    <message>
+        <source>VA 3</source>
+        <translation>视在功率 3</translation>
+    </message>
+    <message>
+        <source>Pwr Factor Total</source>
+        <translation>总功率因数</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 1</source>
+        <translation>功率因数 1</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 2</source>
+        <translation>功率因数 2</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 3</source>
+        <translation>功率因数 3</translation>
+    </message>
+    <message>
+        <source>Load Type</source>
+        <translation>负载性质</translation>
+    </message>
+    <message>
+        <source>Dmd Watt Total</source>
+        <translation>总有功需量</translation>
+    </message>
+    <message>
+        <source>Dmd VAR Total</source>
+        <translation>总无功需量</translation>
+    </message>
+    <message>
+        <source>Dmd VA Total</source>
+        <translation>总视在需量</translation>
+    </message>
+    <message>
+        <source>Dmd I 1</source>
+        <translation>电流需量 1</translation>
+    </message>
+    <message>
+        <source>Dmd I 2</source>
+        <translation>电流需量 2</translation>
+    </message>
+    <message>
+        <source>Dmd I 3</source>
+        <translation>电流需量 3</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The sum of three sectors should be less than %1!</source>
+        <translation>三个扇区数之和不应超过 %1！</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The number of registers is outof range!</source>
+        <translation>寄存器数量超出范围！</translation>
+    </message>
+    <message>
+        <source>The number of registers is out of range!</source>
+        <translation>寄存器数量超出范围！</translation>
+    </message>
+    <message>
+        <source>Data log %1 holds more than %2 registers.</source>
+        <translation>数据记录 %1 的寄存器超过 %2 个。</translation>
+    </message>
+    <message>
+        <source>Data log %1 holds &quot;%2&quot;, which is no register.</source>
+        <translation>数据记录 %1 中的“%2”不是寄存器。</translation>
+    </message>
+    <message>
+        <source>Choose a logging mode for data log %1.</source>
+        <translation>请为数据记录 %1 选择记录方式。</translation>
+    </message>
+    <message>
+        <source>Update Device</source>
+        <translation>更新设备</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to send these parameters to the device?</source>
+        <translation>确定要将这些参数发送到设备吗？</translation>
+    </message>
+    <message>
+        <source>Set Sector</source>
+        <translation>设置扇区</translation>
+    </message>
+    <message>
+        <source>This operation will clear all data logs. Are you sure you want to continue?</source>
+        <translation>此操作将清除所有数据记录。确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>Set Data Log 1</source>
+        <translation>设置数据记录 1</translation>
+    </message>
+    <message>
+        <source>Set Data Log 2</source>
+        <translation>设置数据记录 2</translation>
+    </message>
+    <message>
+        <source>Set Data Log 3</source>
+        <translation>设置数据记录 3</translation>
+    </message>
+    <message>
+        <source>This operation will clear data log 1. Are you sure you want to continue?</source>
+        <translation>此操作将清除数据记录 1。确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>This operation will clear data log 2. Are you sure you want to continue?</source>
+        <translation>此操作将清除数据记录 2。确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>This operation will clear data log 3. Are you sure you want to continue?</source>
+        <translation>此操作将清除数据记录 3。确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>Save Failed</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>载入失败</translation>
+    </message>
+</context>
+<context>
     <name>DaylightSavingTimeSettings</name>
     <message>
         <source>DST Format </source>
@@ -648,6 +1248,73 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>Open</source>
         <translation>打开</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSettingsPage</name>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Invalid permissions. Please upgrade it first!</source>
+        <translation>权限不足，请先升级权限！</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>Please choose a value for &quot;%1&quot;!</source>
+        <translation>请为“%1”选择一个值！</translation>
+    </message>
+    <message>
+        <source>The value of %1 is invalid. %2</source>
+        <translation>%1 的值无效。%2</translation>
+    </message>
+    <message>
+        <source>Update Device</source>
+        <translation>更新设备</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to send these parameters to the device?</source>
+        <translation>确定要将这些参数发送到设备吗？</translation>
+    </message>
+    <message>
+        <source>The password is changed!</source>
+        <translation>密码已修改！</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Parameters are over limit.Writing failed!</source>
+        <translation>参数超出限值，写入失败！</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Gain factors of the base were set successfully!</source>
+        <translation>基准增益系数设置成功！</translation>
+    </message>
+    <message>
+        <source>The meter did not acknowledge the address. The other parameters were not sent!</source>
+        <translation>电表未确认地址，其他参数未发送！</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>It is already High Authority!</source>
+        <translation>已经是高权限！</translation>
     </message>
 </context>
 <context>

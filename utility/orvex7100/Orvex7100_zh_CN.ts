@@ -286,6 +286,818 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     </message>
 </context>
 <context>
+    <name>DataLog</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Data Log</source>
+        <translation>数据记录</translation>
+    </message>
+    <message>
+        <source>Data Log 2</source>
+        <translation>数据记录 2</translation>
+    </message>
+    <message>
+        <source>Max Records</source>
+        <translation>最大记录数</translation>
+    </message>
+    <message>
+        <source>Used Records</source>
+        <translation>已用记录数</translation>
+    </message>
+    <message>
+        <source>First Record Number</source>
+        <translation>首条记录号</translation>
+    </message>
+    <message>
+        <source>Last Record Number</source>
+        <translation>末条记录号</translation>
+    </message>
+    <message>
+        <source>First Record Time</source>
+        <translation>首条记录时间</translation>
+    </message>
+    <message>
+        <source>Last Record Time</source>
+        <translation>末条记录时间</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Data Log 3</source>
+        <translation>数据记录 3</translation>
+    </message>
+    <message>
+        <source>Data Log 1</source>
+        <translation>数据记录 1</translation>
+    </message>
+    <message>
+        <source>Read newest 50 records</source>
+        <translation>读取最新 50 条记录</translation>
+    </message>
+    <message>
+        <source>Read 1000 records</source>
+        <translation>读取 1000 条记录</translation>
+    </message>
+    <message>
+        <source>Read 64000 records</source>
+        <translation>读取 64000 条记录</translation>
+    </message>
+    <message>
+        <source>Start Record Num</source>
+        <translation>起始记录号</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Save to File</source>
+        <translation>保存到文件</translation>
+    </message>
+    <message>
+        <source>Being erased</source>
+        <translation>正在擦除</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Record Number</source>
+        <translation>记录号</translation>
+    </message>
+    <message>
+        <source>Record Time</source>
+        <translation>记录时间</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The number of data log is not match.Please try again!</source>
+        <translation>数据记录编号不匹配，请重试！</translation>
+    </message>
+    <message>
+        <source>Undefined status. Please try again!</source>
+        <translation>未定义的状态，请重试！</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The data log is being erased. Please try again later!</source>
+        <translation>数据记录正在擦除，请稍后再试！</translation>
+    </message>
+    <message>
+        <source>Invalid start record number. Please try again!</source>
+        <translation>起始记录号无效，请重试！</translation>
+    </message>
+    <message>
+        <source>The meter did not answer. Reading stopped; the records read are kept in the table.</source>
+        <translation>仪表没有应答，读取已停止；已读取的记录保留在表格中。</translation>
+    </message>
+    <message>
+        <source>Read Data Log</source>
+        <translation>读取数据记录</translation>
+    </message>
+    <message>
+        <source>This operation will clear data in the table. Do you want to save it first?</source>
+        <translation>此操作将清除表格中的数据。是否先保存？</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt);;CSV Files (*.csv)</source>
+        <translation>文本文件 (*.txt);;CSV 文件 (*.csv)</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Cann&apos;t save as %1 :
+%2</source>
+        <translation>无法保存为 %1：
+%2</translation>
+    </message>
+    <message>
+        <source>Export Succees</source>
+        <translation>导出成功</translation>
+    </message>
+    <message>
+        <source>The data log saved as %1 !</source>
+        <translation>数据记录已保存为 %1！</translation>
+    </message>
+    <message>
+        <source>Clear DataLog</source>
+        <translation>清除数据记录</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear all data logs?</source>
+        <translation>确定要清除所有数据记录吗？</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>A data log is being read. Please stop reading first if you want to go to other page!</source>
+        <translation>正在读取数据记录。如需切换到其他页面，请先停止读取！</translation>
+    </message>
+    <message>
+        <source>Go To Other Page</source>
+        <translation>切换页面</translation>
+    </message>
+    <message>
+        <source>Frequency (Hz)</source>
+        <translation>频率 (Hz)</translation>
+    </message>
+    <message>
+        <source>Volts 1N (V)</source>
+        <translation>相电压 1N (V)</translation>
+    </message>
+    <message>
+        <source>Volts 2N (V)</source>
+        <translation>相电压 2N (V)</translation>
+    </message>
+    <message>
+        <source>Volts 3N (V)</source>
+        <translation>相电压 3N (V)</translation>
+    </message>
+    <message>
+        <source>Volts LN Average (V)</source>
+        <translation>平均相电压 (V)</translation>
+    </message>
+    <message>
+        <source>Volts 12 (V)</source>
+        <translation>线电压 12 (V)</translation>
+    </message>
+    <message>
+        <source>Volts 23 (V)</source>
+        <translation>线电压 23 (V)</translation>
+    </message>
+    <message>
+        <source>Volts 31 (V)</source>
+        <translation>线电压 31 (V)</translation>
+    </message>
+    <message>
+        <source>Volts LL Average (V)</source>
+        <translation>平均线电压 (V)</translation>
+    </message>
+    <message>
+        <source>I 1 (A)</source>
+        <translation>电流 1 (A)</translation>
+    </message>
+    <message>
+        <source>I 2 (A)</source>
+        <translation>电流 2 (A)</translation>
+    </message>
+    <message>
+        <source>I 3 (A)</source>
+        <translation>电流 3 (A)</translation>
+    </message>
+    <message>
+        <source>I Average (A)</source>
+        <translation>平均电流 (A)</translation>
+    </message>
+    <message>
+        <source>Watt Total (kW)</source>
+        <translation>总有功功率 (kW)</translation>
+    </message>
+    <message>
+        <source>Watt 1 (kW)</source>
+        <translation>有功功率 1 (kW)</translation>
+    </message>
+    <message>
+        <source>Watt 2 (kW)</source>
+        <translation>有功功率 2 (kW)</translation>
+    </message>
+    <message>
+        <source>Watt 3 (kW)</source>
+        <translation>有功功率 3 (kW)</translation>
+    </message>
+    <message>
+        <source>VAR Total (kvar)</source>
+        <translation>总无功功率 (kvar)</translation>
+    </message>
+    <message>
+        <source>VAR 1 (kvar)</source>
+        <translation>无功功率 1 (kvar)</translation>
+    </message>
+    <message>
+        <source>VAR 2 (kvar)</source>
+        <translation>无功功率 2 (kvar)</translation>
+    </message>
+    <message>
+        <source>VAR 3 (kvar)</source>
+        <translation>无功功率 3 (kvar)</translation>
+    </message>
+    <message>
+        <source>VA Total (kVA)</source>
+        <translation>总视在功率 (kVA)</translation>
+    </message>
+    <message>
+        <source>VA 1 (kVA)</source>
+        <translation>视在功率 1 (kVA)</translation>
+    </message>
+    <message>
+        <source>VA 2 (kVA)</source>
+        <translation>视在功率 2 (kVA)</translation>
+    </message>
+    <message>
+        <source>VA 3 (kVA)</source>
+        <translation>视在功率 3 (kVA)</translation>
+    </message>
+    <message>
+        <source>Pwr Factor Total</source>
+        <translation>总功率因数</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 1</source>
+        <translation>功率因数 1</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 2</source>
+        <translation>功率因数 2</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 3</source>
+        <translation>功率因数 3</translation>
+    </message>
+    <message>
+        <source>Load Type</source>
+        <translation>负载性质</translation>
+    </message>
+    <message>
+        <source>Dmd Watt Total (kW)</source>
+        <translation>总有功需量 (kW)</translation>
+    </message>
+    <message>
+        <source>Dmd VAR Total (kvar)</source>
+        <translation>总无功需量 (kvar)</translation>
+    </message>
+    <message>
+        <source>Dmd VA Total (kVA)</source>
+        <translation>总视在需量 (kVA)</translation>
+    </message>
+    <message>
+        <source>Dmd I 1 (A)</source>
+        <translation>电流需量 1 (A)</translation>
+    </message>
+    <message>
+        <source>Dmd I 2 (A)</source>
+        <translation>电流需量 2 (A)</translation>
+    </message>
+    <message>
+        <source>Dmd I 3 (A)</source>
+        <translation>电流需量 3 (A)</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total (kWh)</source>
+        <translation>Ep_combi_total (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T1 (kWh)</source>
+        <translation>Ep_combi_T1 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T2 (kWh)</source>
+        <translation>Ep_combi_T2 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T3 (kWh)</source>
+        <translation>Ep_combi_T3 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T4 (kWh)</source>
+        <translation>Ep_combi_T4 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_imp_total (kWh)</source>
+        <translation>Ep_imp_total (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T1 (kWh)</source>
+        <translation>Ep_imp_T1 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T2 (kWh)</source>
+        <translation>Ep_imp_T2 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T3 (kWh)</source>
+        <translation>Ep_imp_T3 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T4 (kWh)</source>
+        <translation>Ep_imp_T4 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total (kWh)</source>
+        <translation>Ep_exp_total (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T1 (kWh)</source>
+        <translation>Ep_exp_T1 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T2 (kWh)</source>
+        <translation>Ep_exp_T2 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T3 (kWh)</source>
+        <translation>Ep_exp_T3 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T4 (kWh)</source>
+        <translation>Ep_exp_T4 (kWh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_total (kvarh)</source>
+        <translation>Eq_combi1_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T1 (kvarh)</source>
+        <translation>Eq_combi1_T1 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T2 (kvarh)</source>
+        <translation>Eq_combi1_T2 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T3 (kvarh)</source>
+        <translation>Eq_combi1_T3 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T4 (kvarh)</source>
+        <translation>Eq_combi1_T4 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_total (kvarh)</source>
+        <translation>Eq_combi2_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T1 (kvarh)</source>
+        <translation>Eq_combi2_T1 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T2 (kvarh)</source>
+        <translation>Eq_combi2_T2 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T3 (kvarh)</source>
+        <translation>Eq_combi2_T3 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T4 (kvarh)</source>
+        <translation>Eq_combi2_T4 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_Q1_total (kvarh)</source>
+        <translation>Eq_Q1_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_Q2_total (kvarh)</source>
+        <translation>Eq_Q2_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_Q3_total (kvarh)</source>
+        <translation>Eq_Q3_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_Q4_total (kvarh)</source>
+        <translation>Eq_Q4_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Es_imp_total (kWh)</source>
+        <translation>Es_imp_total (kWh)</translation>
+    </message>
+    <message>
+        <source>Es_exp_total (kWh)</source>
+        <translation>Es_exp_total (kWh)</translation>
+    </message>
+    <message>
+        <source>The file name must end in txt or csv.</source>
+        <translation>文件名必须以 txt 或 csv 结尾。</translation>
+    </message>
+</context>
+<context>
+    <name>DataLogSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Data Log Settings</source>
+        <translation>数据记录设置</translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation>容量</translation>
+    </message>
+    <message>
+        <source>Data Log 1</source>
+        <translation>数据记录 1</translation>
+    </message>
+    <message>
+        <source>Real-Time Metering</source>
+        <translation>实时测量</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>电能</translation>
+    </message>
+    <message>
+        <source>Add &gt;&gt;</source>
+        <translation>添加 &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>全部删除</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Space Allocation</source>
+        <translation>空间分配</translation>
+    </message>
+    <message>
+        <source>Sectors</source>
+        <translation>扇区数</translation>
+    </message>
+    <message>
+        <source>Max Records</source>
+        <translation>最大记录数</translation>
+    </message>
+    <message>
+        <source>Registers Used</source>
+        <translation>已用寄存器</translation>
+    </message>
+    <message>
+        <source>Registers Remaining</source>
+        <translation>剩余寄存器</translation>
+    </message>
+    <message>
+        <source>Range: 0~60</source>
+        <translation>范围：0~60</translation>
+    </message>
+    <message>
+        <source>Time Setting</source>
+        <translation>时间设置</translation>
+    </message>
+    <message>
+        <source>Logging Mode</source>
+        <translation>记录方式</translation>
+    </message>
+    <message>
+        <source>Logging Interval</source>
+        <translation>记录间隔</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>Continuous</source>
+        <translation>连续</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>时段</translation>
+    </message>
+    <message>
+        <source>Scheduling</source>
+        <translation>定时</translation>
+    </message>
+    <message>
+        <source>Range: 1~1440 (Recommended: 5)</source>
+        <translation>范围：1~1440（推荐：5）</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>Data Log 2</source>
+        <translation>数据记录 2</translation>
+    </message>
+    <message>
+        <source>Registers Remaining </source>
+        <translation>剩余寄存器</translation>
+    </message>
+    <message>
+        <source>Data Log 3</source>
+        <translation>数据记录 3</translation>
+    </message>
+    <message>
+        <source>Registers Used </source>
+        <translation>已用寄存器</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>载入</translation>
+    </message>
+    <message>
+        <source> Update Device </source>
+        <translation> 更新设备 </translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Volts 1N</source>
+        <translation>相电压 1N</translation>
+    </message>
+    <message>
+        <source>Volts 2N</source>
+        <translation>相电压 2N</translation>
+    </message>
+    <message>
+        <source>Volts 3N</source>
+        <translation>相电压 3N</translation>
+    </message>
+    <message>
+        <source>Volts LN Average</source>
+        <translation>平均相电压</translation>
+    </message>
+    <message>
+        <source>Volts 12</source>
+        <translation>线电压 12</translation>
+    </message>
+    <message>
+        <source>Volts 23</source>
+        <translation>线电压 23</translation>
+    </message>
+    <message>
+        <source>Volts 31</source>
+        <translation>线电压 31</translation>
+    </message>
+    <message>
+        <source>Volts LL Average</source>
+        <translation>平均线电压</translation>
+    </message>
+    <message>
+        <source>I 1</source>
+        <translation>电流 1</translation>
+    </message>
+    <message>
+        <source>I 2</source>
+        <translation>电流 2</translation>
+    </message>
+    <message>
+        <source>I 3</source>
+        <translation>电流 3</translation>
+    </message>
+    <message>
+        <source>I Average</source>
+        <translation>平均电流</translation>
+    </message>
+    <message>
+        <source>Watt Total</source>
+        <translation>总有功功率</translation>
+    </message>
+    <message>
+        <source>Watt 1</source>
+        <translation>有功功率 1</translation>
+    </message>
+    <message>
+        <source>Watt 2</source>
+        <translation>有功功率 2</translation>
+    </message>
+    <message>
+        <source>Watt 3</source>
+        <translation>有功功率 3</translation>
+    </message>
+    <message>
+        <source>VAR Total</source>
+        <translation>总无功功率</translation>
+    </message>
+    <message>
+        <source>VAR 1</source>
+        <translation>无功功率 1</translation>
+    </message>
+    <message>
+        <source>VAR 2</source>
+        <translation>无功功率 2</translation>
+    </message>
+    <message>
+        <source>VAR 3</source>
+        <translation>无功功率 3</translation>
+    </message>
+    <message>
+        <source>VA Total</source>
+        <translation>总视在功率</translation>
+    </message>
+    <message>
+        <source>VA 1</source>
+        <translation>视在功率 1</translation>
+    </message>
+    <message>
+        <source>VA 2</source>
+        <translation>视在功率 2</translation>
+    </message>
+    <message>
+        <source>VA 3</source>
+        <translation>视在功率 3</translation>
+    </message>
+    <message>
+        <source>Pwr Factor Total</source>
+        <translation>总功率因数</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 1</source>
+        <translation>功率因数 1</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 2</source>
+        <translation>功率因数 2</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 3</source>
+        <translation>功率因数 3</translation>
+    </message>
+    <message>
+        <source>Load Type</source>
+        <translation>负载性质</translation>
+    </message>
+    <message>
+        <source>Dmd Watt Total</source>
+        <translation>总有功需量</translation>
+    </message>
+    <message>
+        <source>Dmd VAR Total</source>
+        <translation>总无功需量</translation>
+    </message>
+    <message>
+        <source>Dmd VA Total</source>
+        <translation>总视在需量</translation>
+    </message>
+    <message>
+        <source>Dmd I 1</source>
+        <translation>电流需量 1</translation>
+    </message>
+    <message>
+        <source>Dmd I 2</source>
+        <translation>电流需量 2</translation>
+    </message>
+    <message>
+        <source>Dmd I 3</source>
+        <translation>电流需量 3</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The sum of three sectors should be less than %1!</source>
+        <translation>三个扇区数之和不应超过 %1！</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The number of registers is outof range!</source>
+        <translation>寄存器数量超出范围！</translation>
+    </message>
+    <message>
+        <source>The number of registers is out of range!</source>
+        <translation>寄存器数量超出范围！</translation>
+    </message>
+    <message>
+        <source>Data log %1 holds more than %2 registers.</source>
+        <translation>数据记录 %1 的寄存器超过 %2 个。</translation>
+    </message>
+    <message>
+        <source>Data log %1 holds &quot;%2&quot;, which is no register.</source>
+        <translation>数据记录 %1 中的“%2”不是寄存器。</translation>
+    </message>
+    <message>
+        <source>Choose a logging mode for data log %1.</source>
+        <translation>请为数据记录 %1 选择记录方式。</translation>
+    </message>
+    <message>
+        <source>Update Device</source>
+        <translation>更新设备</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to send these parameters to the device?</source>
+        <translation>确定要将这些参数发送到设备吗？</translation>
+    </message>
+    <message>
+        <source>Set Sector</source>
+        <translation>设置扇区</translation>
+    </message>
+    <message>
+        <source>This operation will clear all data logs. Are you sure you want to continue?</source>
+        <translation>此操作将清除所有数据记录。确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>Set Data Log 1</source>
+        <translation>设置数据记录 1</translation>
+    </message>
+    <message>
+        <source>Set Data Log 2</source>
+        <translation>设置数据记录 2</translation>
+    </message>
+    <message>
+        <source>Set Data Log 3</source>
+        <translation>设置数据记录 3</translation>
+    </message>
+    <message>
+        <source>This operation will clear data log 1. Are you sure you want to continue?</source>
+        <translation>此操作将清除数据记录 1。确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>This operation will clear data log 2. Are you sure you want to continue?</source>
+        <translation>此操作将清除数据记录 2。确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>This operation will clear data log 3. Are you sure you want to continue?</source>
+        <translation>此操作将清除数据记录 3。确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>Save Failed</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>载入失败</translation>
+    </message>
+</context>
+<context>
     <name>DaylightSavingTimeSettings</name>
     <message>
         <source>Form</source>
@@ -970,6 +1782,1238 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     </message>
 </context>
 <context>
+    <name>EventLog</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Event Log</source>
+        <translation>事件记录</translation>
+    </message>
+    <message>
+        <source>Event of Opening Meter Cover</source>
+        <translation>开表盖事件</translation>
+    </message>
+    <message>
+        <source>Total Number</source>
+        <translation>总次数</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>Event of Program </source>
+        <translation>编程事件</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <source>Event of Clear Events</source>
+        <translation>清事件记录事件</translation>
+    </message>
+    <message>
+        <source>Event of Clear Meter</source>
+        <translation>电表清零事件</translation>
+    </message>
+    <message>
+        <source>Event of Clear Demand </source>
+        <translation>需量清零事件</translation>
+    </message>
+    <message>
+        <source>Modify Address</source>
+        <translation>修改地址</translation>
+    </message>
+    <message>
+        <source>Modify Comm.
+Parameters</source>
+        <translation>修改通讯
+参数</translation>
+    </message>
+    <message>
+        <source>Modify Ep_combi
+Definition</source>
+        <translation>修改 Ep_combi
+定义</translation>
+    </message>
+    <message>
+        <source>Modify Eq_Combi1-2
+(Demand) Definition</source>
+        <translation>修改 Eq_Combi1-2
+（需量）定义</translation>
+    </message>
+    <message>
+        <source>Modify Energy
+Pulse Output</source>
+        <translation>修改电能
+脉冲输出</translation>
+    </message>
+    <message>
+        <source>Modify Demand
+Parameters</source>
+        <translation>修改需量
+参数</translation>
+    </message>
+    <message>
+        <source>Modify VAR Calculation
+Method</source>
+        <translation>修改无功计算
+方法</translation>
+    </message>
+    <message>
+        <source>Modify VAR/PF
+Convention</source>
+        <translation>修改无功/功率因数
+符号约定</translation>
+    </message>
+    <message>
+        <source>Set Device Clock</source>
+        <translation>设置设备时钟</translation>
+    </message>
+    <message>
+        <source>Modify Measurement Side</source>
+        <translation>修改测量侧</translation>
+    </message>
+    <message>
+        <source>Modify CT</source>
+        <translation>修改 CT</translation>
+    </message>
+    <message>
+        <source>Modify Wiring Method</source>
+        <translation>修改接线方式</translation>
+    </message>
+    <message>
+        <source>Modify PT</source>
+        <translation>修改 PT</translation>
+    </message>
+    <message>
+        <source>Select Seal Component</source>
+        <translation>选择铅封部件</translation>
+    </message>
+    <message>
+        <source>Init. Energy Data</source>
+        <translation>电能数据初始化</translation>
+    </message>
+    <message>
+        <source>Modify TOU Settings</source>
+        <translation>修改分时费率设置</translation>
+    </message>
+    <message>
+        <source>Modify Daylight Saving
+Time Settings</source>
+        <translation>修改夏令时
+设置</translation>
+    </message>
+    <message>
+        <source>Modify Data Log
+Settings</source>
+        <translation>修改数据记录
+设置</translation>
+    </message>
+    <message>
+        <source>Clear Event Log of
+Program</source>
+        <translation>清除编程
+事件记录</translation>
+    </message>
+    <message>
+        <source>Clear Event Log of
+Demand</source>
+        <translation>清除需量
+事件记录</translation>
+    </message>
+    <message>
+        <source>Clear Event Log of
+Opening Meter Cover</source>
+        <translation>清除开表盖
+事件记录</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>General Settings</source>
+        <translation>常规设置</translation>
+    </message>
+    <message>
+        <source>Meter Address</source>
+        <translation>电表地址</translation>
+    </message>
+    <message>
+        <source>Range: 1~247</source>
+        <translation>范围：1~247</translation>
+    </message>
+    <message>
+        <source>Meter Baud Rate</source>
+        <translation>电表波特率</translation>
+    </message>
+    <message>
+        <source>1200</source>
+        <translation>1200</translation>
+    </message>
+    <message>
+        <source>2400</source>
+        <translation>2400</translation>
+    </message>
+    <message>
+        <source>4800</source>
+        <translation>4800</translation>
+    </message>
+    <message>
+        <source>9600</source>
+        <translation>9600</translation>
+    </message>
+    <message>
+        <source>19200</source>
+        <translation>19200</translation>
+    </message>
+    <message>
+        <source>38400</source>
+        <translation>38400</translation>
+    </message>
+    <message>
+        <source>Meter Parity</source>
+        <translation>电表校验位</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>奇校验</translation>
+    </message>
+    <message>
+        <source>None 2</source>
+        <translation>无校验（2 停止位）</translation>
+    </message>
+    <message>
+        <source>None 1</source>
+        <translation>无校验（1 停止位）</translation>
+    </message>
+    <message>
+        <source>Choice of Line Side</source>
+        <translation>线路侧选择</translation>
+    </message>
+    <message>
+        <source>Upside</source>
+        <translation>上侧</translation>
+    </message>
+    <message>
+        <source>Downside</source>
+        <translation>下侧</translation>
+    </message>
+    <message>
+        <source>Ep_combi Definition</source>
+        <translation>组合有功电能定义</translation>
+    </message>
+    <message>
+        <source>Ep_imp</source>
+        <translation>正向有功电能</translation>
+    </message>
+    <message>
+        <source>Inaction</source>
+        <translation>不计</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>加</translation>
+    </message>
+    <message>
+        <source>Minus</source>
+        <translation>减</translation>
+    </message>
+    <message>
+        <source>Ep_exp </source>
+        <translation>反向有功电能</translation>
+    </message>
+    <message>
+        <source>Eq_Combi1 (Demand) Definition</source>
+        <translation>组合无功1（需量）定义</translation>
+    </message>
+    <message>
+        <source>Quadrant 1</source>
+        <translation>第一象限</translation>
+    </message>
+    <message>
+        <source>Quadrant 3</source>
+        <translation>第三象限</translation>
+    </message>
+    <message>
+        <source>Quadrant 2</source>
+        <translation>第二象限</translation>
+    </message>
+    <message>
+        <source>Quadrant 4</source>
+        <translation>第四象限</translation>
+    </message>
+    <message>
+        <source>Eq_Combi2 (Demand) Definition</source>
+        <translation>组合无功2（需量）定义</translation>
+    </message>
+    <message>
+        <source>VAR/PF Convention</source>
+        <translation>无功/功率因数约定</translation>
+    </message>
+    <message>
+        <source>IEC</source>
+        <translation>IEC</translation>
+    </message>
+    <message>
+        <source>IEEE</source>
+        <translation>IEEE</translation>
+    </message>
+    <message>
+        <source>Energy Pulse Output</source>
+        <translation>电能脉冲输出</translation>
+    </message>
+    <message>
+        <source>Real Energy</source>
+        <translation>有功电能</translation>
+    </message>
+    <message>
+        <source>Reactive Energy</source>
+        <translation>无功电能</translation>
+    </message>
+    <message>
+        <source>Non-Standard Seal Options of Seals</source>
+        <translation>非标准铅封选项</translation>
+    </message>
+    <message>
+        <source>Device Clock + TOU Related</source>
+        <translation>设备时钟 + 分时费率相关</translation>
+    </message>
+    <message>
+        <source>Demand</source>
+        <translation>需量</translation>
+    </message>
+    <message>
+        <source>Compute Mode</source>
+        <translation>计算方式</translation>
+    </message>
+    <message>
+        <source>Sliding Window</source>
+        <translation>滑差窗口</translation>
+    </message>
+    <message>
+        <source>Fixed Window</source>
+        <translation>固定窗口</translation>
+    </message>
+    <message>
+        <source>Rolling Window</source>
+        <translation>滚动窗口</translation>
+    </message>
+    <message>
+        <source>Thermal</source>
+        <translation>热效应</translation>
+    </message>
+    <message>
+        <source>Compute Period</source>
+        <translation>计算周期</translation>
+    </message>
+    <message>
+        <source>Range: 1~30</source>
+        <translation>范围：1~30</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>Sub-intervals</source>
+        <translation>子区间</translation>
+    </message>
+    <message>
+        <source>VAR Calculation Method</source>
+        <translation>无功计算方法</translation>
+    </message>
+    <message>
+        <source>Method 1 (True)</source>
+        <translation>方法1（真无功）</translation>
+    </message>
+    <message>
+        <source>Method 2 (Generalized)</source>
+        <translation>方法2（广义无功）</translation>
+    </message>
+    <message>
+        <source>Current Permission</source>
+        <translation>当前权限</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>  Change Password  </source>
+        <translation>  修改密码  </translation>
+    </message>
+    <message>
+        <source>Clear Meter Data</source>
+        <translation>清除电表数据</translation>
+    </message>
+    <message>
+        <source>Demand Data</source>
+        <translation>需量数据</translation>
+    </message>
+    <message>
+        <source>All Data of Meter</source>
+        <translation>电表全部数据</translation>
+    </message>
+    <message>
+        <source>Event Log of Demand</source>
+        <translation>需量事件记录</translation>
+    </message>
+    <message>
+        <source>Energy Data</source>
+        <translation>电能数据</translation>
+    </message>
+    <message>
+        <source>Event Log of Program </source>
+        <translation>编程事件记录 </translation>
+    </message>
+    <message>
+        <source>Event Log of Opening Meter Cover</source>
+        <translation>开表盖事件记录</translation>
+    </message>
+    <message>
+        <source>Display Scan Parameters</source>
+        <translation>显示轮显参数</translation>
+    </message>
+    <message>
+        <source>Select/Deselect All</source>
+        <translation>全选/全不选</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T1-T4</source>
+        <translation>组合有功费率1-4</translation>
+    </message>
+    <message>
+        <source>Ep_imp _total</source>
+        <translation>正向有功 总</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T1-T4</source>
+        <translation>正向有功费率1-4</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T1-T4</source>
+        <translation>反向有功费率1-4</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_total</source>
+        <translation>组合无功1总</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T1-T4</source>
+        <translation>组合无功1费率1-4</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_total</source>
+        <translation>组合无功2总</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T1-T4</source>
+        <translation>组合无功2费率1-4</translation>
+    </message>
+    <message>
+        <source>Eq_Q1-4_total</source>
+        <translation>四象限无功总</translation>
+    </message>
+    <message>
+        <source>Es_imp_total</source>
+        <translation>正向视在总</translation>
+    </message>
+    <message>
+        <source>Es_exp_total</source>
+        <translation>反向视在总</translation>
+    </message>
+    <message>
+        <source>Volts 1N-3N</source>
+        <translation>相电压 1N-3N</translation>
+    </message>
+    <message>
+        <source>I 1-3</source>
+        <translation>电流 1-3</translation>
+    </message>
+    <message>
+        <source>Watt Total</source>
+        <translation>总有功功率</translation>
+    </message>
+    <message>
+        <source>Watt 1-3</source>
+        <translation>分相有功功率 1-3</translation>
+    </message>
+    <message>
+        <source>VAR Total</source>
+        <translation>总无功功率</translation>
+    </message>
+    <message>
+        <source>VAR 1-3</source>
+        <translation>分相无功功率 1-3</translation>
+    </message>
+    <message>
+        <source>VA Total</source>
+        <translation>总视在功率</translation>
+    </message>
+    <message>
+        <source>VA 1-3</source>
+        <translation>分相视在功率 1-3</translation>
+    </message>
+    <message>
+        <source>Pwr Factor Total</source>
+        <translation>总功率因数</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 1-3</source>
+        <translation>分相功率因数 1-3</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Dmd Watt Total</source>
+        <translation>总有功功率需量</translation>
+    </message>
+    <message>
+        <source>Dmd VAR Total</source>
+        <translation>总无功功率需量</translation>
+    </message>
+    <message>
+        <source>Dmd VA Total</source>
+        <translation>总视在功率需量</translation>
+    </message>
+    <message>
+        <source>Dmd I 1-3</source>
+        <translation>电流需量 1-3</translation>
+    </message>
+    <message>
+        <source>Current Time</source>
+        <translation>当前时间</translation>
+    </message>
+    <message>
+        <source>Current Date</source>
+        <translation>当前日期</translation>
+    </message>
+    <message>
+        <source>Total Active Energy (Total)</source>
+        <translation>总有功电能（总）</translation>
+    </message>
+    <message>
+        <source>Total Active Energy (Tariff 1-4)</source>
+        <translation>总有功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Net Active Energy (Total)</source>
+        <translation>净有功电能（总）</translation>
+    </message>
+    <message>
+        <source>Net Active Energy (Tariff 1-4)</source>
+        <translation>净有功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Consumed Active Energy (Total)</source>
+        <translation>消耗有功电能（总）</translation>
+    </message>
+    <message>
+        <source>Consumed Active Energy (Tariff 1-4)</source>
+        <translation>消耗有功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Generated Active Energy (Total)</source>
+        <translation>发电有功电能（总）</translation>
+    </message>
+    <message>
+        <source>Generated Active Energy (Tariff 1-4)</source>
+        <translation>发电有功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Total Reactive Energy (Total)</source>
+        <translation>总无功电能（总）</translation>
+    </message>
+    <message>
+        <source>Total Reactive Energy (Tariff 1-4)</source>
+        <translation>总无功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Net Reactive Energy (Total)</source>
+        <translation>净无功电能（总）</translation>
+    </message>
+    <message>
+        <source>Net Reactive Energy (Tariff 1-4)</source>
+        <translation>净无功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Consumed Reactive Energy (Total)</source>
+        <translation>消耗无功电能（总）</translation>
+    </message>
+    <message>
+        <source>Consumed Reactive Energy (Tariff 1-4)</source>
+        <translation>消耗无功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Generated Reactive Energy (Total)</source>
+        <translation>发电无功电能（总）</translation>
+    </message>
+    <message>
+        <source>Generated Reactive Energy (Tariff 1-4)</source>
+        <translation>发电无功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Apparent Energy (Total)</source>
+        <translation>视在电能（总）</translation>
+    </message>
+    <message>
+        <source>Phase Voltages A-C</source>
+        <translation>A-C相电压</translation>
+    </message>
+    <message>
+        <source>Line Currents A-C</source>
+        <translation>A-C线电流</translation>
+    </message>
+    <message>
+        <source>Total Active Power</source>
+        <translation>总有功功率</translation>
+    </message>
+    <message>
+        <source>Active Powers Phase A-C</source>
+        <translation>A-C相有功功率</translation>
+    </message>
+    <message>
+        <source>Total Reactive Power</source>
+        <translation>总无功功率</translation>
+    </message>
+    <message>
+        <source>Reactive Powers Phase A-C</source>
+        <translation>A-C相无功功率</translation>
+    </message>
+    <message>
+        <source>Total Apparent Power</source>
+        <translation>总视在功率</translation>
+    </message>
+    <message>
+        <source>Apparent Powers Phase A-C</source>
+        <translation>A-C相视在功率</translation>
+    </message>
+    <message>
+        <source>Total Power Factor</source>
+        <translation>总功率因数</translation>
+    </message>
+    <message>
+        <source>Power Factor Phases A-C</source>
+        <translation>A-C相功率因数</translation>
+    </message>
+    <message>
+        <source>Frequency </source>
+        <translation>频率 </translation>
+    </message>
+    <message>
+        <source>Total Active Power Demand</source>
+        <translation>总有功功率需量</translation>
+    </message>
+    <message>
+        <source>Total Reactive Power Demand</source>
+        <translation>总无功功率需量</translation>
+    </message>
+    <message>
+        <source>Total Apparent Power Demand</source>
+        <translation>总视在功率需量</translation>
+    </message>
+    <message>
+        <source>Line A-C Currents Demands</source>
+        <translation>A-C线电流需量</translation>
+    </message>
+    <message>
+        <source>Current Time </source>
+        <translation>当前时间 </translation>
+    </message>
+    <message>
+        <source>Current Date </source>
+        <translation>当前日期 </translation>
+    </message>
+    <message>
+        <source>Measurement Side</source>
+        <translation>测量侧</translation>
+    </message>
+    <message>
+        <source>Primary Side</source>
+        <translation>一次侧</translation>
+    </message>
+    <message>
+        <source>Secondary Side</source>
+        <translation>二次侧</translation>
+    </message>
+    <message>
+        <source>Wiring Method</source>
+        <translation>接线方式</translation>
+    </message>
+    <message>
+        <source>3LN</source>
+        <translation>三相四线</translation>
+    </message>
+    <message>
+        <source>2LL</source>
+        <translation>三相三线</translation>
+    </message>
+    <message>
+        <source>CT1</source>
+        <translation>CT1</translation>
+    </message>
+    <message>
+        <source>Range: 1~50000/5~50000</source>
+        <translation>范围：1~50000/5~50000</translation>
+    </message>
+    <message>
+        <source>CT2</source>
+        <translation>CT2</translation>
+    </message>
+    <message>
+        <source>Range: 1/5</source>
+        <translation>范围：1/5</translation>
+    </message>
+    <message>
+        <source>PT1</source>
+        <translation>PT1</translation>
+    </message>
+    <message>
+        <source>Range: 50.0~1000000.0</source>
+        <translation>范围：50.0~1000000.0</translation>
+    </message>
+    <message>
+        <source>PT2</source>
+        <translation>PT2</translation>
+    </message>
+    <message>
+        <source>Range: 50.0~400.0</source>
+        <translation>范围：50.0~400.0</translation>
+    </message>
+    <message>
+        <source>Seal Component</source>
+        <translation>铅封部件</translation>
+    </message>
+    <message>
+        <source>Meter Cover</source>
+        <translation>表盖</translation>
+    </message>
+    <message>
+        <source>Button</source>
+        <translation>按键</translation>
+    </message>
+    <message>
+        <source>Save the settings to a file</source>
+        <translation>将设置保存到文件</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Load the settings from a file</source>
+        <translation>从文件加载设置</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
+    <message>
+        <source> Update  Device </source>
+        <translation> 更新  设备 </translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSettings02</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>General Settings</source>
+        <translation>常规设置</translation>
+    </message>
+    <message>
+        <source>Meter Address</source>
+        <translation>电表地址</translation>
+    </message>
+    <message>
+        <source>Range: 1~247</source>
+        <translation>范围：1~247</translation>
+    </message>
+    <message>
+        <source>Meter Baud Rate</source>
+        <translation>电表波特率</translation>
+    </message>
+    <message>
+        <source>1200</source>
+        <translation>1200</translation>
+    </message>
+    <message>
+        <source>2400</source>
+        <translation>2400</translation>
+    </message>
+    <message>
+        <source>4800</source>
+        <translation>4800</translation>
+    </message>
+    <message>
+        <source>9600</source>
+        <translation>9600</translation>
+    </message>
+    <message>
+        <source>19200</source>
+        <translation>19200</translation>
+    </message>
+    <message>
+        <source>38400</source>
+        <translation>38400</translation>
+    </message>
+    <message>
+        <source>Meter Parity</source>
+        <translation>电表校验位</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>奇校验</translation>
+    </message>
+    <message>
+        <source>None 2</source>
+        <translation>无校验（2 停止位）</translation>
+    </message>
+    <message>
+        <source>None 1</source>
+        <translation>无校验（1 停止位）</translation>
+    </message>
+    <message>
+        <source>Choice of Line Side</source>
+        <translation>线路侧选择</translation>
+    </message>
+    <message>
+        <source>Upside</source>
+        <translation>上侧</translation>
+    </message>
+    <message>
+        <source>Downside</source>
+        <translation>下侧</translation>
+    </message>
+    <message>
+        <source>Ep_combi Definition</source>
+        <translation>组合有功电能定义</translation>
+    </message>
+    <message>
+        <source>Ep_imp</source>
+        <translation>正向有功电能</translation>
+    </message>
+    <message>
+        <source>Inaction</source>
+        <translation>不计</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>加</translation>
+    </message>
+    <message>
+        <source>Minus</source>
+        <translation>减</translation>
+    </message>
+    <message>
+        <source>Ep_exp </source>
+        <translation>反向有功电能</translation>
+    </message>
+    <message>
+        <source>Current Permission</source>
+        <translation>当前权限</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source> Change Password </source>
+        <translation> 修改密码 </translation>
+    </message>
+    <message>
+        <source>Clear Meter Data</source>
+        <translation>清除电表数据</translation>
+    </message>
+    <message>
+        <source>Energy Data</source>
+        <translation>电能数据</translation>
+    </message>
+    <message>
+        <source>All Data of Meter</source>
+        <translation>电表全部数据</translation>
+    </message>
+    <message>
+        <source>Display Scan Parameters</source>
+        <translation>显示轮显参数</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总</translation>
+    </message>
+    <message>
+        <source>Ep_imp_total</source>
+        <translation>正向有功总</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总</translation>
+    </message>
+    <message>
+        <source>Volts 1N-3N</source>
+        <translation>相电压 1N-3N</translation>
+    </message>
+    <message>
+        <source>I 1-3</source>
+        <translation>电流 1-3</translation>
+    </message>
+    <message>
+        <source>Watt Total</source>
+        <translation>总有功功率</translation>
+    </message>
+    <message>
+        <source>Watt 1-3</source>
+        <translation>分相有功功率 1-3</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Total Active Energy</source>
+        <translation>总有功电能</translation>
+    </message>
+    <message>
+        <source>Net Active Energy</source>
+        <translation>净有功电能</translation>
+    </message>
+    <message>
+        <source>Consumed Active Energy</source>
+        <translation>消耗有功电能</translation>
+    </message>
+    <message>
+        <source>Generated Active Energy</source>
+        <translation>发电有功电能</translation>
+    </message>
+    <message>
+        <source>Phase Voltages A-C</source>
+        <translation>A-C相电压</translation>
+    </message>
+    <message>
+        <source>Line Currents A-C</source>
+        <translation>A-C线电流</translation>
+    </message>
+    <message>
+        <source>Total Active Power</source>
+        <translation>总有功功率</translation>
+    </message>
+    <message>
+        <source>Active Powers Phase A-C</source>
+        <translation>A-C相有功功率</translation>
+    </message>
+    <message>
+        <source>Measurement Side</source>
+        <translation>测量侧</translation>
+    </message>
+    <message>
+        <source>Primary Side</source>
+        <translation>一次侧</translation>
+    </message>
+    <message>
+        <source>Secondary Side</source>
+        <translation>二次侧</translation>
+    </message>
+    <message>
+        <source>Wiring Method</source>
+        <translation>接线方式</translation>
+    </message>
+    <message>
+        <source>3LN</source>
+        <translation>三相四线</translation>
+    </message>
+    <message>
+        <source>2LL</source>
+        <translation>三相三线</translation>
+    </message>
+    <message>
+        <source>CT1</source>
+        <translation>CT1</translation>
+    </message>
+    <message>
+        <source>Range: 1~50000/5~50000</source>
+        <translation>范围：1~50000/5~50000</translation>
+    </message>
+    <message>
+        <source>CT2</source>
+        <translation>CT2</translation>
+    </message>
+    <message>
+        <source>Range: 1/5</source>
+        <translation>范围：1/5</translation>
+    </message>
+    <message>
+        <source>PT1</source>
+        <translation>PT1</translation>
+    </message>
+    <message>
+        <source>Range:50.0~1000000.0</source>
+        <translation>范围:50.0~1000000.0</translation>
+    </message>
+    <message>
+        <source>PT2</source>
+        <translation>PT2</translation>
+    </message>
+    <message>
+        <source>Range:50.0~400.0</source>
+        <translation>范围:50.0~400.0</translation>
+    </message>
+    <message>
+        <source>Seal Component</source>
+        <translation>铅封部件</translation>
+    </message>
+    <message>
+        <source>Meter Cover</source>
+        <translation>表盖</translation>
+    </message>
+    <message>
+        <source>Button</source>
+        <translation>按键</translation>
+    </message>
+    <message>
+        <source>Save the settings to a file</source>
+        <translation>将设置保存到文件</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Load the settings from a file</source>
+        <translation>从文件加载设置</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
+    <message>
+        <source> Update Device </source>
+        <translation> 更新设备 </translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSettingsPage</name>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Invalid permissions. Please upgrade it first!</source>
+        <translation>权限不足，请先升级权限！</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>Please choose a value for &quot;%1&quot;!</source>
+        <translation>请为“%1”选择一个值！</translation>
+    </message>
+    <message>
+        <source>The value of %1 is invalid. %2</source>
+        <translation>%1 的值无效。%2</translation>
+    </message>
+    <message>
+        <source>Update Device</source>
+        <translation>更新设备</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to send these parameters to the device?</source>
+        <translation>确定要将这些参数发送到设备吗？</translation>
+    </message>
+    <message>
+        <source>The password is changed!</source>
+        <translation>密码已修改！</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Parameters are over limit.Writing failed!</source>
+        <translation>参数超出限值，写入失败！</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Gain factors of the base were set successfully!</source>
+        <translation>基准增益系数设置成功！</translation>
+    </message>
+    <message>
+        <source>The meter did not acknowledge the address. The other parameters were not sent!</source>
+        <translation>电表未确认地址，其他参数未发送！</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>It is already High Authority!</source>
+        <translation>已经是高权限！</translation>
+    </message>
+    <message>
+        <source>Choice of Line Side</source>
+        <translation>线路侧选择</translation>
+    </message>
+    <message>
+        <source>Meter Baud Rate</source>
+        <translation>电表波特率</translation>
+    </message>
+    <message>
+        <source>Meter Parity</source>
+        <translation>电表校验位</translation>
+    </message>
+    <message>
+        <source>Ep_combi Definition</source>
+        <translation>组合有功电能定义</translation>
+    </message>
+    <message>
+        <source>CT1</source>
+        <translation>CT1</translation>
+    </message>
+    <message>
+        <source>CT2</source>
+        <translation>CT2</translation>
+    </message>
+    <message>
+        <source>PT1</source>
+        <translation>PT1</translation>
+    </message>
+    <message>
+        <source>PT2</source>
+        <translation>PT2</translation>
+    </message>
+    <message>
+        <source>Eq_Combi1 (Demand) Definition</source>
+        <translation>组合无功1（需量）定义</translation>
+    </message>
+    <message>
+        <source>Eq_Combi2 (Demand) Definition</source>
+        <translation>组合无功2（需量）定义</translation>
+    </message>
+    <message>
+        <source>Compute Mode</source>
+        <translation>计算方式</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear all data of meter?</source>
+        <translation>确定要清除电表的全部数据吗？</translation>
+    </message>
+    <message>
+        <source>Clear Meter Data</source>
+        <translation>清除电表数据</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear demand data of meter?</source>
+        <translation>确定要清除电表的需量数据吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear energy data of meter?</source>
+        <translation>确定要清除电表的电能数据吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear event log of programme?</source>
+        <translation>确定要清除编程事件记录吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear event log of opening meter cover?</source>
+        <translation>确定要清除开表盖事件记录吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear event log of demand?</source>
+        <translation>确定要清除需量事件记录吗？</translation>
+    </message>
+    <message>
+        <source>Clear Energy Data</source>
+        <translation>清除电能数据</translation>
+    </message>
+    <message>
+        <source>+Ep_imp</source>
+        <translation>+正向有功</translation>
+    </message>
+    <message>
+        <source>+Ep_exp</source>
+        <translation>+反向有功</translation>
+    </message>
+    <message>
+        <source>-Ep_imp</source>
+        <translation>-正向有功</translation>
+    </message>
+    <message>
+        <source>-Ep_exp</source>
+        <translation>-反向有功</translation>
+    </message>
+    <message>
+        <source>Some parameters can&apos;t be set under seal status!</source>
+        <translation>铅封状态下部分参数不能设置！</translation>
+    </message>
+    <message>
+        <source>success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>some parameters can&apos;t be set under seal status!</source>
+        <translation>铅封状态下部分参数不能设置！</translation>
+    </message>
+</context>
+<context>
     <name>InputPassword</name>
     <message>
         <source>Inputpassword</source>
@@ -1158,24 +3202,8 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
 <context>
     <name>Orvex7100Pages</name>
     <message>
-        <source>General Settings</source>
-        <translation>常规设置</translation>
-    </message>
-    <message>
         <source>Energy</source>
         <translation>电能</translation>
-    </message>
-    <message>
-        <source>Event Log</source>
-        <translation>事件记录</translation>
-    </message>
-    <message>
-        <source>Data Log Settings</source>
-        <translation>数据记录设置</translation>
-    </message>
-    <message>
-        <source>Data Log</source>
-        <translation>数据记录</translation>
     </message>
 </context>
 <context>

@@ -1,11 +1,15 @@
 #include "pagetable.h"
 
+#include "datalog.h"
+#include "datalogsettings.h"
 #include "daylightsavingtimesettings.h"
 #include "dialogs.h"
 
 #include "demand.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
+#include "eventlog.h"
+#include "generalsettings.h"
 
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
@@ -25,12 +29,7 @@ struct PendingPage
 };
 
 const PendingPage pendingPages[] = {
-    {GeneralSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
-    {GeneralSettings02, QT_TRANSLATE_NOOP("Orvex7100Pages", "General Settings")},
     {Energy, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
-    {EventLog, QT_TRANSLATE_NOOP("Orvex7100Pages", "Event Log")},
-    {DataLogSettings, QT_TRANSLATE_NOOP("Orvex7100Pages", "Data Log Settings")},
-    {DataLog, QT_TRANSLATE_NOOP("Orvex7100Pages", "Data Log")},
     {EnergyEnglish, QT_TRANSLATE_NOOP("Orvex7100Pages", "Energy")},
 };
 
@@ -57,6 +56,9 @@ ShellProfile profile()
         });
     }
     p.pages.insert(Demand, [] { return new ::Demand; });
+    p.pages.insert(DataLog, [] { return new ::DataLog; });
+    p.pages.insert(DataLogSettings, [] { return new ::DataLogSettings; });
+    p.pages.insert(EventLog, [] { return new ::EventLog; });
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     p.pages.insert(RealTimeMeter02, [] { return new ::RealTimeMeter02; });
@@ -65,6 +67,8 @@ ShellProfile profile()
     p.pages.insert(TOUSettings, [] { return new ::TOUSettings; });
     p.connectSettings = connectSettingOptions;
     p.about = aboutInfo;
+    p.pages.insert(GeneralSettings, [] { return new ::GeneralSettings; });
+    p.pages.insert(GeneralSettings02, [] { return new ::GeneralSettings02; });
     return p;
 }
 

@@ -1,0 +1,446 @@
+// The data-log page: cell texts and the export file name as plain functions, then reads end to
+// end against the simulated Orvex 7104 (log 1 holds records 1 to 1000, logged every 15
+// minutes from 2016-03-01, with frequency, current 1 and combined active energy).
+#include "datalog.h"
+#include "datalogrecords.h"
+#include "logpagerig.h"
+#include "rtulinkbinding.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <bit>
+
+using namespace DataLogRecords;
+
+namespace {
+
+using Words = QList<quint16>;
+
+Words floatWords(float value)
+{
+    const auto bits = std::bit_cast<quint32>(value);
+    return {quint16(bits >> 16), quint16(bits & 0xFFFF)};
+}
+
+// Record r as the simulator makes it up, written as the export writes it.
+QString expectedRow(int r, const QString &separator)
+{
+    const QDateTime base(QDate(2016, 3, 1), QTime(0, 0));
+    const QString stamp = base.addSecs(qint64(r - 1) * 15 * 60).toString("yyyy-MM-dd hh:mm:ss");
+    const float frequency = 49.95f + float(r % 11) * 0.01f;
+    const float current = float(0x12 + 1) * 1.5f + float(r % 100) / 4.0f;
+    return QStringList{QString::number(r), stamp, QString::number(double(frequency), 'f', 2),
+                       QString::number(double(current), 'f', 3),
+                       QString::number(r * 25 / 100.0, 'g', 6)}
+        .join(separator);
+}
+
+QByteArray expectedFile(int first, int last, const QString &separator)
+{
+    QStringList lines = {QStringLiteral("Data Log 1 (%1~%2)").arg(first).arg(last), QString(),
+                         QStringList{"Record Number", "Record Time", "Frequency (Hz)", "I 1 (A)",
+                                     "Ep_combi_total (kWh)"}
+                             .join(separator)};
+    for (int r = first; r <= last; ++r)
+        lines << expectedRow(r, separator);
+    return (lines.join('\n') + '\n').toUtf8();
+}
+
+template <class W> W *child(QWidget *page, const char *name)
+{
+    return page->findChild<W *>(QString::fromLatin1(name));
+}
+
+QTableWidget *tableOf(QWidget *page)
+{
+    return child<QTableWidget>(page, "dataTableWidget");
+}
+
+QStringList column(QTableWidget *table, int c)
+{
+    QStringList texts;
+    for (int r = 0; r < table->rowCount(); ++r)
+        texts << (table->item(r, c) ? table->item(r, c)->text() : QString());
+    return texts;
+}
+
+QStringList numbers(int first, int last, int skip = -1)
+{
+    QStringList texts;
+    for (int r = first; r <= last; ++r) {
+        if (r != skip)
+            texts << QString::number(r);
+    }
+    return texts;
+}
+
+// Chooses log and read mode (and the start record for modes 1 and 2), then presses Read.
+void startRead(QWidget *page, int log, int mode, int start = 0)
+{
+    child<QComboBox>(page, "dataLogComboBox")->setCurrentIndex(log - 1);
+    child<QComboBox>(page, "recordsNumComboBox")->setCurrentIndex(mode);
+    if (mode != 0)
+        child<QSpinBox>(page, "startRNSpinBox")->setValue(start);
+    child<QPushButton>(page, "readButton")->click();
+}
+
+bool waitForStatus(QWidget *page)
+{
+    return QTest::qWaitFor(
+        [page] { return child<QLabel>(page, "usedR1Label")->text() == QLatin1String("1000"); },
+        longWait);
+}
+
+} // namespace
+
+class TestDataLog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void cellTexts_data();
+    void cellTexts();
+    void stampAndDuration();
+    void registerListBounded();
+    void exportName_data();
+    void exportName();
+    void formBindsEveryWidget();
+
+    void newestFiftyAndExport_data();
+    void newestFiftyAndExport();
+    void failedExportKeepsTheTable();
+    void windowAnomalies_data();
+    void windowAnomalies();
+    void droppedWindowIsAskedAgain();
+    void stopKeepsAQueuedClear();
+};
+
+void TestDataLog::initTestCase()
+{
+    QVERIFY2(loadRtulink(), "libRtulink could not be loaded");
+}
+
+void TestDataLog::cellTexts_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<Words>("words");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("frequency") << 0x0800 << floatWords(50.004f) << "Frequency (Hz)"
+                               << "50.00";
+    QTest::newRow("volts") << 0x0810 << floatWords(230.26f) << "Volts LL Average (V)"
+                           << "230.3";
+    QTest::newRow("power factor") << 0x0838 << floatWords(-0.9876f) << "Pwr Factor 3"
+                                  << "-0.988";
+    QTest::newRow("load type L") << 0x083A << floatWords(76.0f) << "Load Type"
+                                 << "L";
+    QTest::newRow("load type other") << 0x083A << floatWords(77.0f) << "Load Type"
+                                     << "";
+    QTest::newRow("energy hundredths") << 0x0900 << Words{0, 987} << "Ep_combi_total (kWh)"
+                                       << "9.87";
+    QTest::newRow("signed energy") << 0x091E << Words{0xFFFF, 0xFC19} << "Eq_combi1_total (kvarh)"
+                                   << "-9.99";
+    QTest::newRow("unsigned energy") << 0x090A << Words{0xFFFF, 0xFFFF} << "Ep_imp_total (kWh)"
+                                     << "4.29497e+07";
+    QTest::newRow("a million shows as exponent")
+        << 0x093C << Words{0x05F5, 0xE0FF} << "Es_exp_total (kWh)"
+        << "1e+06";
+    QTest::newRow("odd code") << 0x0801 << Words{0, 1} << ""
+                              << "";
+    QTest::newRow("past the real-time codes") << 0x0848 << Words{0, 1} << ""
+                                              << "";
+    QTest::newRow("past the energies") << 0x093E << Words{0, 1} << ""
+                                       << "";
+}
+
+void TestDataLog::cellTexts()
+{
+    QFETCH(int, code);
+    QFETCH(Words, words);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QCOMPARE(registerTitle(code), title);
+    QCOMPARE(registerValueText(code, words.constData()), text);
+}
+
+void TestDataLog::stampAndDuration()
+{
+    const Words stamp = {0x1003, 0x0108, 0x0500};
+    QCOMPARE(timeStampText(stamp.constData()), QStringLiteral("2016-03-01 08:05:00"));
+    const Words unchecked = {0xFF0D, 0x0019, 0x3C3C};
+    QCOMPARE(timeStampText(unchecked.constData()), QStringLiteral("2255-13-00 25:60:60"));
+    QCOMPARE(durationText(155000), QStringLiteral("00:02:35"));
+    QCOMPARE(durationText(qint64(100) * 3600 * 1000), QStringLiteral("100:00:00"));
+}
+
+void TestDataLog::registerListBounded()
+{
+    Words block(118, 0x0800);
+    block[0] = 6;
+    QCOMPARE(listCodes(block.constData(), 118), (QList<int>{0x0800, 0x0800, 0x0800}));
+    // A used count past the block gives the 58 pairs it can hold, and their records fit.
+    block[0] = 500;
+    QCOMPARE(listCodes(block.constData(), 118).size(), 58);
+    QCOMPARE(recordsThatFit(58), 1);
+    QCOMPARE(listCodes(block.constData(), 117), QList<int>());
+}
+
+void TestDataLog::exportName_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("separator");
+    const QString text = QStringLiteral("Text Files (*.txt)");
+    const QString csv = QStringLiteral("CSV Files (*.csv)");
+    QTest::newRow("csv") << "/t/a.csv" << text << "/t/a.csv"
+                         << ",";
+    QTest::newRow("upper-case CSV") << "/t/a.CSV" << text << "/t/a.CSV"
+                                    << ",";
+    QTest::newRow("txt") << "/t/a.txt" << csv << "/t/a.txt"
+                         << "\t";
+    QTest::newRow("no suffix, csv filter") << "/t/a" << csv << "/t/a.csv"
+                                           << ",";
+    QTest::newRow("other suffix, text filter") << "/t/a.dat" << text << "/t/a.dat.txt"
+                                               << "\t";
+}
+
+void TestDataLog::exportName()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, filter);
+    QFETCH(QString, name);
+    QFETCH(QString, separator);
+    QCOMPARE(exportFileName(chosen, filter), name);
+    QCOMPARE(separatorOf(name), separator);
+}
+
+void TestDataLog::formBindsEveryWidget()
+{
+    DataLog page;
+    QCOMPARE(page.missingWidgets(), QStringList());
+    QCOMPARE(page.accessibleDescription(), QStringLiteral("Data Log"));
+    QVERIFY(!child<QSpinBox>(&page, "startRNSpinBox")->isEnabled());
+}
+
+void TestDataLog::newestFiftyAndExport_data()
+{
+    QTest::addColumn<QString>("name");   // as chosen in the dialog
+    QTest::addColumn<QString>("filter"); // chosen in the dialog
+    QTest::addColumn<QString>("file");   // as written
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("csv") << "log.csv"
+                         << ""
+                         << "log.csv"
+                         << ",";
+    QTest::newRow("txt") << "log.txt"
+                         << ""
+                         << "log.txt"
+                         << "\t";
+    QTest::newRow("CSV") << "log.CSV"
+                         << ""
+                         << "log.CSV"
+                         << ",";
+    QTest::newRow("no suffix takes the filter's") << "log"
+                                                  << "CSV Files (*.csv)"
+                                                  << "log.csv"
+                                                  << ",";
+}
+
+void TestDataLog::newestFiftyAndExport()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    QFETCH(QString, file);
+    QFETCH(QString, separator);
+
+    LogPageRig rig;
+    QVERIFY(rig.open(Orvex7100::DataLog));
+    QWidget *page = rig.page();
+    QCOMPARE(rig.window->pageLabel->text(), QStringLiteral("Orvex 7104: Data Log"));
+    QVERIFY(waitForStatus(page));
+    QCOMPARE(child<QLabel>(page, "firstRN1Label")->text(), QStringLiteral("1"));
+    QCOMPARE(child<QLabel>(page, "lastRTS1Label")->text(), QStringLiteral("2016-03-11 09:45:00"));
+    QCOMPARE(child<QLabel>(page, "windowSta1Label")->text(), QStringLiteral("Normal"));
+
+    startRead(page, 1, 0);
+    QCOMPARE(child<QSpinBox>(page, "startRNSpinBox")->value(), 951);
+    QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, longWait);
+    QTableWidget *table = tableOf(page);
+    QCOMPARE(column(table, 0), numbers(951, 1000));
+    QCOMPARE(child<QLabel>(page, "dataLogDescribeLabel")->text(),
+             QStringLiteral("Data Log 1 (951~1000)"));
+    QCOMPARE(child<QSpinBox>(page, "startRNSpinBox")->value(), 1001);
+    QCOMPARE(child<QProgressBar>(page, "progressBar")->value(), 50);
+    QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("Frequency (Hz)"));
+    QVERIFY(child<QPushButton>(page, "saveButton")->isEnabled());
+
+    ModalScript script;
+    const QString path = rig.dir.filePath(name);
+    script.push(ModalScript::saveAs(path, filter));
+    script.push(ModalScript::button(QMessageBox::Ok));
+    child<QPushButton>(page, "saveButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 2, longWait);
+    QCOMPARE(script.seen.at(1).title, QStringLiteral("Export Succees"));
+    QCOMPARE(script.seen.at(1).text,
+             QStringLiteral("The data log saved as %1 !").arg(rig.dir.filePath(file)));
+    QFile written(rig.dir.filePath(file));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), expectedFile(951, 1000, separator));
+    QCOMPARE(table->rowCount(), 0);
+}
+
+void TestDataLog::failedExportKeepsTheTable()
+{
+    LogPageRig rig;
+    QVERIFY(rig.open(Orvex7100::DataLog));
+    QWidget *page = rig.page();
+    QVERIFY(waitForStatus(page));
+    startRead(page, 1, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, longWait);
+    QCOMPARE(tableOf(page)->rowCount(), 50);
+
+    ModalScript script;
+    // No file can be made in /proc.
+    script.push(ModalScript::saveAs(QStringLiteral("/proc/log.csv")));
+    script.push(ModalScript::button(QMessageBox::Ok));
+    child<QPushButton>(page, "saveButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 2, longWait);
+    QCOMPARE(script.seen.at(1).title, QStringLiteral("Open File"));
+    QVERIFY(script.seen.at(1).text.startsWith(QStringLiteral("Cann't save as ")));
+    QCOMPARE(tableOf(page)->rowCount(), 50);
+
+    // Read asks to save first; a cancelled save leaves the table and starts nothing.
+    script.push(ModalScript::button(QMessageBox::Yes));
+    script.push(ModalScript::cancel());
+    child<QPushButton>(page, "readButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 4, longWait);
+    QCOMPARE(script.seen.at(2).title, QStringLiteral("Read Data Log"));
+    QCOMPARE(tableOf(page)->rowCount(), 50);
+    QVERIFY(!dataLogState().reading);
+}
+
+void TestDataLog::windowAnomalies_data()
+{
+    QTest::addColumn<QStringList>("commands"); // to the simulator before the read
+    QTest::addColumn<int>("log");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QStringList>("records"); // record numbers in the table afterwards
+    QTest::addColumn<QString>("message");     // text of the box, empty for none
+
+    QTest::newRow("out of step: asked again")
+        << QStringList{"set hr 0xEF12 1"} << 1 << 0 << 0 << numbers(951, 1000) << "";
+    QTest::newRow("unreadable record skipped")
+        << QStringList{"set hr 0xEF10 0 960"} << 1 << 0 << 0 << numbers(951, 1000, 960) << "";
+    QTest::newRow("no records after the start")
+        << QStringList() << 1 << 1 << 5000 << QStringList() << "";
+    QTest::newRow("outside the log") << QStringList() << 2 << 1 << 5 << QStringList()
+                                     << "Invalid start record number. Please try again!";
+    QTest::newRow("another log's window")
+        << QStringList{"set hr 0xEF12 2"} << 1 << 0 << 0 << QStringList()
+        << "The number of data log is not match.Please try again!";
+    QTest::newRow("more records than a window holds")
+        << QStringList{"set hr 0xEF12 3"} << 1 << 0 << 0 << QStringList()
+        << "Undefined status. Please try again!";
+}
+
+void TestDataLog::windowAnomalies()
+{
+    QFETCH(QStringList, commands);
+    QFETCH(int, log);
+    QFETCH(int, mode);
+    QFETCH(int, start);
+    QFETCH(QStringList, records);
+    QFETCH(QString, message);
+
+    LogPageRig rig;
+    QVERIFY(rig.open(Orvex7100::DataLog));
+    QWidget *page = rig.page();
+    QVERIFY(waitForStatus(page));
+    for (const QString &command : commands)
+        QCOMPARE(rig.meter.command(command), QStringLiteral("OK"));
+    ModalScript script;
+    startRead(page, log, mode, start);
+    QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, longWait);
+    QCOMPARE(column(tableOf(page), 0), records);
+    if (message.isEmpty()) {
+        QTest::qWait(100);
+        QCOMPARE(script.seen.size(), 0);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 1, longWait);
+        QCOMPARE(script.seen.at(0).text, message);
+    }
+    if (records.isEmpty() && message.isEmpty()) {
+        QCOMPARE(child<QProgressBar>(page, "progressBar")->value(), 1000);
+        QCOMPARE(child<QLabel>(page, "remainTimeLabel")->text(), QStringLiteral("00:00:00"));
+        QCOMPARE(child<QLabel>(page, "dataLogDescribeLabel")->text(), QString());
+    }
+}
+
+void TestDataLog::droppedWindowIsAskedAgain()
+{
+    LogPageRig rig;
+    QVERIFY(rig.open(Orvex7100::DataLog));
+    QWidget *page = rig.page();
+    QVERIFY(waitForStatus(page));
+    ModalScript script;
+
+    // Two answers lost during a read of 1000 records: asked again, nothing lost or doubled.
+    startRead(page, 1, 1, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(tableOf(page)->rowCount() > 0, longWait);
+    QCOMPARE(rig.meter.command("fault noanswer 2"), QStringLiteral("OK"));
+    QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, 4 * longWait);
+    QCOMPARE(column(tableOf(page), 0), numbers(1, 1000));
+    QCOMPARE(script.seen.size(), 0);
+
+    // The meter falls silent: a few more tries, then the read ends and keeps its rows.
+    QVERIFY(!dataLogState().reading);
+    tableOf(page)->setRowCount(0);
+    startRead(page, 1, 1, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(tableOf(page)->rowCount() > 0, longWait);
+    QCOMPARE(rig.meter.command("fault noanswer"), QStringLiteral("OK"));
+    QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, 4 * longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 1, longWait);
+    QCOMPARE(script.seen.at(0).title, QStringLiteral("Error"));
+    const QStringList kept = column(tableOf(page), 0);
+    QVERIFY(!kept.isEmpty());
+    QCOMPARE(kept, numbers(1, int(kept.size())));
+    QCOMPARE(rig.meter.command("fault none"), QStringLiteral("OK"));
+}
+
+void TestDataLog::stopKeepsAQueuedClear()
+{
+    LogPageRig rig;
+    QVERIFY(rig.open(Orvex7100::DataLog));
+    QWidget *page = rig.page();
+    QVERIFY(waitForStatus(page));
+    startRead(page, 1, 1, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(tableOf(page)->rowCount() > 0, longWait);
+
+    ModalScript script;
+    script.push(ModalScript::button(QMessageBox::Yes));
+    child<QPushButton>(page, "dataLog2ClearButton")->click();
+    QCOMPARE(script.seen.size(), 1);
+    QCOMPARE(script.seen.at(0).title, QStringLiteral("Clear DataLog"));
+    const QString clear = QStringLiteral("01,10,20,03,00,01,02,00,02");
+    QVERIFY(oneShotQueries.contains(clear));
+    child<QPushButton>(page, "stopButton")->click();
+    QCOMPARE(oneShotQueries.texts(), QStringList{clear});
+    QVERIFY(!dataLogState().reading);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !rig.meter.requests().filter(QStringLiteral("01 10 20 03 00 01 02 00 02 ")).isEmpty(),
+        longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(page, "usedR2Label")->text(), QStringLiteral("0"),
+                              longWait);
+}
+
+QTEST_MAIN(TestDataLog)
+#include "tst_datalog.moc"

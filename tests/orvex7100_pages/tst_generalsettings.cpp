@@ -1,0 +1,1249 @@
+// The general settings pages of the Orvex 7100, GeneralSettings (7103/7104) and
+// GeneralSettings02 (7101/7102): the block decoded into the form, display items, visibility,
+// the formula labels and the demand rule, the clear guard, the words and texts of an update
+// with its refusals, and the settings files of both pages (one file serving both).
+#include "comm.h"
+#include "generalsettings.h"
+#include "generalsettingstables.h"
+#include "mainwindow.h"
+#include "metersimprocess.h"
+#include "modalhelper.h"
+#include "pagetable.h"
+#include "programdir.h"
+#include "rtulinkbinding.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+using Words = QList<quint16>;
+
+// A block a meter might hold: 9600 Bd even, CT 100/5, PT 400.0/400.0, three-phase four-wire.
+Words meterBlock()
+{
+    Words words(32, 0);
+    words[0] = 1;
+    words[3] = 9600;
+    words[6] = 0x0009;
+    words[7] = 0x0041;
+    words[8] = 0x0014;
+    words[11] = 15;
+    words[12] = 1;
+    words[16] = 3;
+    words[20] = 0x3803;
+    words[21] = 0x0022;
+    words[24] = 100;
+    words[25] = 5;
+    words[27] = 4000;
+    words[28] = 4000;
+    return words;
+}
+
+std::unique_ptr<GeneralSettingsPage> makePage(const QString &name)
+{
+    if (name == QLatin1String("GeneralSettings02"))
+        return std::make_unique<GeneralSettings02>();
+    return std::make_unique<GeneralSettings>();
+}
+
+template <class W> W *child(const QWidget &page, const char *name)
+{
+    return page.findChild<W *>(QString::fromLatin1(name));
+}
+
+void feed(GeneralSettingsPage &page, quint16 start, const Words &words)
+{
+    page.handleF03Response(start, words.constData(), quint16(words.size()));
+}
+
+QString text(const QWidget &page, const char *name)
+{
+    if (auto *label = child<QLabel>(page, name))
+        return label->text();
+    if (auto *edit = child<QLineEdit>(page, name))
+        return edit->text();
+    if (auto *combo = child<QComboBox>(page, name))
+        return combo->currentText();
+    return QStringLiteral("<none %1>").arg(QString::fromLatin1(name));
+}
+
+bool checked(const QWidget &page, const char *name)
+{
+    auto *button = child<QAbstractButton>(page, name);
+    return button && button->isChecked();
+}
+
+// Every bit-carrying display item of a set that is checked, by object name.
+QStringList checkedItems(const QWidget &page, const ScanSet &set)
+{
+    QStringList names;
+    for (const ScanItem &item : set.items) {
+        if (checked(page, item.widget))
+            names << QString::fromLatin1(item.widget);
+    }
+    return names;
+}
+
+const GeneralSettingsLayout &layoutOf(const QString &name)
+{
+    return name == QLatin1String("GeneralSettings02") ? Orvex7100::generalSettings02Layout()
+                                                      : Orvex7100::generalSettingsLayout();
+}
+
+constexpr int longWait = 30000; // several query time-outs on a loaded machine
+
+// Answers every message box while it lives: questions with the next of the given answers
+// (Yes once they run out), notices with OK; keeps their texts.
+class BoxAnswerer
+{
+public:
+    explicit BoxAnswerer(std::function<void()> beforeYes = {},
+                         QList<QMessageBox::StandardButton> answers = {})
+        : beforeFirstYes(std::move(beforeYes)), replies(std::move(answers))
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box == last)
+                return;
+            last = box;
+            texts << box->text();
+            if (box->standardButtons() & QMessageBox::Yes) {
+                if (!replies.isEmpty()) {
+                    box->button(replies.takeFirst())->click();
+                    return;
+                }
+                if (beforeFirstYes) {
+                    beforeFirstYes();
+                    beforeFirstYes = {};
+                }
+                box->button(QMessageBox::Yes)->click();
+            } else {
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        timer.start(20);
+    }
+
+    QStringList texts;
+
+private:
+    QTimer timer;
+    QPointer<QMessageBox> last;
+    std::function<void()> beforeFirstYes;
+    QList<QMessageBox::StandardButton> replies;
+};
+
+// The registers of the meter's block as the simulator holds them.
+Words meterWords(MeterSimProcess &meter)
+{
+    const QStringList values =
+        meter.command(QStringLiteral("get hr 0x0200 32")).split(QLatin1Char(' '));
+    Words words;
+    for (qsizetype i = 1; i < values.size(); ++i)
+        words << quint16(values.at(i).toUInt());
+    return words;
+}
+
+QStringList writesAndBlockReads(const MeterSimProcess &meter)
+{
+    return meter.requests().filter(QRegularExpression("^.. (10 02|03 02 00 00 20)"));
+}
+
+} // namespace
+
+class TestGeneralSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void formsHoldEveryWidget_data();
+    void formsHoldEveryWidget();
+    void allZeroBlock();
+    void blockValues();
+    void otherAnswersIgnored();
+    void permissionAndSeal();
+    void scanItems_data();
+    void scanItems();
+    void splitPhaseHiddenByWiring();
+    void selectAll();
+    void visibility_data();
+    void visibility();
+    void demandModeAndFormulas();
+    void clearGuard();
+    void buttonState();
+
+    void fieldTexts_data();
+    void fieldTexts();
+    void imageOfTheReadBlock_data();
+    void imageOfTheReadBlock();
+    void refusedFields_data();
+    void refusedFields();
+    void splitPhaseMask_data();
+    void splitPhaseMask();
+    void updateTexts_data();
+    void updateTexts();
+    void clearQuestions_data();
+    void clearQuestions();
+    void refusedAddressWriteSendsNothingMore();
+
+    void fileRoundTrip_data();
+    void fileRoundTrip();
+    void goldenFile();
+    void smallPageFileOnFullPage();
+    void fileWithoutGroupRefused();
+    void unwritablePathReported();
+
+    void unchangedUpdateWritesTheBlockBack_data();
+    void unchangedUpdateWritesTheBlockBack();
+    void addressAndBaudChange();
+    void unansweredAddressWriteStopsTheRest();
+    void password();
+
+private:
+    GeneralSettingsPage *openPage(MeterSimProcess &meter, const QStringList &args);
+    void closeWindow(MeterSimProcess &meter);
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<MainWindow> window;
+};
+
+void TestGeneralSettings::initTestCase()
+{
+    QVERIFY2(loadRtulink(), "libRtulink could not be loaded");
+}
+
+void TestGeneralSettings::init()
+{
+    resetCommState();
+    meterVariant = QStringLiteral("HF");
+    firmwareVersion = QStringLiteral("2.01");
+    displayModeFlag = 1;
+}
+
+void TestGeneralSettings::formsHoldEveryWidget_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("GeneralSettings") << "GeneralSettings";
+    QTest::newRow("GeneralSettings02") << "GeneralSettings02";
+}
+
+void TestGeneralSettings::formsHoldEveryWidget()
+{
+    QFETCH(QString, page);
+    const auto shown = makePage(page);
+    QCOMPARE(shown->missingWidgets(), QStringList());
+    QCOMPARE(shown->objectName(), page);
+    QCOMPARE(shown->accessibleDescription(), QStringLiteral("General Settings"));
+    QCOMPARE(text(*shown, "currentAuthorityLabel"), QString());
+    QCOMPARE(text(*shown, "ImpExpLabel"), QString());
+}
+
+void TestGeneralSettings::allZeroBlock()
+{
+    GeneralSettings page;
+    feed(page, 0x0200, Words(32, 0));
+    QCOMPARE(child<QSpinBox>(page, "addressSpinBox")->value(), 1);
+    QCOMPARE(text(page, "lineSideComboBox"), QStringLiteral("Upside"));
+    QCOMPARE(child<QComboBox>(page, "RS485BaudRateComboBox")->currentIndex(), -1);
+    QCOMPARE(text(page, "RS485ParityComboBox"), QStringLiteral("Even"));
+    QCOMPARE(text(page, "EqCombi1Q1ComboBox"), QStringLiteral("Inaction"));
+    QCOMPARE(text(page, "ImpExpLabel"), QString()); // no index changed
+    QVERIFY(checked(page, "EpEnergyPulseRadioButton"));
+    QVERIFY(!child<QSpinBox>(page, "dmdComputeSlidingTimeSpinBox")->isEnabled());
+    QCOMPARE(child<QSpinBox>(page, "dmdComputePeriodSpinBox")->value(), 1);
+    QVERIFY(checked(page, "VARCalculationMethod1RadioButton"));
+    QVERIFY(checked(page, "IECRadioButton"));
+    QCOMPARE(text(page, "currentAuthorityLabel"), QStringLiteral("High"));
+    QVERIFY(checked(page, "EpCombiCheckBox"));
+    QCOMPARE(checkedItems(page, layoutOf("GeneralSettings").scanSets[0]), QStringList());
+    QVERIFY(checked(page, "PrimarySideRadioButton"));
+    QVERIFY(checked(page, "LN3RadioButton"));
+    QCOMPARE(text(page, "CT1LineEdit"), QStringLiteral("0"));
+    QCOMPARE(text(page, "PT1LineEdit"), QStringLiteral("0.0"));
+    QCOMPARE(text(page, "PT2LineEdit"), QStringLiteral("0.0"));
+    QVERIFY(checked(page, "sealMeterCoverRadioButton"));
+}
+
+void TestGeneralSettings::blockValues()
+{
+    GeneralSettings page;
+    Words words = meterBlock();
+    words[0] = 300; // shown at the nearer bound
+    words[1] = 0xAA;
+    words[3] = 19200;
+    words[7] = 0x0061;
+    words[9] = 1;
+    words[10] = 2;
+    words[12] = 60;
+    words[15] = 0x0003;
+    words[26] = 0xFFFF;
+    words[27] = 0xFFFF;
+    words[31] = 1;
+    feed(page, 0x0200, words);
+    QCOMPARE(child<QSpinBox>(page, "addressSpinBox")->value(), 247);
+    QCOMPARE(text(page, "lineSideComboBox"), QStringLiteral("Downside"));
+    QCOMPARE(text(page, "RS485BaudRateComboBox"), QStringLiteral("19200"));
+    QCOMPARE(text(page, "ImpExpLabel"), QStringLiteral("=+Ep_imp-Ep_exp"));
+    QCOMPARE(text(page, "EqCombi1DLabel"), QStringLiteral("=+Q1-Q3+Q4"));
+    QCOMPARE(text(page, "EqCombi2DLabel"), QStringLiteral("=+Q2+Q3"));
+    QVERIFY(checked(page, "EqEnergyPulseRadioButton"));
+    QVERIFY(child<QSpinBox>(page, "dmdComputeSlidingTimeSpinBox")->isEnabled());
+    QCOMPARE(child<QSpinBox>(page, "dmdComputeSlidingTimeSpinBox")->value(), 30);
+    QVERIFY(checked(page, "deviceClockTouRelatedCheckBox"));
+    QCOMPARE(text(page, "CT1LineEdit"), QStringLiteral("100"));
+    QCOMPARE(text(page, "PT1LineEdit"), QStringLiteral("429496729.5"));
+    QCOMPARE(text(page, "PT2LineEdit"), QStringLiteral("400.0"));
+    QVERIFY(checked(page, "sealButtonRadioButton"));
+
+    // Values without an item: the line side stays, the baud rate has none; a later all-zero
+    // combination word shows "=".
+    words[1] = 1;
+    words[3] = 300;
+    words[6] = 0;
+    feed(page, 0x0200, words);
+    QCOMPARE(text(page, "lineSideComboBox"), QStringLiteral("Downside"));
+    QCOMPARE(child<QComboBox>(page, "RS485BaudRateComboBox")->currentIndex(), -1);
+    QCOMPARE(text(page, "ImpExpLabel"), QStringLiteral("="));
+}
+
+void TestGeneralSettings::otherAnswersIgnored()
+{
+    GeneralSettings page;
+    const Words words = meterBlock();
+    feed(page, 0x0200, words.mid(0, 31));
+    feed(page, 0x0200, words + Words{0});
+    feed(page, 0x0201, words);
+    feed(page, 0x0210, {2, 0});
+    QCOMPARE(text(page, "CT1LineEdit"), QString());
+    QCOMPARE(text(page, "currentAuthorityLabel"), QString());
+}
+
+void TestGeneralSettings::permissionAndSeal()
+{
+    GeneralSettings02 page;
+    feed(page, 0x0210, {2});
+    QCOMPARE(text(page, "currentAuthorityLabel"), QStringLiteral("High"));
+    QCOMPARE(page.permissionLevel, 2);
+    feed(page, 0x0210, {3});
+    QCOMPARE(text(page, "currentAuthorityLabel"), QStringLiteral("Low"));
+    for (const auto &[word, sealed] : {std::pair{10, true}, {9, false}, {11, false}}) {
+        feed(page, 0x0107, {quint16(word)});
+        QCOMPARE(page.sealed, sealed);
+    }
+    page.setPollingQuery();
+    QCOMPARE(pollingQuery, QStringLiteral("01,03,02,10,00,01"));
+    deviceAddress = 0xF7;
+    page.sendInitialQuery();
+    QCOMPARE(oneShotQueries, QStringList({"F7,03,02,00,00,20", "F7,03,01,07,00,01"}));
+}
+
+void TestGeneralSettings::scanItems_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<quint16>("word20");
+    QTest::addColumn<quint16>("word21");
+    QTest::addColumn<QStringList>("checkedNames");
+
+    QTest::newRow("Chinese, 0x0001 0x0020")
+        << "GeneralSettings" << 1 << quint16(0x0001) << quint16(0x0020)
+        << QStringList{"EpCombiR14CheckBox", "frequencyCheckBox"};
+    QTest::newRow("English, 0x0001 0x0020")
+        << "GeneralSettings" << 0 << quint16(0x0001) << quint16(0x0020)
+        << QStringList{"Ep_totalT14CheckBox", "VATECheckBox"};
+    QTest::newRow("Chinese, unused bits")
+        << "GeneralSettings" << 1 << quint16(0) << quint16(0xF000) << QStringList{};
+    QStringList allEnglish;
+    for (const ScanItem &item : Orvex7100::generalSettingsLayout().scanSets[1].items)
+        allEnglish << QString::fromLatin1(item.widget);
+    QTest::newRow("English, all") << "GeneralSettings" << 0 << quint16(0xFFFF) << quint16(0xFFFF)
+                                  << allEnglish;
+    QTest::newRow("small, Chinese")
+        << "GeneralSettings02" << 1 << quint16(0x4002) << quint16(0x0020)
+        << QStringList{"EpImpCheckBox", "WattSplitPhaseCheckBox", "frequencyCheckBox"};
+    QTest::newRow("small, English")
+        << "GeneralSettings02" << 0 << quint16(0x8002) << quint16(0x0204)
+        << QStringList{"Ep_netCheckBox", "volts13CheckBox", "watt13CheckBox", "frequencyECheckBox"};
+}
+
+void TestGeneralSettings::scanItems()
+{
+    QFETCH(QString, page);
+    QFETCH(int, flag);
+    QFETCH(quint16, word20);
+    QFETCH(quint16, word21);
+    QFETCH(QStringList, checkedNames);
+    displayModeFlag = flag;
+    const auto shown = makePage(page);
+    const GeneralSettingsLayout &layout = layoutOf(page);
+    Words words = meterBlock();
+    words[20] = word20;
+    words[21] = word21;
+    feed(*shown, 0x0200, words);
+    const int set = flag ? 0 : 1;
+    QCOMPARE(checkedItems(*shown, layout.scanSets[set]), checkedNames);
+    QCOMPARE(checkedItems(*shown, layout.scanSets[1 - set]), QStringList()); // untouched
+    // The update writes back the bits that have a box.
+    std::array<quint16, 2> mask{};
+    for (const ScanItem &item : layout.scanSets[set].items)
+        mask[std::size_t(item.word)] |= quint16(1u << item.bit);
+    QCOMPARE(shown->formImage(nullptr).mid(20, 2),
+             (Words{quint16(word20 & mask[0]), quint16(word21 & mask[1])}));
+}
+
+void TestGeneralSettings::splitPhaseHiddenByWiring()
+{
+    GeneralSettings page;
+    Words words = meterBlock();
+    words[20] = 0x4000;
+    words[23] = 1;
+    feed(page, 0x0200, words);
+    const char *split[] = {"WattSplitPhaseCheckBox", "VARSplitPhaseCheckBox",
+                           "VASplitPhaseCheckBox",   "PwrFSplitCheckBox",
+                           "Watt13ECheckBox",        "VAR13ECheckBox",
+                           "VA13ECheckBox",          "PwrF13ECheckBox"};
+    for (const char *name : split)
+        QVERIFY2(child<QWidget>(page, name)->isHidden(), name);
+    QVERIFY(checked(page, "WattSplitPhaseCheckBox"));
+    QVERIFY(checked(page, "LL2RadioButton"));
+    words[23] = 0;
+    words[20] = 0;
+    feed(page, 0x0200, words);
+    for (const char *name : split)
+        QVERIFY2(!child<QWidget>(page, name)->isHidden(), name);
+    QVERIFY(!checked(page, "WattSplitPhaseCheckBox"));
+}
+
+void TestGeneralSettings::selectAll()
+{
+    GeneralSettings page;
+    auto *all = child<QCheckBox>(page, "selectAllECheckBox");
+    all->click();
+    QCOMPARE(checkedItems(page, Orvex7100::generalSettingsLayout().scanSets[1]).size(), 32);
+    QCOMPARE(checkedItems(page, Orvex7100::generalSettingsLayout().scanSets[0]), QStringList());
+    all->click();
+    QCOMPARE(checkedItems(page, Orvex7100::generalSettingsLayout().scanSets[1]), QStringList());
+    QVERIFY(checked(page, "Ep_totalCheckBox"));
+    QVERIFY(!child<QWidget>(page, "Ep_totalCheckBox")->isEnabled());
+}
+
+void TestGeneralSettings::visibility_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<QStringList>("visible");
+    QTest::addColumn<QStringList>("hidden");
+
+    QTest::newRow("HF 2.01 Chinese")
+        << "GeneralSettings" << 1 << "HF"
+        << "2.01"
+        << QStringList{"sealComponentGroupBox", "CT1LineEdit", "EqCombi2defineGroupBox",
+                       "scanParaGroupBox"}
+        << QStringList{"lineSideComboBox", "linesideLabel", "scanParaEGroupBox"};
+    QTest::newRow("HF 2.00") << "GeneralSettings" << 1 << "HF"
+                             << "2.00" << QStringList{"wiringMethodGroupBox"}
+                             << QStringList{"sealComponentGroupBox"};
+    QTest::newRow("HF 2.10") << "GeneralSettings02" << 1 << "HF"
+                             << "2.10" << QStringList{"sealComponentGroupBox"} << QStringList{};
+    QTest::newRow("HF 10.00") << "GeneralSettings" << 1 << "HF"
+                              << "10.00" << QStringList{} << QStringList{"sealComponentGroupBox"};
+    QTest::newRow("HD Chinese") << "GeneralSettings" << 1 << "HD"
+                                << "2.01" << QStringList{"lineSideComboBox", "linesideLabel"}
+                                << QStringList{"CT1", "PT2LineEdit", "wiringMethodGroupBox",
+                                               "measurementSideGroupBox", "sealComponentGroupBox"};
+    QTest::newRow("HD English") << "GeneralSettings" << 0 << "HD"
+                                << "2.01" << QStringList{"scanParaEGroupBox"}
+                                << QStringList{"lineSideComboBox", "EpCombidefineGroupBox",
+                                               "EqCombi1defineGroupBox", "scanParaGroupBox"};
+    QTest::newRow("small HD Chinese")
+        << "GeneralSettings02" << 1 << "HD"
+        << "2.01" << QStringList{"lineSideLabel", "EpCombiDefineGroupBox", "scanparChineseGroupBox"}
+        << QStringList{"scanParaEnglishGroupBox", "CT2LineEdit"};
+}
+
+void TestGeneralSettings::visibility()
+{
+    QFETCH(QString, page);
+    QFETCH(int, flag);
+    QFETCH(QString, variant);
+    QFETCH(QString, firmware);
+    QFETCH(QStringList, visible);
+    QFETCH(QStringList, hidden);
+    const auto shown = makePage(page);
+    displayModeFlag = flag;
+    meterVariant = variant;
+    firmwareVersion = firmware;
+    shown->updateFieldVisibility();
+    for (const QString &name : visible)
+        QVERIFY2(!shown->findChild<QWidget *>(name)->isHidden(), qPrintable(name));
+    for (const QString &name : hidden)
+        QVERIFY2(shown->findChild<QWidget *>(name)->isHidden(), qPrintable(name));
+}
+
+void TestGeneralSettings::demandModeAndFormulas()
+{
+    GeneralSettings page;
+    auto *mode = child<QComboBox>(page, "dmdComputeModeComboBox");
+    auto *sub = child<QSpinBox>(page, "dmdComputeSlidingTimeSpinBox");
+    QVERIFY(!sub->isEnabled());
+    mode->setCurrentIndex(2);
+    QVERIFY(sub->isEnabled());
+    mode->setCurrentIndex(3);
+    QVERIFY(!sub->isEnabled());
+
+    child<QComboBox>(page, "EqCombi2Q4ComboBox")->setCurrentIndex(2);
+    QCOMPARE(text(page, "EqCombi2DLabel"), QStringLiteral("=-Q4"));
+    child<QComboBox>(page, "EqCombi2Q4ComboBox")->setCurrentIndex(0);
+    QCOMPARE(text(page, "EqCombi2DLabel"), QStringLiteral("="));
+}
+
+void TestGeneralSettings::clearGuard()
+{
+    for (const QString &name : QStringList{"GeneralSettings", "GeneralSettings02"}) {
+        const auto page = makePage(name);
+        feed(*page, 0x0210, {3});
+        BoxSeen seen;
+        {
+            ModalAnswerer answerer(recordAndClose(&seen));
+            child<QCheckBox>(*page, "clearEnergyDataCheckBox")->click();
+            QTRY_COMPARE(answerer.answered, 1);
+        }
+        QCOMPARE(seen.title, QStringLiteral("Prompt"));
+        QCOMPARE(seen.text, QStringLiteral("Invalid permissions. Please upgrade it first!"));
+        QVERIFY(!checked(*page, "clearEnergyDataCheckBox"));
+        if (auto *demand = child<QCheckBox>(*page, "clearDmdDataCheckBox")) {
+            demand->click(); // not guarded
+            QVERIFY(demand->isChecked());
+        }
+        feed(*page, 0x0210, {2});
+        child<QCheckBox>(*page, "clearMeterDataCheckBox")->click();
+        feed(*page, 0x0210, {3}); // checked at high authority: stays
+        QVERIFY(checked(*page, "clearMeterDataCheckBox"));
+    }
+}
+
+void TestGeneralSettings::buttonState()
+{
+    GeneralSettings02 page;
+    const auto enabled = [&page](const char *name) {
+        return child<QPushButton>(page, name)->isEnabled();
+    };
+    QVERIFY(!enabled("updateDeviceButton") && !enabled("upgradePermissionButton"));
+    QVERIFY(enabled("saveButton") && enabled("loadButton"));
+    portConnected = true;
+    page.updateButtonState();
+    QVERIFY(enabled("updateDeviceButton") && enabled("changePasswordButton"));
+    disconnectPending = true;
+    page.updateButtonState();
+    QVERIFY(!enabled("updateDeviceButton") && enabled("saveButton"));
+}
+
+void TestGeneralSettings::fieldTexts_data()
+{
+    QTest::addColumn<int>("word"); // the field of the full page
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<qint64>("value"); // -1: refused
+
+    QTest::newRow("PT2 230.5") << 28 << "230.5" << qint64(2305);
+    QTest::newRow("PT2 with a unit") << 28 << "230.5 V" << qint64(-1);
+    QTest::newRow("PT2 400.04") << 28 << "400.04" << qint64(4000);
+    QTest::newRow("PT2 400.05") << 28 << "400.05" << qint64(-1);
+    QTest::newRow("PT2 49.9") << 28 << "49.9" << qint64(-1);
+    QTest::newRow("PT1 50") << 26 << "50" << qint64(500);
+    QTest::newRow("PT1 1000000.0") << 26 << "1000000.0" << qint64(10000000);
+    QTest::newRow("PT1 1000000.1") << 26 << "1000000.1" << qint64(-1);
+    QTest::newRow("PT1 negative") << 26 << "-60" << qint64(-1);
+    QTest::newRow("PT1 empty") << 26 << "" << qint64(-1);
+    QTest::newRow("CT1 50000") << 24 << "50000" << qint64(50000);
+    QTest::newRow("CT1 70000") << 24 << "70000" << qint64(-1);
+    QTest::newRow("CT1 0") << 24 << "0" << qint64(-1);
+    QTest::newRow("CT1 decimal") << 24 << "10.5" << qint64(-1);
+    QTest::newRow("CT1 letters") << 24 << "abc" << qint64(-1);
+    QTest::newRow("CT2 5") << 25 << "5" << qint64(5);
+    QTest::newRow("CT2 2") << 25 << "2" << qint64(-1);
+}
+
+void TestGeneralSettings::fieldTexts()
+{
+    QFETCH(int, word);
+    QFETCH(QString, input);
+    QFETCH(qint64, value);
+    for (const BlockField &field : Orvex7100::generalSettingsLayout().fields) {
+        if (field.word != word)
+            continue;
+        const std::optional<quint32> parsed = parseFieldText(field, input);
+        QCOMPARE(parsed ? qint64(*parsed) : qint64(-1), value);
+        return;
+    }
+    QFAIL("no such field");
+}
+
+void TestGeneralSettings::imageOfTheReadBlock_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<int>("wiring");
+
+    for (const char *page : {"GeneralSettings", "GeneralSettings02"}) {
+        for (int flag : {0, 1}) {
+            for (const char *variant : {"HF", "HD"}) {
+                for (int wiring : {0, 1}) {
+                    QTest::addRow("%s flag %d %s wiring %d", page, flag, variant, wiring)
+                        << page << flag << variant << wiring;
+                }
+            }
+        }
+    }
+}
+
+// What an unchanged page would write is what it read (for the words it writes).
+void TestGeneralSettings::imageOfTheReadBlock()
+{
+    QFETCH(QString, page);
+    QFETCH(int, flag);
+    QFETCH(QString, variant);
+    QFETCH(int, wiring);
+    displayModeFlag = flag;
+    meterVariant = variant;
+    const auto shown = makePage(page);
+    Words words = meterBlock();
+    words[23] = quint16(wiring);
+    // Display items the page has in the shown set, without the per-phase ones when the wiring
+    // hides them on an "HF" meter.
+    words[20] = 0;
+    words[21] = 0;
+    const ScanSet &set = layoutOf(page).scanSets[flag ? 0 : 1];
+    for (const ScanItem &item : set.items) {
+        if (!(item.splitPhase && wiring == 1 && variant == QLatin1String("HF")))
+            words[20 + item.word] |= quint16(1u << item.bit);
+    }
+    feed(*shown, 0x0200, words);
+    const Words image = shown->formImage(nullptr);
+    QCOMPARE(image.size(), 32);
+    for (const BlockWrite &write : layoutOf(page).writes) {
+        for (int i = write.firstWord; i < write.firstWord + write.count; ++i) {
+            if (i != 19 && i != 5)
+                QCOMPARE(image[i], words[i]);
+        }
+    }
+}
+
+void TestGeneralSettings::refusedFields_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("baud rate") << "RS485BaudRateComboBox"
+                               << ""
+                               << "Please choose a value for \"Meter Baud Rate\"!";
+    QTest::newRow("parity") << "RS485ParityComboBox"
+                            << ""
+                            << "Please choose a value for \"Meter Parity\"!";
+    QTest::newRow("CT1") << "CT1LineEdit"
+                         << "1e3"
+                         << "The value of CT1 is invalid. Range: 1~50000/5~50000";
+    QTest::newRow("PT2") << "PT2LineEdit"
+                         << "230.5 V"
+                         << "The value of PT2 is invalid. Range: 50.0~400.0";
+}
+
+void TestGeneralSettings::refusedFields()
+{
+    QFETCH(QString, widget);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    GeneralSettings page;
+    feed(page, 0x0200, meterBlock());
+    if (auto *combo = page.findChild<QComboBox *>(widget))
+        combo->setCurrentIndex(-1);
+    else
+        page.findChild<QLineEdit *>(widget)->setText(value);
+    QString error;
+    QVERIFY(page.formImage(&error).isEmpty());
+    QCOMPARE(error, message);
+
+    // Update refuses before it asks anything and queues nothing.
+    portConnected = true;
+    page.updateButtonState();
+    BoxSeen seen;
+    ModalAnswerer answerer(recordAndClose(&seen));
+    child<QPushButton>(page, "updateDeviceButton")->click();
+    QTRY_COMPARE(answerer.answered, 1);
+    QCOMPARE(seen.text, message);
+    QCOMPARE(oneShotQueries, QStringList());
+}
+
+void TestGeneralSettings::splitPhaseMask_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<int>("wiring");
+    QTest::addColumn<quint16>("word20");
+
+    QTest::newRow("HF 2LL") << "HF" << 1 << quint16(0);
+    QTest::newRow("HF 3LN") << "HF" << 0 << quint16(0x4000);
+    QTest::newRow("HD 2LL") << "HD" << 1 << quint16(0x4000);
+}
+
+void TestGeneralSettings::splitPhaseMask()
+{
+    QFETCH(QString, variant);
+    QFETCH(int, wiring);
+    QFETCH(quint16, word20);
+    meterVariant = variant;
+    GeneralSettings page;
+    Words words = meterBlock();
+    words[20] = 0;
+    words[21] = 0;
+    words[23] = quint16(wiring);
+    feed(page, 0x0200, words);
+    child<QCheckBox>(page, "WattSplitPhaseCheckBox")->setChecked(true);
+    QCOMPARE(page.formImage(nullptr).at(20), word20);
+}
+
+void TestGeneralSettings::updateTexts_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("sealed");
+    QTest::addColumn<QStringList>("texts");
+
+    const QString text3 = ",10,02,13,00,0A,14,00,00,38,03,00,22,00,00,00,00,00,64,00,05,00,00,"
+                          "0F,A0,0F,A0";
+    QTest::newRow("full, 1 to 5")
+        << "GeneralSettings" << false
+        << QStringList{"01,10,02,00,00,01,02,00,05",
+                       "05,10,02,03,00,0D,1A,25,80,00,00,00,00,00,09,00,41,00,14,00,00,00,00,"
+                       "00,0F,00,01,00,00,00,00,00,00",
+                       "05" + text3,
+                       "05,10,02,01,00,01,02,00,00",
+                       "05,10,02,1F,00,01,02,00,00",
+                       "05,03,02,00,00,20"};
+    QTest::newRow("full, sealed") << "GeneralSettings" << true
+                                  << QStringList{"01,10,02,00,00,01,02,00,05",
+                                                 "05,10,02,03,00,02,04,25,80,00,00",
+                                                 "05" + text3,
+                                                 "05,10,02,01,00,01,02,00,00",
+                                                 "05,10,02,1F,00,01,02,00,00",
+                                                 "05,03,02,00,00,20"};
+    QTest::newRow("small, 1 to 5") << "GeneralSettings02" << false
+                                   << QStringList{"01,10,02,00,00,01,02,00,05",
+                                                  "05,10,02,03,00,04,08,25,80,00,00,00,00,00,09",
+                                                  "05" + text3,
+                                                  "05,10,02,01,00,01,02,00,00",
+                                                  "05,10,02,1F,00,01,02,00,00",
+                                                  "05,03,02,00,00,20"};
+}
+
+void TestGeneralSettings::updateTexts()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, sealed);
+    QFETCH(QStringList, texts);
+    Words image = meterBlock();
+    image[0] = 5;
+    image[16] = 0;
+    QCOMPARE(updateQueries(layoutOf(page), image, sealed, 1, 5), texts);
+}
+
+void TestGeneralSettings::clearQuestions_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QList<QMessageBox::StandardButton>>("answers"); // after the confirmation
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("clearWord");
+    QTest::addColumn<QStringList>("stillTicked");
+
+    using B = QMessageBox::StandardButton;
+    const QString all = "Are you sure you want to clear all data of meter?";
+    const QString energy = "Are you sure you want to clear energy data of meter?";
+    const QString program = "Are you sure you want to clear event log of programme?";
+    QTest::newRow("full, all data No")
+        << "GeneralSettings" << QStringList{"clearMeterDataCheckBox", "clearEnergyDataCheckBox"}
+        << QList<B>{QMessageBox::No} << QStringList{all} << "00,00"
+        << QStringList{"clearEnergyDataCheckBox"};
+    QTest::newRow("full, all data Yes")
+        << "GeneralSettings" << QStringList{"clearMeterDataCheckBox", "clearEnergyDataCheckBox"}
+        << QList<B>{QMessageBox::Yes} << QStringList{all} << "01,00"
+        << QStringList{"clearMeterDataCheckBox", "clearEnergyDataCheckBox"};
+    QTest::newRow("full, energy Yes, programme No")
+        << "GeneralSettings"
+        << QStringList{"clearEnergyDataCheckBox", "clearEventLogofProgramCheckBox"}
+        << QList<B>{QMessageBox::Yes, QMessageBox::No} << QStringList{energy, program} << "00,02"
+        << QStringList{"clearEnergyDataCheckBox"};
+    QTest::newRow("small, all data No, energy Yes")
+        << "GeneralSettings02" << QStringList{"clearMeterDataCheckBox", "clearEnergyDataCheckBox"}
+        << QList<B>{QMessageBox::No, QMessageBox::Yes} << QStringList{all, energy} << "00,02"
+        << QStringList{"clearEnergyDataCheckBox"};
+}
+
+// The clear questions build the clear word; the rest of the update waits for the meter's
+// acknowledgement of the address write.
+void TestGeneralSettings::clearQuestions()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, ticked);
+    QFETCH(QList<QMessageBox::StandardButton>, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, clearWord);
+    QFETCH(QStringList, stillTicked);
+    const auto shown = makePage(page);
+    portConnected = true;
+    shown->updateButtonState();
+    feed(*shown, 0x0200, meterBlock());
+    feed(*shown, 0x0210, {2});
+    for (const QString &name : ticked)
+        shown->findChild<QCheckBox *>(name)->setChecked(true);
+    answers.prepend(QMessageBox::Yes);
+    {
+        BoxAnswerer answerer(std::function<void()>(), answers);
+        child<QPushButton>(*shown, "updateDeviceButton")->click();
+        QCOMPARE(answerer.texts.mid(1), asked);
+    }
+    QCOMPARE(oneShotQueries, QStringList{"01,10,02,00,00,01,02,00,01"});
+    shown->setPollingQuery(); // the address write is handed out
+    oneShotQueries.clear();
+    shown->handleF10Response(0x0200, 1);
+    QCOMPARE(oneShotQueries.size(), 5);
+    QVERIFY2(oneShotQueries.at(1).startsWith("01,10,02,13,00,0A,14," + clearWord),
+             qPrintable(oneShotQueries.at(1)));
+    for (const QString &name : ticked)
+        QCOMPARE(shown->findChild<QCheckBox *>(name)->isChecked(), stillTicked.contains(name));
+}
+
+void TestGeneralSettings::refusedAddressWriteSendsNothingMore()
+{
+    GeneralSettings page;
+    portConnected = true;
+    page.updateButtonState();
+    feed(page, 0x0200, meterBlock());
+    child<QSpinBox>(page, "addressSpinBox")->setValue(5);
+    {
+        BoxAnswerer answerer;
+        child<QPushButton>(page, "updateDeviceButton")->click();
+    }
+    page.setPollingQuery(); // the address write is handed out
+    oneShotQueries.clear();
+    BoxAnswerer answerer;
+    page.handleExceptionResponse(0, 1, 4);
+    QTRY_COMPARE(answerer.texts.size(), 2);
+    QVERIFY(answerer.texts.contains("Parameters are over limit.Writing failed!"));
+    page.handleF10Response(0x0200, 1); // a late acknowledgement changes nothing now
+    page.setPollingQuery();
+    QCOMPARE(oneShotQueries.texts(), QStringList());
+    QCOMPARE(deviceAddress, 1);
+}
+
+void TestGeneralSettings::fileRoundTrip_data()
+{
+    formsHoldEveryWidget_data();
+}
+
+void TestGeneralSettings::fileRoundTrip()
+{
+    QFETCH(QString, page);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("round.conf");
+    const auto saved = makePage(page);
+    Words words = meterBlock();
+    words[0] = 17;
+    words[1] = 0xAA;
+    words[20] = 0x5A5A;
+    words[21] = 0x0F0F;
+    words[23] = 1;
+    words[31] = 1;
+    feed(*saved, 0x0200, words);
+    displayModeFlag = 0;
+    feed(*saved, 0x0200, words); // both display-item sets filled
+    child<QLineEdit>(*saved, "PT2LineEdit")->setText("not checked on load");
+    QCOMPARE(saved->writeSettingsFile(path), QString());
+
+    const auto loaded = makePage(page);
+    QCOMPARE(loaded->readSettingsFile(path), QString());
+    QSettings file(path, QSettings::IniFormat);
+    const GeneralSettingsLayout &layout = layoutOf(page);
+    QCOMPARE(file.childGroups(), QStringList{"GeneralSettings"});
+    file.beginGroup("GeneralSettings");
+    QCOMPARE(file.childKeys().size(), qsizetype(layout.settingKeys.size()));
+    for (const SettingKey &key : layout.settingKeys) {
+        QWidget *a = saved->findChild<QWidget *>(key.widget);
+        QWidget *b = loaded->findChild<QWidget *>(key.widget);
+        QVERIFY2(a && b, key.widget);
+        if (auto *spin = qobject_cast<QSpinBox *>(a))
+            QCOMPARE(qobject_cast<QSpinBox *>(b)->value(), spin->value());
+        else if (auto *combo = qobject_cast<QComboBox *>(a))
+            QCOMPARE(qobject_cast<QComboBox *>(b)->currentIndex(), combo->currentIndex());
+        else if (auto *button = qobject_cast<QAbstractButton *>(a))
+            QVERIFY2(qobject_cast<QAbstractButton *>(b)->isChecked() == button->isChecked(),
+                     key.key);
+        else
+            QCOMPARE(qobject_cast<QLineEdit *>(b)->text(), qobject_cast<QLineEdit *>(a)->text());
+    }
+}
+
+// A file written by hand from the key table loads into the widgets it names.
+void TestGeneralSettings::goldenFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("golden.conf");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Other]\nkeep=1\n\n[GeneralSettings]\n"
+               "Address=12\n485Baudrate=4800\n485parity=2\nChoseofLineSide=1\n"
+               "EpImpCombiDefinition=1\nEpExpCombiDefinition=2\nEqCombi1Q3=2\nEqCombi2Q2=1\n"
+               "PulseEp=false\nPulseEq=true\nDmdComputeMode=2\nDmdComputePeriod=20\n"
+               "DmdComputeSlidTime=5\nVARCalculationT=false\nVARCalculationG=true\n"
+               "ConventionIEC=false\nConventionIEEE=true\nOptionsofSeals=true\n"
+               "EpImpR1-4=true\nVAExp=true\nCurrentDate=true\nEp_netT14English=true\n"
+               "Watt1-3English=true\nCurrentDateEnglish=true\n"
+               "PrimarySide=false\nSecondarySide=true\n3LN=false\n2LL=true\n"
+               "CT1=200\nCT2=1\nPT1=10000.0\nPT2=100.0\nSealMeterCover=false\nSealButton=true\n");
+    file.close();
+    GeneralSettings page;
+    QCOMPARE(page.readSettingsFile(path), QString());
+    QCOMPARE(child<QSpinBox>(page, "addressSpinBox")->value(), 12);
+    QCOMPARE(text(page, "RS485BaudRateComboBox"), QStringLiteral("4800"));
+    QCOMPARE(text(page, "RS485ParityComboBox"), QStringLiteral("None 2"));
+    QCOMPARE(text(page, "lineSideComboBox"), QStringLiteral("Downside"));
+    QCOMPARE(text(page, "ImpExpLabel"), QStringLiteral("=+Ep_imp-Ep_exp"));
+    QCOMPARE(text(page, "EqCombi1DLabel"), QStringLiteral("=-Q3"));
+    QCOMPARE(text(page, "EqCombi2DLabel"), QStringLiteral("=+Q2"));
+    QVERIFY(checked(page, "EqEnergyPulseRadioButton"));
+    QVERIFY(child<QSpinBox>(page, "dmdComputeSlidingTimeSpinBox")->isEnabled());
+    QCOMPARE(child<QSpinBox>(page, "dmdComputePeriodSpinBox")->value(), 20);
+    QCOMPARE(child<QSpinBox>(page, "dmdComputeSlidingTimeSpinBox")->value(), 5);
+    QVERIFY(checked(page, "VARCalculationMethod2RadioButton"));
+    QVERIFY(checked(page, "IEEERadioButton"));
+    QVERIFY(checked(page, "deviceClockTouRelatedCheckBox"));
+    QCOMPARE(checkedItems(page, Orvex7100::generalSettingsLayout().scanSets[0]),
+             QStringList({"EpImpR14heckBox", "VAExpCheckBox", "curDateCheckBox"}));
+    QCOMPARE(checkedItems(page, Orvex7100::generalSettingsLayout().scanSets[1]),
+             QStringList({"Ep_netT14CheckBox", "Watt13ECheckBox", "curDateECheckBox"}));
+    QVERIFY(checked(page, "secondarySideRadioButton"));
+    QVERIFY(checked(page, "LL2RadioButton"));
+    QCOMPARE(text(page, "CT1LineEdit"), QStringLiteral("200"));
+    QCOMPARE(text(page, "PT1LineEdit"), QStringLiteral("10000.0"));
+    QVERIFY(checked(page, "sealButtonRadioButton"));
+
+    // Saved again, the file keeps the other group.
+    QCOMPARE(page.writeSettingsFile(path), QString());
+    QSettings again(path, QSettings::IniFormat);
+    QCOMPARE(again.value("Other/keep").toString(), QStringLiteral("1"));
+    QCOMPARE(again.value("GeneralSettings/485Baudrate").toString(), QStringLiteral("4800"));
+}
+
+void TestGeneralSettings::smallPageFileOnFullPage()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("small.conf");
+    GeneralSettings02 small;
+    feed(small, 0x0200, meterBlock());
+    QCOMPARE(small.writeSettingsFile(path), QString());
+
+    GeneralSettings full;
+    Words words = meterBlock();
+    words[7] = 0x0055;
+    words[10] = 2;
+    words[13] = 1;
+    words[15] = 1;
+    feed(full, 0x0200, words);
+    QCOMPARE(full.readSettingsFile(path), QString());
+    QCOMPARE(text(full, "EqCombi1Q1ComboBox"), QStringLiteral("Inaction"));
+    QVERIFY(checked(full, "EpEnergyPulseRadioButton"));
+    QCOMPARE(text(full, "dmdComputeModeComboBox"), QStringLiteral("Sliding Window"));
+    QCOMPARE(child<QSpinBox>(full, "dmdComputePeriodSpinBox")->value(), 15);
+    QVERIFY(!child<QSpinBox>(full, "dmdComputeSlidingTimeSpinBox")->isEnabled());
+    QVERIFY(checked(full, "VARCalculationMethod1RadioButton"));
+    QVERIFY(!checked(full, "deviceClockTouRelatedCheckBox"));
+    QCOMPARE(text(full, "CT1LineEdit"), QStringLiteral("100"));
+    QCOMPARE(text(full, "RS485BaudRateComboBox"), QStringLiteral("9600"));
+    // The small page's English items are the full page's under other names.
+    QVERIFY(!checked(full, "Watt13ECheckBox"));
+}
+
+void TestGeneralSettings::fileWithoutGroupRefused()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("other.conf");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[TOUSettings]\nSeason=1\n");
+    file.close();
+    GeneralSettings page;
+    feed(page, 0x0200, meterBlock());
+    const Words before = page.formImage(nullptr);
+    QVERIFY(!page.readSettingsFile(path).isEmpty());
+    QCOMPARE(page.formImage(nullptr), before);
+    QCOMPARE(text(page, "CT1LineEdit"), QStringLiteral("100"));
+}
+
+void TestGeneralSettings::unwritablePathReported()
+{
+    QTemporaryDir dir;
+    // Tests may run as root: a path through a plain file cannot be written by anyone.
+    QFile plain(dir.filePath("plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString path = dir.filePath("plain/x.conf");
+    GeneralSettings02 page;
+    QVERIFY(!page.writeSettingsFile(path).isEmpty());
+
+    QVERIFY(!QFileInfo(path).exists());
+}
+
+// Starts the simulator and the utility on a fresh program directory (the connection at
+// 9600 Bd, the meter's own rate), connects and opens the general settings page.
+GeneralSettingsPage *TestGeneralSettings::openPage(MeterSimProcess &meter, const QStringList &args)
+{
+    dir = std::make_unique<QTemporaryDir>();
+    if (!dir->isValid() || !meter.start(args))
+        return nullptr;
+    {
+        QSettings config(dir->filePath("Appconfig.user"), QSettings::IniFormat);
+        config.setValue("TestLink/Baudrate", 9600);
+    }
+    setProgramDirectory(dir->path());
+    qputenv("RTULINK_COM1", meter.ptyPath().toLocal8Bit());
+    modelIndex = 0;
+    window = std::make_unique<MainWindow>();
+    ModalAnswerer answerer([](QWidget *modal) {
+        if (auto *ok = modal->findChild<QPushButton *>(QStringLiteral("okButton")))
+            ok->click();
+    });
+    window->show();
+    if (!QTest::qWaitFor([] { return portConnected && modelIndex != 0; }, longWait))
+        return nullptr;
+    // The identification may still replace the shown page: ask until the page stays.
+    const bool opened = QTest::qWaitFor(
+        [this] {
+            const int kind =
+                modelIndex == 2 ? Orvex7100::GeneralSettings02 : Orvex7100::GeneralSettings;
+            if (window->shownPageKind() == kind && window->pendingPageKind == 0)
+                return true;
+            if (window->pendingPageKind == 0)
+                window->on_actionGeneralSettings_triggered();
+            return false;
+        },
+        longWait);
+    if (!opened)
+        return nullptr;
+    auto *page = qobject_cast<GeneralSettingsPage *>(window->shownPage());
+    // The block has been read once CT1 shows the meter's value.
+    if (!page || !QTest::qWaitFor([page] { return text(*page, "CT1LineEdit") == "100"; }, longWait))
+        return nullptr;
+    return page;
+}
+
+void TestGeneralSettings::closeWindow(MeterSimProcess &meter)
+{
+    window->on_actionDisconnect_triggered();
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    window.reset();
+    meter.stop();
+    qunsetenv("RTULINK_COM1");
+    setProgramDirectory(QString());
+}
+
+void TestGeneralSettings::unchangedUpdateWritesTheBlockBack_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("display");
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<int>("wiring");
+    QTest::addColumn<QStringList>("items"); // display-item words the page can show
+
+    const QStringList full = {"hr:0x0214=0x3803", "hr:0x0215=0x0022"};
+    QTest::newRow("7103 Chinese HF 3LN") << "7103" << 1 << "F" << 0 << full;
+    QTest::newRow("7103 English HF 2LL") << "7103" << 0 << "F" << 1 << full;
+    QTest::newRow("7104 Chinese HD 2LL") << "7104" << 1 << "D" << 1 << full;
+    QTest::newRow("7103 English HD 3LN") << "7103" << 0 << "D" << 0 << full;
+    QTest::newRow("7102 Chinese HF 2LL")
+        << "7102" << 1 << "F" << 1 << QStringList{"hr:0x0214=0x380A", "hr:0x0215=0x0020"};
+    QTest::newRow("7101 English HD 3LN")
+        << "7101" << 0 << "D" << 0 << QStringList{"hr:0x0214=0x802A", "hr:0x0215=0x0207"};
+}
+
+void TestGeneralSettings::unchangedUpdateWritesTheBlockBack()
+{
+    QFETCH(QString, model);
+    QFETCH(int, display);
+    QFETCH(QString, variant);
+    QFETCH(int, wiring);
+    QFETCH(QStringList, items);
+    MeterSimProcess meter;
+    QStringList args = {
+        "--model",   model,   "--display", QString::number(display),
+        "--variant", variant, "--set",     QStringLiteral("hr:0x0217=%1").arg(wiring)};
+    for (const QString &item : items)
+        args << "--set" << item;
+    GeneralSettingsPage *page = openPage(meter, args);
+    QVERIFY(page);
+    const Words before = meterWords(meter);
+    QCOMPARE(before.size(), 32);
+
+    const qsizetype requestsBefore = writesAndBlockReads(meter).size();
+    BoxAnswerer answerer;
+    QVERIFY(child<QPushButton>(*page, "updateDeviceButton")->isEnabled());
+    child<QPushButton>(*page, "updateDeviceButton")->click();
+    // Five writes and the read-back, all answered.
+    QTRY_COMPARE_WITH_TIMEOUT(writesAndBlockReads(meter).size(), requestsBefore + 6, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(oneShotQueries, QStringList(), longWait);
+    QCOMPARE(answerer.texts,
+             QStringList{"Are you sure you want to send these parameters to the device?"});
+    QCOMPARE(meterWords(meter), before);
+    closeWindow(meter);
+}
+
+void TestGeneralSettings::addressAndBaudChange()
+{
+    MeterSimProcess meter;
+    GeneralSettingsPage *page = openPage(meter, {"--model", "7103"});
+    QVERIFY(page);
+    child<QSpinBox>(*page, "addressSpinBox")->setValue(5);
+    child<QComboBox>(*page, "RS485BaudRateComboBox")->setCurrentText("19200");
+    child<QComboBox>(*page, "RS485ParityComboBox")->setCurrentText("None 2");
+    const qsizetype requestsBefore = writesAndBlockReads(meter).size();
+    BoxAnswerer answerer;
+    child<QPushButton>(*page, "updateDeviceButton")->click();
+    // An edit made before the acknowledgements arrive does not move the library.
+    child<QComboBox>(*page, "RS485BaudRateComboBox")->setCurrentText("4800");
+    child<QComboBox>(*page, "RS485ParityComboBox")->setCurrentText("Odd");
+    QTRY_COMPARE_WITH_TIMEOUT(writesAndBlockReads(meter).size(), requestsBefore + 6, longWait);
+
+    const QStringList sent = writesAndBlockReads(meter).mid(requestsBefore);
+    const QStringList heads = {"01 10 02 00 00 01 02 00 05 ", "05 10 02 03 00 0D 1A 4B 00 00 02 ",
+                               "05 10 02 13 00 0A 14 ",       "05 10 02 01 00 01 02 00 00 ",
+                               "05 10 02 1F 00 01 02 00 00 ", "05 03 02 00 00 20 "};
+    for (qsizetype i = 0; i < heads.size(); ++i)
+        QVERIFY2(sent.at(i).startsWith(heads.at(i)), qPrintable(sent.at(i)));
+    // The utility follows the meter: its address, and the line settings that were written.
+    QCOMPARE(deviceAddress, 5);
+    const RtulinkApi *api = rtulinkApi();
+    QCOMPARE(api->GetBaudrate(rtulinkHandle), 19200);
+    QCOMPARE(api->GetParity(rtulinkHandle), 0u);
+    QCOMPARE(api->GetStopBits(rtulinkHandle), 2u);
+    // The read-back answered from the new address at the new speed.
+    QTRY_COMPARE_WITH_TIMEOUT(oneShotQueries, QStringList(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !meter.requests().filter(QRegularExpression("^05 03 02 10 00 01 ")).isEmpty(), longWait);
+    QCOMPARE(meterWords(meter).mid(3, 2), (Words{19200, 2}));
+    QCOMPARE(child<QSpinBox>(*page, "addressSpinBox")->value(), 5);
+    QCOMPARE(text(*page, "RS485BaudRateComboBox"), QStringLiteral("19200"));
+    QVERIFY(meter.requests().filter(QRegularExpression("other speed")).isEmpty());
+    closeWindow(meter);
+}
+
+void TestGeneralSettings::unansweredAddressWriteStopsTheRest()
+{
+    MeterSimProcess meter;
+    GeneralSettingsPage *page = openPage(meter, {"--model", "7103"});
+    QVERIFY(page);
+    child<QSpinBox>(*page, "addressSpinBox")->setValue(9);
+    // From the confirmation on, the meter answers nothing.
+    BoxAnswerer answerer(
+        [&meter] { QCOMPARE(meter.command("fault noanswer 100000"), QStringLiteral("OK")); });
+    child<QPushButton>(*page, "updateDeviceButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.texts.size() == 2, longWait);
+    QCOMPARE(answerer.texts.at(1),
+             QStringLiteral("The meter did not acknowledge the address. The other parameters "
+                            "were not sent!"));
+    QCOMPARE(meter.command("fault none"), QStringLiteral("OK"));
+    const qsizetype seen = meter.requests().size();
+    QTRY_VERIFY_WITH_TIMEOUT(meter.requests().size() > seen + 2, longWait);
+    QCOMPARE(deviceAddress, 1);
+    QCOMPARE(meter.requests().filter(QRegularExpression("^09 ")), QStringList());
+    QCOMPARE(meter.requests().filter(QRegularExpression("^01 10 02 00 00 01 02 00 09 ")).size(), 1);
+    QCOMPARE(oneShotQueries, QStringList());
+    closeWindow(meter);
+}
+
+void TestGeneralSettings::password()
+{
+    MeterSimProcess meter;
+    GeneralSettingsPage *page = openPage(meter, {"--model", "7102"});
+    QVERIFY(page);
+    QTRY_COMPARE_WITH_TIMEOUT(text(*page, "currentAuthorityLabel"), QStringLiteral("Low"),
+                              longWait);
+    const auto enter = [](const QString &password) {
+        return [password](QWidget *modal) {
+            if (auto *edit = modal->findChild<QLineEdit *>("inputPasswordEdit")) {
+                edit->setText(password);
+                modal->findChild<QPushButton *>("okButton")->click();
+            }
+        };
+    };
+    // Wrong: the meter refuses with exception 4.
+    {
+        ModalAnswerer dialog(enter("1111"));
+        child<QPushButton>(*page, "upgradePermissionButton")->click();
+        QTRY_COMPARE(dialog.answered, 1);
+    }
+    BoxSeen refusal;
+    {
+        ModalAnswerer box(recordAndClose(&refusal));
+        QTRY_COMPARE_WITH_TIMEOUT(box.answered, 1, longWait);
+    }
+    QCOMPARE(refusal.text, QStringLiteral("Parameters are over limit.Writing failed!"));
+    QCOMPARE(text(*page, "currentAuthorityLabel"), QStringLiteral("Low"));
+    // The TXD line never shows the password.
+    QVERIFY(!window->txdLabel->text().contains("04 57"));
+
+    // Changed, then the new one is right.
+    {
+        ModalAnswerer dialog([](QWidget *modal) {
+            modal->findChild<QLineEdit *>("currentPasswordEdit")->setText("1234");
+            modal->findChild<QLineEdit *>("newPasswordEdit")->setText("4321");
+            modal->findChild<QLineEdit *>("confirmPasswordEdit")->setText("4321");
+            modal->findChild<QPushButton *>("okButton")->click();
+        });
+        child<QPushButton>(*page, "changePasswordButton")->click();
+        QTRY_COMPARE(dialog.answered, 1);
+    }
+    BoxSeen changed;
+    {
+        ModalAnswerer box(recordAndClose(&changed));
+        QTRY_COMPARE_WITH_TIMEOUT(box.answered, 1, longWait);
+    }
+    QCOMPARE(changed.title, QStringLiteral("Success"));
+    QCOMPARE(changed.text, QStringLiteral("The password is changed!"));
+    {
+        ModalAnswerer dialog(enter("4321"));
+        child<QPushButton>(*page, "upgradePermissionButton")->click();
+        QTRY_COMPARE(dialog.answered, 1);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(text(*page, "currentAuthorityLabel"), QStringLiteral("High"),
+                              longWait);
+    QCOMPARE(enteredPassword, 0); // forgotten once queued
+    BoxSeen already;
+    {
+        ModalAnswerer box(recordAndClose(&already));
+        child<QPushButton>(*page, "upgradePermissionButton")->click();
+        QTRY_COMPARE(box.answered, 1);
+    }
+    QCOMPARE(already.text, QStringLiteral("It is already High Authority!"));
+    closeWindow(meter);
+}
+
+QTEST_MAIN(TestGeneralSettings)
+#include "tst_generalsettings.moc"

@@ -1,0 +1,154 @@
+// The general settings block of a meter (holding registers from 0x0200) as tables: which word
+// feeds which widget and how, the display scan items, the clear commands, the writes of an
+// update, which widgets a display or variant hides, the combination formulas. The utilities'
+// general settings pages differ only in these tables and their forms; GeneralSettingsPage
+// runs them.
+#pragma once
+
+#include "settingsfile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+
+class ChangePassword;
+class FormBinding;
+class InputPassword;
+class QWidget;
+
+// How one block word is shown and written.
+enum class BlockFieldKind {
+    Spin,       // spin box value (the box keeps it inside its range)
+    Index,      // combo index; a value without an item leaves no selection
+    NumberText, // combo item whose text is the word in decimal; written: the item's number
+    Coded,      // combo index i stands for codes[i]; another value leaves the combo as it was
+    Combi,      // up to four combos on two-bit fields, the first in bits 0-1
+    RadioPair,  // 0 checks widgets[0], anything else widgets[1]; written 1 when widgets[1] is
+    Bit0,       // check box on bit 0
+    Integer,    // line edit, decimal; written only when it is a whole number in range
+    Tenths16,   // line edit with one decimal; the word counts tenths
+    Tenths32,   // the same over this word (high half) and the next
+    Permission, // label "High" (level 2 or less) or "Low"; never written
+    ScanItems,  // the display items of the shown set (both display-item words)
+};
+
+struct BlockField
+{
+    int word;
+    BlockFieldKind kind;
+    std::array<const char *, 4> widgets;
+    const char *caption = nullptr;       // names the field when a value is refused
+    std::span<const quint32> codes = {}; // Coded: code per item; Integer: allowed values
+    quint32 low = 0;                     // Integer, Tenths: allowed range in register units
+    quint32 high = 0xFFFF;
+};
+
+// One display item: a check box on a bit of one of the two display-item words.
+struct ScanItem
+{
+    int word; // 0: the first display-item word, 1: the second
+    int bit;
+    const char *widget;
+    bool splitPhase = false; // per-phase item: hidden and not sent for a two-wire connection
+};
+
+struct ScanSet
+{
+    const char *group;
+    const char *selectAll; // nullptr: none
+    std::span<const ScanItem> items;
+};
+
+struct ClearCommand
+{
+    const char *widget;
+    const char *question; // translated in the GeneralSettingsPage context
+    const char *title;
+    quint16 value;
+    bool guarded; // checking it needs high authority
+};
+
+enum class WriteWhen { Always, Unsealed, Sealed };
+
+// A function-10 write of count block words from firstWord.
+struct BlockWrite
+{
+    int firstWord;
+    int count;
+    WriteWhen when;
+    bool serialSettings = false; // its acknowledgement moves the library's port settings
+};
+
+enum class ShownWhen {
+    ChineseDisplay, // display mode flag non-zero
+    EnglishDisplay, // flag 0
+    LineSide,       // flag non-zero and a variant other than "HF"
+    VariantHF,
+    SealComponent, // "HF" and a firmware version not below "2.01" (text comparison)
+};
+
+struct VisibilityRule
+{
+    const char *widget;
+    ShownWhen when;
+};
+
+// A label that shows what its combos (Inaction, Plus, Minus) add up to, e.g. "=+Q1-Q3".
+struct CombiFormula
+{
+    const char *label;
+    std::array<const char *, 4> combos;
+    std::array<const char *, 4> plus; // the piece for "Plus"; nullptr ends the list
+    std::array<const char *, 4> minus;
+    bool translated;
+};
+
+struct GeneralSettingsLayout
+{
+    quint16 blockStart;
+    int blockWords;
+    std::span<const BlockField> fields; // the address field first
+    int wiringWord;                     // -1: no wiring method
+    std::array<int, 2> scanWords;
+    std::array<ScanSet, 2> scanSets; // [0] for the Chinese display, [1] for the English one
+    int clearWord;
+    std::span<const ClearCommand> clears; // the all-data command first
+    bool allDataAlwaysAlone; // a ticked all-data box skips the others even when answered No
+    std::span<const BlockWrite> writes; // the address write first
+    std::span<const VisibilityRule> visibility;
+    std::span<const CombiFormula> formulas;
+    const char *demandModeCombo;    // nullptr: none
+    const char *demandSubIntervals; // enabled only for the rolling window
+    const char *sealNotice;         // GeneralSettingsPage context
+    const char *passwordChangedTitle;
+    const char *settingsGroup;
+    std::span<const SettingKey> settingKeys;
+    // The utility's password dialogs (its forms, its password register).
+    std::unique_ptr<InputPassword> (*makeInputPassword)();
+    std::unique_ptr<ChangePassword> (*makeChangePassword)();
+};
+
+// Text of a block-word write: address field, ",10", start, count, byte count, the words.
+QString blockWriteQuery(int address, quint16 start, std::span<const quint16> words);
+// The read of the whole block.
+QString blockReadQuery(int address, const GeneralSettingsLayout &layout);
+
+// A line-edit value in register units: a plain decimal number (tenths: with one decimal at
+// most after rounding half up), inside the field's range and codes; nothing otherwise.
+std::optional<quint32> parseFieldText(const BlockField &field, const QString &text);
+
+// The writes of an update in their order, texts with the address field given; the first
+// (the address write) is for oldAddress, the rest for newAddress.
+QStringList updateQueries(const GeneralSettingsLayout &layout, std::span<const quint16> image,
+                          bool sealed, int oldAddress, int newAddress);
+
+// The display-item words of a set from check states (checked(widget)); per-phase items
+// count only when allowSplitPhase.
+std::array<quint16, 2> packScanItems(const ScanSet &set, bool allowSplitPhase,
+                                     const std::function<bool(const char *)> &checked);

@@ -1,0 +1,645 @@
+#include "generalsettingspage.h"
+
+#include "changepassword.h"
+#include "comm.h"
+#include "inputpassword.h"
+#include "rtulinkbinding.h"
+#include "settingsfile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace {
+
+constexpr quint16 sealRegister = 0x0107;
+constexpr quint16 sealedValue = 10;
+constexpr int highestHighLevel = 2;
+constexpr quint16 factorRegister = 0xF120;
+constexpr int passwordWords = 2;
+constexpr int overLimit = 4;
+constexpr int messageDelayMs = 10;
+constexpr int rollingWindow = 2;
+constexpr int fieldBits = 2;
+constexpr quint16 fieldMask = 0x3;
+
+QString pageText(const char *text)
+{
+    return QCoreApplication::translate("GeneralSettingsPage", text);
+}
+
+bool isHF()
+{
+    return meterVariant == QLatin1String("HF");
+}
+
+bool shown(ShownWhen when)
+{
+    const bool chinese = displayModeFlag != 0;
+    switch (when) {
+    case ShownWhen::ChineseDisplay:
+        return chinese;
+    case ShownWhen::EnglishDisplay:
+        return !chinese;
+    case ShownWhen::LineSide:
+        return chinese && !isHF();
+    case ShownWhen::VariantHF:
+        return isHF();
+    case ShownWhen::SealComponent:
+        return isHF() && firmwareVersion.compare(QLatin1String("2.01")) >= 0;
+    }
+    return true;
+}
+
+// Parity item index -> SetParity code and SetStopBits code.
+struct PortParity
+{
+    quint32 parity;
+    quint32 stopBits;
+};
+constexpr PortParity portParity[] = {{2, 0}, {1, 0}, {0, 2}, {0, 0}};
+
+void information(const QString &title, const QString &text)
+{
+    QMessageBox::information(nullptr, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+bool askYes(const QString &title, const QString &text)
+{
+    return QMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+} // namespace
+
+GeneralSettingsPage::GeneralSettingsPage(const GeneralSettingsLayout &layout, QWidget *parent)
+    : MeterPage(parent), layout(layout), binding(this)
+{
+}
+
+GeneralSettingsPage::~GeneralSettingsPage() = default;
+
+void GeneralSettingsPage::bindForm()
+{
+    for (const BlockField &field : layout.fields) {
+        BoundField bound{&field, {}};
+        for (std::size_t i = 0; i < field.widgets.size() && field.widgets[i]; ++i) {
+            switch (field.kind) {
+            case BlockFieldKind::Spin:
+                bound.widgets[i] = binding.get<QSpinBox>(field.widgets[i]);
+                break;
+            case BlockFieldKind::Index:
+            case BlockFieldKind::NumberText:
+            case BlockFieldKind::Coded:
+            case BlockFieldKind::Combi:
+                bound.widgets[i] = binding.get<QComboBox>(field.widgets[i]);
+                break;
+            case BlockFieldKind::RadioPair:
+            case BlockFieldKind::Bit0:
+                bound.widgets[i] = binding.get<QAbstractButton>(field.widgets[i]);
+                break;
+            case BlockFieldKind::Integer:
+            case BlockFieldKind::Tenths16:
+            case BlockFieldKind::Tenths32:
+                bound.widgets[i] = binding.get<QLineEdit>(field.widgets[i]);
+                break;
+            case BlockFieldKind::Permission:
+                permissionLabel = binding.get<QLabel>(field.widgets[i]);
+                bound.widgets[i] = permissionLabel;
+                break;
+            case BlockFieldKind::ScanItems:
+                break;
+            }
+        }
+        fields.push_back(bound);
+    }
+    if (!permissionLabel)
+        permissionLabel = binding.get<QLabel>("currentAuthorityLabel");
+
+    for (std::size_t s = 0; s < scanSets.size(); ++s) {
+        BoundScanSet &bound = scanSets[s];
+        bound.set = &layout.scanSets[s];
+        bound.group = binding.get<QWidget>(bound.set->group);
+        bound.selectAll =
+            bound.set->selectAll ? binding.get<QCheckBox>(bound.set->selectAll) : nullptr;
+        for (const ScanItem &item : bound.set->items)
+            bound.items.push_back(binding.get<QCheckBox>(item.widget));
+        if (bound.selectAll) {
+            connect(bound.selectAll, &QCheckBox::clicked, this, [&bound](bool checked) {
+                for (QCheckBox *box : bound.items)
+                    box->setChecked(checked);
+            });
+        }
+    }
+
+    for (const ClearCommand &command : layout.clears) {
+        QCheckBox *box = binding.get<QCheckBox>(command.widget);
+        clears.push_back({&command, box});
+        if (!command.guarded)
+            continue;
+        connect(box, &QCheckBox::clicked, this, [this, box](bool checked) {
+            if (!checked || permissionLevel <= highestHighLevel)
+                return;
+            information(tr("Prompt"), tr("Invalid permissions. Please upgrade it first!"));
+            box->setChecked(false);
+        });
+    }
+
+    for (const VisibilityRule &rule : layout.visibility)
+        visibility.emplace_back(&rule, binding.get<QWidget>(rule.widget));
+
+    for (const CombiFormula &formula : layout.formulas) {
+        BoundFormula &bound = formulas.emplace_back();
+        bound.formula = &formula;
+        bound.label = binding.get<QLabel>(formula.label);
+        for (std::size_t i = 0; i < formula.combos.size() && formula.combos[i]; ++i) {
+            bound.combos[i] = binding.get<QComboBox>(formula.combos[i]);
+            connect(bound.combos[i], &QComboBox::currentIndexChanged, this,
+                    [this, &bound] { updateFormula(bound); });
+        }
+    }
+
+    if (layout.demandModeCombo) {
+        demandMode = binding.get<QComboBox>(layout.demandModeCombo);
+        demandSubIntervals = binding.get<QWidget>(layout.demandSubIntervals);
+        connect(demandMode, &QComboBox::currentIndexChanged, this,
+                &GeneralSettingsPage::updateDemandMode);
+    }
+
+    upgradeButton = binding.get<QPushButton>("upgradePermissionButton");
+    passwordButton = binding.get<QPushButton>("changePasswordButton");
+    updateButton = binding.get<QPushButton>("updateDeviceButton");
+    connect(upgradeButton, &QPushButton::clicked, this, &GeneralSettingsPage::upgradePermission);
+    connect(passwordButton, &QPushButton::clicked, this, &GeneralSettingsPage::changePassword);
+    connect(updateButton, &QPushButton::clicked, this, &GeneralSettingsPage::runUpdate);
+
+    settings = std::make_unique<SettingsForm>(QString::fromLatin1(layout.settingsGroup),
+                                              layout.settingKeys, binding);
+    connect(binding.get<QPushButton>("saveButton"), &QPushButton::clicked, this,
+            [this] { settings->runSave(this); });
+    connect(binding.get<QPushButton>("loadButton"), &QPushButton::clicked, this,
+            [this] { settings->runLoad(this); });
+
+    recordBinding(binding);
+    updateButtonState();
+    updateFieldVisibility();
+    updateDemandMode();
+}
+
+quint16 GeneralSettingsPage::permissionRegister() const
+{
+    for (const BlockField &field : layout.fields) {
+        if (field.kind == BlockFieldKind::Permission)
+            return quint16(layout.blockStart + field.word);
+    }
+    return 0;
+}
+
+// --- read side -------------------------------------------------------------------------------
+
+void GeneralSettingsPage::updateButtonState()
+{
+    const bool enabled = portConnected && !disconnectPending;
+    for (QPushButton *button : {upgradeButton, passwordButton, updateButton}) {
+        if (button)
+            button->setEnabled(enabled);
+    }
+}
+
+void GeneralSettingsPage::sendInitialQuery()
+{
+    oneShotQueries.append(blockReadQuery(deviceAddress, layout));
+    oneShotQueries.append(addressField() + QStringLiteral(",03") + wordToQueryBytes(sealRegister) +
+                          wordToQueryBytes(1));
+}
+
+void GeneralSettingsPage::setPollingQuery()
+{
+    pollingQuery = addressField() + QStringLiteral(",03") + wordToQueryBytes(permissionRegister()) +
+                   wordToQueryBytes(1);
+
+    // The scheduler asks before every exchange: the address write is handed out when it heads
+    // the list now, and it has had its answer when the scheduler asks again.
+    if (pending.isEmpty())
+        return;
+    PendingUpdate &head = pending.first();
+    if (head.sent) {
+        addressWriteFailed();
+    } else if (!oneShotQueries.isEmpty() && oneShotQueries.first() == head.addressQuery) {
+        head.sent = true;
+    } else if (!oneShotQueries.texts().contains(head.addressQuery)) {
+        // The list was emptied when the connection ended.
+        pending.clear();
+    }
+}
+
+void GeneralSettingsPage::handleF03Response(quint16 start, const quint16 *words, quint16 count)
+{
+    if (!words || count != 1) {
+        if (words && start == layout.blockStart && count == layout.blockWords)
+            decodeBlock(words);
+        return;
+    }
+    if (start == sealRegister)
+        sealed = words[0] == sealedValue;
+    else if (start == permissionRegister())
+        showPermission(words[0]);
+}
+
+void GeneralSettingsPage::showPermission(int level)
+{
+    permissionLevel = level;
+    permissionLabel->setText(level <= highestHighLevel ? tr("High") : tr("Low"));
+}
+
+void GeneralSettingsPage::decodeBlock(const quint16 *words)
+{
+    for (const BoundField &bound : fields) {
+        const BlockField &field = *bound.field;
+        const quint16 word = words[field.word];
+        switch (field.kind) {
+        case BlockFieldKind::Spin:
+            static_cast<QSpinBox *>(bound.widgets[0])->setValue(word);
+            break;
+        case BlockFieldKind::Index: {
+            auto *combo = static_cast<QComboBox *>(bound.widgets[0]);
+            combo->setCurrentIndex(word < combo->count() ? int(word) : -1);
+            break;
+        }
+        case BlockFieldKind::NumberText: {
+            auto *combo = static_cast<QComboBox *>(bound.widgets[0]);
+            combo->setCurrentIndex(
+                combo->findText(QString::number(word), Qt::MatchExactly | Qt::MatchCaseSensitive));
+            break;
+        }
+        case BlockFieldKind::Coded: {
+            const auto code = std::find(field.codes.begin(), field.codes.end(), quint32(word));
+            if (code != field.codes.end())
+                static_cast<QComboBox *>(bound.widgets[0])
+                    ->setCurrentIndex(int(code - field.codes.begin()));
+            break;
+        }
+        case BlockFieldKind::Combi:
+            for (std::size_t i = 0; i < bound.widgets.size() && bound.widgets[i]; ++i) {
+                auto *combo = static_cast<QComboBox *>(bound.widgets[i]);
+                const int index = (word >> (fieldBits * i)) & fieldMask;
+                combo->setCurrentIndex(index < combo->count() ? index : -1);
+            }
+            break;
+        case BlockFieldKind::RadioPair:
+            static_cast<QAbstractButton *>(bound.widgets[word == 0 ? 0 : 1])->setChecked(true);
+            if (field.word == layout.wiringWord) {
+                wiringMethod = word;
+                for (const BoundScanSet &set : scanSets) {
+                    for (std::size_t i = 0; i < set.items.size(); ++i) {
+                        if (set.set->items[i].splitPhase)
+                            set.items[i]->setHidden(word != 0);
+                    }
+                }
+            }
+            break;
+        case BlockFieldKind::Bit0:
+            static_cast<QAbstractButton *>(bound.widgets[0])->setChecked(word & 1);
+            break;
+        case BlockFieldKind::Integer:
+            static_cast<QLineEdit *>(bound.widgets[0])->setText(QString::number(word));
+            break;
+        case BlockFieldKind::Tenths16:
+            static_cast<QLineEdit *>(bound.widgets[0])
+                ->setText(QString::number(word / 10.0, 'f', 1));
+            break;
+        case BlockFieldKind::Tenths32: {
+            const auto raw = quint32(modToLong(words + field.word));
+            static_cast<QLineEdit *>(bound.widgets[0])
+                ->setText(QString::number(raw / 10.0, 'f', 1));
+            break;
+        }
+        case BlockFieldKind::Permission:
+            showPermission(word);
+            break;
+        case BlockFieldKind::ScanItems: {
+            const BoundScanSet &set = scanSets[std::size_t(shownScanSet())];
+            for (std::size_t i = 0; i < set.items.size(); ++i) {
+                const ScanItem &item = set.set->items[i];
+                set.items[i]->setChecked(
+                    (words[layout.scanWords[std::size_t(item.word)]] >> item.bit) & 1);
+            }
+            break;
+        }
+        }
+    }
+}
+
+void GeneralSettingsPage::updateFieldVisibility()
+{
+    for (const auto &[rule, widget] : visibility)
+        widget->setVisible(shown(rule->when));
+}
+
+void GeneralSettingsPage::updateFormula(const BoundFormula &bound)
+{
+    const CombiFormula &formula = *bound.formula;
+    QString text;
+    for (std::size_t i = 0; i < bound.combos.size() && bound.combos[i]; ++i) {
+        const int index = bound.combos[i]->currentIndex();
+        const char *piece = index == 1 ? formula.plus[i] : index == 2 ? formula.minus[i] : nullptr;
+        if (piece)
+            text += formula.translated ? pageText(piece) : QString::fromLatin1(piece);
+    }
+    bound.label->setText(QLatin1Char('=') + text);
+}
+
+void GeneralSettingsPage::updateDemandMode()
+{
+    if (demandMode)
+        demandSubIntervals->setEnabled(demandMode->currentIndex() == rollingWindow);
+}
+
+int GeneralSettingsPage::shownScanSet() const
+{
+    return displayModeFlag != 0 ? 0 : 1;
+}
+
+// --- update ----------------------------------------------------------------------------------
+
+bool GeneralSettingsPage::splitPhaseCounts() const
+{
+    return !(isHF() && wiringMethod == 1);
+}
+
+bool GeneralSettingsPage::encodeField(const BoundField &bound, QList<quint16> &image,
+                                      QString *error) const
+{
+    const BlockField &field = *bound.field;
+    quint16 &word = image[field.word];
+    const auto refuse = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const QString caption = field.caption ? pageText(field.caption) : QString();
+    switch (field.kind) {
+    case BlockFieldKind::Spin:
+        word = quint16(static_cast<const QSpinBox *>(bound.widgets[0])->value());
+        break;
+    case BlockFieldKind::Index:
+    case BlockFieldKind::Coded: {
+        const int index = static_cast<const QComboBox *>(bound.widgets[0])->currentIndex();
+        if (index < 0 || (field.kind == BlockFieldKind::Coded && index >= int(field.codes.size())))
+            return refuse(tr("Please choose a value for \"%1\"!").arg(caption));
+        word = quint16(field.kind == BlockFieldKind::Coded ? field.codes[std::size_t(index)]
+                                                           : quint32(index));
+        break;
+    }
+    case BlockFieldKind::NumberText: {
+        bool ok = false;
+        const uint number =
+            static_cast<const QComboBox *>(bound.widgets[0])->currentText().toUInt(&ok);
+        if (!ok || number == 0 || number > 0xFFFF)
+            return refuse(tr("Please choose a value for \"%1\"!").arg(caption));
+        word = quint16(number);
+        break;
+    }
+    case BlockFieldKind::Combi:
+        word = 0;
+        for (std::size_t i = 0; i < bound.widgets.size() && bound.widgets[i]; ++i) {
+            const int index = static_cast<const QComboBox *>(bound.widgets[i])->currentIndex();
+            if (index < 0)
+                return refuse(tr("Please choose a value for \"%1\"!").arg(caption));
+            word |= quint16(index << (fieldBits * i));
+        }
+        break;
+    case BlockFieldKind::RadioPair:
+        word = static_cast<const QAbstractButton *>(bound.widgets[1])->isChecked() ? 1 : 0;
+        break;
+    case BlockFieldKind::Bit0:
+        word = static_cast<const QAbstractButton *>(bound.widgets[0])->isChecked() ? 1 : 0;
+        break;
+    case BlockFieldKind::Integer:
+    case BlockFieldKind::Tenths16:
+    case BlockFieldKind::Tenths32: {
+        const auto *edit = static_cast<const QLineEdit *>(bound.widgets[0]);
+        const std::optional<quint32> value = parseFieldText(field, edit->text());
+        if (!value)
+            return refuse(tr("The value of %1 is invalid. %2").arg(caption, edit->toolTip()));
+        if (field.kind == BlockFieldKind::Tenths32) {
+            word = quint16(*value >> 16);
+            image[field.word + 1] = quint16(*value & 0xFFFF);
+        } else {
+            word = quint16(*value);
+        }
+        break;
+    }
+    case BlockFieldKind::Permission:
+        break;
+    case BlockFieldKind::ScanItems: {
+        const BoundScanSet &set = scanSets[std::size_t(shownScanSet())];
+        const auto words = packScanItems(*set.set, splitPhaseCounts(), [&set](const char *name) {
+            for (std::size_t i = 0; i < set.items.size(); ++i) {
+                if (qstrcmp(set.set->items[i].widget, name) == 0)
+                    return set.items[i]->isChecked();
+            }
+            return false;
+        });
+        image[layout.scanWords[0]] = words[0];
+        image[layout.scanWords[1]] = words[1];
+        break;
+    }
+    }
+    return true;
+}
+
+QList<quint16> GeneralSettingsPage::formImage(QString *error) const
+{
+    QList<quint16> image(layout.blockWords, 0);
+    for (const BoundField &bound : fields) {
+        if (!encodeField(bound, image, error))
+            return {};
+    }
+    return image;
+}
+
+quint16 GeneralSettingsPage::askClearCommands()
+{
+    quint16 word = 0;
+    for (std::size_t i = 0; i < clears.size(); ++i) {
+        const BoundClear &clear = clears[i];
+        if (!clear.box->isChecked())
+            continue;
+        const bool yes = askYes(pageText(clear.command->title), pageText(clear.command->question));
+        if (yes)
+            word |= clear.command->value;
+        else
+            clear.box->setChecked(false);
+        // The all-data command stands alone.
+        if (i == 0 && (yes || layout.allDataAlwaysAlone))
+            break;
+    }
+    return word;
+}
+
+void GeneralSettingsPage::runUpdate()
+{
+    QString error;
+    if (formImage(&error).isEmpty()) {
+        information(tr("Prompt"), error);
+        return;
+    }
+    if (!askYes(tr("Update Device"),
+                tr("Are you sure you want to send these parameters to the device?")))
+        return;
+    // The address and the combinations as they were when the update was confirmed.
+    const QList<quint16> confirmed = formImage(&error);
+    if (confirmed.isEmpty()) {
+        information(tr("Prompt"), error);
+        return;
+    }
+    const quint16 clearWord = askClearCommands();
+    if (sealed)
+        information(tr("Prompt"), pageText(layout.sealNotice));
+
+    QList<quint16> image = formImage(&error);
+    if (image.isEmpty()) {
+        information(tr("Prompt"), error);
+        return;
+    }
+    image[0] = confirmed[0];
+    for (const BoundField &bound : fields) {
+        if (bound.field->kind == BlockFieldKind::Combi)
+            image[bound.field->word] = confirmed[bound.field->word];
+    }
+    image[layout.clearWord] = clearWord;
+
+    newAddress = image[0];
+    QStringList queries = updateQueries(layout, image, sealed, deviceAddress, newAddress);
+    const int serialWord = [this] {
+        for (const BlockWrite &write : layout.writes) {
+            if (write.serialSettings)
+                return write.firstWord;
+        }
+        return 0;
+    }();
+    PendingUpdate update{queries.takeFirst(), queries, newAddress, image[serialWord],
+                         image[serialWord + 1]};
+    pending.append(update);
+    if (pending.size() == 1)
+        queueNextAddressWrite();
+}
+
+void GeneralSettingsPage::queueNextAddressWrite()
+{
+    if (!pending.isEmpty())
+        oneShotQueries.append(pending.first().addressQuery);
+}
+
+void GeneralSettingsPage::addressWriteFailed()
+{
+    pending.removeFirst();
+    QTimer::singleShot(messageDelayMs, this, &GeneralSettingsPage::msgBoxAddressRefused);
+    queueNextAddressWrite();
+}
+
+void GeneralSettingsPage::handleF10Response(quint16 start, quint16 count)
+{
+    if (start == layout.blockStart && count == 1) {
+        if (pending.isEmpty() || !pending.first().sent)
+            return;
+        const PendingUpdate update = pending.takeFirst();
+        deviceAddress = update.address;
+        for (const QString &query : update.rest)
+            oneShotQueries.append(query);
+        serialInFlight = {update.baud, update.parity};
+        queueNextAddressWrite();
+        return;
+    }
+    for (const BlockWrite &write : layout.writes) {
+        if (write.serialSettings && start == layout.blockStart + write.firstWord &&
+            count == write.count) {
+            if (serialInFlight)
+                followPortSettings(serialInFlight->first, serialInFlight->second);
+            return;
+        }
+    }
+    if (start == permissionRegister() + 1 && count == passwordWords)
+        QTimer::singleShot(messageDelayMs, this, &GeneralSettingsPage::msgBoxF10Response);
+    else if (start == factorRegister)
+        QTimer::singleShot(messageDelayMs, this, &GeneralSettingsPage::msgBoxFactorResponse);
+}
+
+void GeneralSettingsPage::followPortSettings(quint16 baud, quint16 parity)
+{
+    const RtulinkApi *api = rtulinkApi();
+    if (!api)
+        return;
+    api->SetBaudrate(rtulinkHandle, baud);
+    if (parity < std::size(portParity)) {
+        api->SetParity(rtulinkHandle, portParity[parity].parity);
+        api->SetStopBits(rtulinkHandle, portParity[parity].stopBits);
+    }
+}
+
+void GeneralSettingsPage::handleExceptionResponse(RtuHandle, quint8, int code)
+{
+    if (code == overLimit)
+        QTimer::singleShot(messageDelayMs, this, &GeneralSettingsPage::msgBoxExceptionResponse);
+    if (!pending.isEmpty() && pending.first().sent)
+        addressWriteFailed();
+}
+
+void GeneralSettingsPage::msgBoxF10Response()
+{
+    information(pageText(layout.passwordChangedTitle), tr("The password is changed!"));
+}
+
+void GeneralSettingsPage::msgBoxExceptionResponse()
+{
+    information(tr("Error"), tr("Parameters are over limit.Writing failed!"));
+}
+
+void GeneralSettingsPage::msgBoxFactorResponse()
+{
+    information(tr("Success"), tr("Gain factors of the base were set successfully!"));
+}
+
+void GeneralSettingsPage::msgBoxAddressRefused()
+{
+    information(tr("Error"), tr("The meter did not acknowledge the address. The other "
+                                "parameters were not sent!"));
+}
+
+// --- permission and password -------------------------------------------------------------------
+
+void GeneralSettingsPage::upgradePermission()
+{
+    if (permissionLevel <= highestHighLevel) {
+        information(tr("Information"), tr("It is already High Authority!"));
+        return;
+    }
+    const std::unique_ptr<InputPassword> dialog = layout.makeInputPassword();
+    if (dialog->exec() == QDialog::Accepted)
+        queuePermissionRequest(permissionRegister());
+}
+
+void GeneralSettingsPage::changePassword()
+{
+    layout.makeChangePassword()->exec();
+}
+
+// --- settings files ----------------------------------------------------------------------------
+
+QString GeneralSettingsPage::writeSettingsFile(const QString &path) const
+{
+    return settings->save(path);
+}
+
+QString GeneralSettingsPage::readSettingsFile(const QString &path)
+{
+    return settings->load(path);
+}

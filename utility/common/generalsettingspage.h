@@ -1,0 +1,131 @@
+// A general settings page: reads the general settings block, the seal status and the
+// permission level into the utility's form, polls the permission level, writes the form back
+// on Update (the address write first; the rest only once the meter has acknowledged it),
+// follows the acknowledgements (device address, the library's port settings, the password
+// change), raises the permission level, changes the password, and saves and loads the form as
+// a settings file. Everything the utilities' pages differ in is in GeneralSettingsLayout.
+#pragma once
+
+#include "formbinding.h"
+#include "generalsettingsblock.h"
+#include "meterpage.h"
+
+#include <QList>
+#include <deque>
+#include <memory>
+#include <vector>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class SettingsForm;
+
+class GeneralSettingsPage : public MeterPage
+{
+    Q_OBJECT
+public:
+    ~GeneralSettingsPage() override;
+
+    void updateButtonState() override;
+    void sendInitialQuery() override;
+    void setPollingQuery() override;
+    void handleF03Response(quint16 start, const quint16 *words, quint16 count) override;
+    void handleF10Response(quint16 start, quint16 count) override;
+    void handleExceptionResponse(RtuHandle handle, quint8 slave, int code) override;
+    void updateFieldVisibility() override;
+
+    const GeneralSettingsLayout &blockLayout() const { return layout; }
+
+    // The words that Update would write now, or the reason it refuses them (*error).
+    QList<quint16> formImage(QString *error) const;
+
+    int permissionLevel = 3; // low until the meter says otherwise
+    bool sealed = false;
+    int wiringMethod = 0;
+    int newAddress = 1;
+
+    // Save and Load without the file dialogs: an empty string, or the reason of a failure.
+    QString writeSettingsFile(const QString &path) const;
+    QString readSettingsFile(const QString &path);
+
+protected:
+    explicit GeneralSettingsPage(const GeneralSettingsLayout &layout, QWidget *parent = nullptr);
+    // After the utility's setupUi: looks up every widget the tables name and connects them.
+    void bindForm();
+
+private slots:
+    void runUpdate();
+    void upgradePermission();
+    void changePassword();
+    void msgBoxF10Response();
+    void msgBoxExceptionResponse();
+    void msgBoxFactorResponse();
+    void msgBoxAddressRefused();
+
+private:
+    struct BoundField
+    {
+        const BlockField *field;
+        std::array<QWidget *, 4> widgets;
+    };
+    struct BoundScanSet
+    {
+        const ScanSet *set;
+        QWidget *group;
+        QCheckBox *selectAll;
+        std::vector<QCheckBox *> items;
+    };
+    struct BoundFormula
+    {
+        const CombiFormula *formula = nullptr;
+        QLabel *label = nullptr;
+        std::array<QComboBox *, 4> combos{};
+    };
+    struct BoundClear
+    {
+        const ClearCommand *command;
+        QCheckBox *box;
+    };
+    // An update whose address write is queued or out; the rest waits for its acknowledgement.
+    struct PendingUpdate
+    {
+        QString addressQuery;
+        QStringList rest;
+        int address;
+        quint16 baud;
+        quint16 parity;
+        bool sent = false;
+    };
+
+    quint16 permissionRegister() const; // the password register follows it
+    void decodeBlock(const quint16 *words);
+    void showPermission(int level);
+    void updateFormula(const BoundFormula &bound);
+    void updateDemandMode();
+    bool encodeField(const BoundField &bound, QList<quint16> &image, QString *error) const;
+    quint16 askClearCommands();
+    bool splitPhaseCounts() const;
+    int shownScanSet() const;
+    void followPortSettings(quint16 baud, quint16 parity);
+    void addressWriteFailed();
+    void queueNextAddressWrite();
+
+    const GeneralSettingsLayout &layout;
+    FormBinding binding;
+    std::unique_ptr<SettingsForm> settings;
+    std::vector<BoundField> fields;
+    std::array<BoundScanSet, 2> scanSets{};
+    std::vector<BoundClear> clears;
+    std::deque<BoundFormula> formulas; // stable addresses: the combos' connections refer to them
+    std::vector<std::pair<const VisibilityRule *, QWidget *>> visibility;
+    QLabel *permissionLabel = nullptr;
+    QPushButton *upgradeButton = nullptr;
+    QPushButton *passwordButton = nullptr;
+    QPushButton *updateButton = nullptr;
+    QComboBox *demandMode = nullptr;
+    QWidget *demandSubIntervals = nullptr;
+    QList<PendingUpdate> pending;
+    std::optional<std::pair<quint16, quint16>> serialInFlight; // baud and parity sent last
+};
