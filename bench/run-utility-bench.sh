@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the utilities, the simulated meter and utility_bench, and
 # runs the benchmark on a private Xvfb screen. Arguments go to utility_bench (--utility
-# Orvex7200 for that utility, --seconds S for a shorter polling span, --snapshots DIR for
+# Orvex7200 or Orvex5100 for that utility, --seconds S for a shorter polling span, --snapshots DIR for
 # pictures of each moment).
 # BUILD_DIR chooses the build directory (default: build).
 set -euo pipefail

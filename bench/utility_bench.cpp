@@ -1,5 +1,5 @@
-// Start-up, connect and polling benchmark of a meter utility (Orvex7100, or Orvex7200 with
-// --utility). Runs the program from a
+// Start-up, connect and polling benchmark of a meter utility (Orvex7100, or Orvex7200 or
+// Orvex5100 with --utility). Runs the program from a
 // copy of its program directory under the X server named in DISPLAY (an Xvfb, see
 // run-utility-bench.sh), against the simulated meter with wire-time emulation, and watches it
 // only from outside: its windows and their pixels through the X server, its serial port
@@ -46,6 +46,9 @@
 #endif
 #ifndef ORVEX7200_PATH
 #define ORVEX7200_PATH "Orvex7200"
+#endif
+#ifndef ORVEX5100_PATH
+#define ORVEX5100_PATH "Orvex5100"
 #endif
 
 extern char **environ;
@@ -107,6 +110,13 @@ const UtilityProfile utilities[] = {
      {{"DeviceType", QStringLiteral("Orvex 7204")}},
      // The page reads the two blocks in turn; its first polled read is either.
      {{"01 03 10 47 00 24", 36, "0x1047 x36"}, {"01 03 12 00 00 22", 34, "0x1200 x34"}}},
+    {"Orvex5100",
+     ORVEX5100_PATH,
+     "Orvex 5100 Utility Software",
+     {"--model", "5103", "--display", "1"},
+     "an Orvex 5103 with the Chinese display",
+     {{"DeviceType", QStringLiteral("Orvex 5103")}, {"DeviceDisplay", 1}, {"LanguageId", 31}},
+     {{"01 03 08 00 00 18", 24, "0x0800 x24"}}},
 };
 
 const UtilityProfile *findUtility(const QString &name)
@@ -1001,7 +1011,8 @@ int main(int argc, char *argv[])
                                      QStringLiteral("s"), QStringLiteral("30"));
     const QCommandLineOption utility(QStringLiteral("utility"),
                                      QStringLiteral("The utility: Orvex7100 (against an Orvex "
-                                                    "7103) or Orvex7200 (an Orvex 7204)."),
+                                                    "7103), Orvex7200 (an Orvex 7204) or "
+                                                    "Orvex5100 (an Orvex 5103)."),
                                      QStringLiteral("name"), QStringLiteral("Orvex7100"));
     const QCommandLineOption program(QStringLiteral("program"),
                                      QStringLiteral("The utility's program (default: the "
@@ -1025,7 +1036,7 @@ int main(int argc, char *argv[])
     options.seconds = parser.value(seconds).toDouble();
     options.utility = findUtility(parser.value(utility));
     if (!options.utility) {
-        std::fprintf(stderr, "utility_bench: --utility wants Orvex7100 or Orvex7200\n");
+        std::fprintf(stderr, "utility_bench: --utility wants Orvex7100, Orvex7200 or Orvex5100\n");
         return 2;
     }
     options.program = parser.isSet(program) ? parser.value(program)

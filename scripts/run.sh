@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts simulated meters on pseudo-terminals (an Orvex 7104
-# on COM1, an Orvex 7204 on COM2) and opens the launcher Startdeck from the build's program
-# directory. Pick Orvex7100 there for the meter on COM1; pick Orvex7200 and choose COM2 in its
-# Connection Settings dialog (it opens by itself) for the other. The simulators stop when the
-# utility (or, if none was picked, the launcher) exits. METER_MODEL=7102 (or 7101, 7103)
-# starts another model on COM1.
+# on COM1, an Orvex 7204 on COM2, an Orvex 5104 on COM3) and opens the launcher Startdeck from
+# the build's program directory. Pick Orvex7100 there for the meter on COM1; pick Orvex7200 or
+# Orvex5100 and choose COM2 or COM3 in its Connection Settings dialog (it opens by itself).
+# METER_MODEL=7102 (or 7101, 7103) starts another model on COM1. The simulators stop when the
+# utility (or, if none was picked, the launcher) exits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target Startdeck Orvex7100 Orvex7200 Rtulink metersim
+cmake --build build -j"$(nproc)" --target Startdeck Orvex7100 Orvex7200 Orvex5100 Rtulink metersim
 
 sims=()
 logs=()
@@ -53,6 +53,7 @@ start_meter() {
 model=${METER_MODEL:-7104}
 start_meter COM1 "Orvex $model" --model "$model" --variant F --display 1 --version 2.01
 start_meter COM2 "Orvex 7204" --model 7204 --variant F
+start_meter COM3 "Orvex 5104" --model 5104 --display 1
 
 # Startdeck starts the chosen utility detached; the utility inherits this pipe, so `cat`
 # returns only once the utility has exited too, and the simulators stop after it.

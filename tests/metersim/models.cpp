@@ -1,5 +1,6 @@
 #include "models.h"
 
+#include "orvex5100.h"
 #include "orvex7100_demand.h"
 #include "orvex7100_deviceinformation.h"
 #include "orvex7100_energy.h"
@@ -93,6 +94,10 @@ const ModelRow models[] = {
     {"7203", '3', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
     {"7204", '4', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
     {"7205", '5', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
+    {"5101", '1', {}, {deviceInformationHook}, nullptr, loadOrvex5100},
+    {"5102", '2', {}, {deviceInformationHook}, nullptr, loadOrvex5100},
+    {"5103", '3', {}, {deviceInformationHook}, nullptr, loadOrvex5100},
+    {"5104", '4', {}, {deviceInformationHook}, nullptr, loadOrvex5100},
 };
 
 void load(RegisterMap &map, const RegisterBlock &block)

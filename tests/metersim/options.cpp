@@ -212,7 +212,7 @@ std::optional<Options> parseOptions(int argc, char **argv, std::string &error)
 
 const char *usage()
 {
-    return "usage: metersim [--slave N]... [--model generic|7101..7104|7202..7205]\n"
+    return "usage: metersim [--slave N]... [--model generic|7101..7104|7202..7205|5101..5104]\n"
            "                [--variant F|D] [--display 0|1] [--version TEXT]\n"
            "                [--map FILE] [--set hr:ADDR=VALUE|coil:ADDR=0|1]... [--lenient]\n"
            "                [--baud B [--framing 8N1|8E1|8O1|8N2] [--chunk N]]\n"

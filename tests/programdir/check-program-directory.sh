@@ -15,7 +15,7 @@ for program in "$@"; do
     readelf -d "$path" | grep -E '\((RPATH|RUNPATH)\)' | grep -qF '[$ORIGIN]' ||
         fail "$program does not look for libraries beside itself"
 done
-for file in Appconfig.ini Orvex7100_zh_CN.qm qt_zh_CN.qm; do
+for file in Appconfig.ini Orvex7100_zh_CN.qm Orvex5100_zh_CN.qm qt_zh_CN.qm; do
     [ -f "$dir/$file" ] || fail "$file is missing"
 done
 [ $status -eq 0 ] && echo "program directory complete: $dir"

@@ -157,7 +157,11 @@ void ConnectSetting::on_okButton_clicked()
             txFrameCount = 0;
             deviceAddress = deviceAddressSpinBox->value();
         }
-        deviceModel = selectedModel();
+        // While connected the list is locked; a model it cannot show (identified from the
+        // meter, e.g. "Orvex 5104") stays rather than turning into the list's first item.
+        if (devicetypeComboBox->isEnabled() || deviceModel.isEmpty() ||
+            options.models.contains(deviceModel))
+            deviceModel = selectedModel();
         if (displayComboBox)
             displayModeFlag = displayComboBox->currentIndex();
 

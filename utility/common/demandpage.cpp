@@ -10,44 +10,80 @@ constexpr int StampRegisters = 3;
 
 } // namespace
 
+const DemandEntry chineseDisplayMaxima[26] = {
+    {"PImpTMaxLabel", "PImpTTimeLabel", " kW", 4},
+    {"PImpT1MaxLabel", "PImpT1TimeLabel", " kW", 4},
+    {"PImpT2MaxLabel", "PImpT2TimeLabel", " kW", 4},
+    {"PImpT3MaxLabel", "PImpT3TimeLabel", " kW", 4},
+    {"PImpT4MaxLabel", "PImpT4TimeLabel", " kW", 4},
+    {"PExpTMaxLabel", "PExpTTimeLabel", " kW", 4},
+    {"PExpT1MaxLabel", "PExpT1TimeLabel", " kW", 4},
+    {"PExpT2MaxLabel", "PExpT2TimeLabel", " kW", 4},
+    {"PExpT3MaxLabel", "PExpT3TimeLabel", " kW", 4},
+    {"PExpT4MaxLabel", "PExpT4TimeLabel", " kW", 4},
+    {"QCombi1TMaxLabel", "QCombi1TTimeLabel", " kvar", 4},
+    {"QCombi1T1MaxLabel", "QCombi1T1TimeLabel", " kvar", 4},
+    {"QCombi1T2MaxLabel", "QCombi1T2TimeLabel", " kvar", 4},
+    {"QCombi1T3MaxLabel", "QCombi1T3TimeLabel", " kvar", 4},
+    {"QCombi1T4MaxLabel", "QCombi1T4TimeLabel", " kvar", 4},
+    {"QCombi2TMaxLabel", "QCombi2TTimeLabel", " kvar", 4},
+    {"QCombi2T1MaxLabel", "QCombi2T1TimeLabel", " kvar", 4},
+    {"QCombi2T2MaxLabel", "QCombi2T2TimeLabel", " kvar", 4},
+    {"QCombi2T3MaxLabel", "QCombi2T3TimeLabel", " kvar", 4},
+    {"QCombi2T4MaxLabel", "QCombi2T4TimeLabel", " kvar", 4},
+    {"QQ1TMaxLabel", "QQ1TTimeLabel", " kvar", 4},
+    {"QQ2TMaxLabel", "QQ2TTimeLabel", " kvar", 4},
+    {"QQ3TMaxLabel", "QQ3TTimeLabel", " kvar", 4},
+    {"QQ4TMaxLabel", "QQ4TTimeLabel", " kvar", 4},
+    {"SImpTMaxLabel", "SImpTTimeLabel", " kVA", 4},
+    {"SExpTMaxLabel", "SExpTTimeLabel", " kVA", 4},
+};
+
+const DemandEntry englishDisplayMaxima[21] = {
+    {"Ep_impTMaxLabel", "Ep_impTTSLabel", " kW", 4},
+    {"Ep_impT1MaxLabel", "Ep_impT1TSLabel", " kW", 4},
+    {"Ep_impT2MaxLabel", "Ep_impT2TSLabel", " kW", 4},
+    {"Ep_impT3MaxLabel", "Ep_impT3TSLabel", " kW", 4},
+    {"Ep_impT4MaxLabel", "Ep_impT4TSLabel", " kW", 4},
+    {"Ep_expTMaxLabel", "Ep_expTTSLabel", " kW", 4},
+    {"Ep_expT1MaxLabel", "Ep_expT1TSLabel", " kW", 4},
+    {"Ep_expT2MaxLabel", "Ep_expT2TSLabel", " kW", 4},
+    {"Ep_expT3MaxLabel", "Ep_expT3TSLabel", " kW", 4},
+    {"Ep_expT4MaxLabel", "Ep_expT4TSLabel", " kW", 4},
+    {"Eq_impTMaxLabel", "Eq_impTTSLabel", " kvar", 4},
+    {"Eq_impT1MaxLabel", "Eq_impT1TSLabel", " kvar", 4},
+    {"Eq_impT2MaxLabel", "Eq_impT2TSLabel", " kvar", 4},
+    {"Eq_impT3MaxLabel", "Eq_impT3TSLabel", " kvar", 4},
+    {"Eq_impT4MaxLabel", "Eq_impT4TSLabel", " kvar", 4},
+    {"Eq_expTMaxLabel", "Eq_expTTSLabel", " kvar", 4},
+    {"Eq_expT1MaxLabel", "Eq_expT1TSLabel", " kvar", 4},
+    {"Eq_expT2MaxLabel", "Eq_expT2TSLabel", " kvar", 4},
+    {"Eq_expT3MaxLabel", "Eq_expT3TSLabel", " kvar", 4},
+    {"Eq_expT4MaxLabel", "Eq_expT4TSLabel", " kvar", 4},
+    {"EsTMaxLabel", "EsTTSLabel", " kVA", 4},
+};
+
+std::vector<DemandEntry> joinEntries(std::span<const DemandEntry> shared,
+                                     std::span<const DemandEntry> series)
+{
+    std::vector<DemandEntry> entries(shared.begin(), shared.end());
+    entries.insert(entries.end(), series.begin(), series.end());
+    return entries;
+}
+
 std::vector<DemandEntry> englishDemandEntries(int decimals, double powerScale)
 {
-    struct Row
-    {
-        const char *value;
-        const char *time;
-        const char *unit;
-        bool power;
+    static const DemandEntry lineCurrents[] = {
+        {"currnet1MaxLabel", "currnet1TSLabel", " A", 4},
+        {"currnet2MaxLabel", "currnet2TSLabel", " A", 4},
+        {"currnet3MaxLabel", "currnet3TSLabel", " A", 4},
     };
-    static const Row rows[] = {
-        {"Ep_impTMaxLabel", "Ep_impTTSLabel", " kW", true},
-        {"Ep_impT1MaxLabel", "Ep_impT1TSLabel", " kW", true},
-        {"Ep_impT2MaxLabel", "Ep_impT2TSLabel", " kW", true},
-        {"Ep_impT3MaxLabel", "Ep_impT3TSLabel", " kW", true},
-        {"Ep_impT4MaxLabel", "Ep_impT4TSLabel", " kW", true},
-        {"Ep_expTMaxLabel", "Ep_expTTSLabel", " kW", true},
-        {"Ep_expT1MaxLabel", "Ep_expT1TSLabel", " kW", true},
-        {"Ep_expT2MaxLabel", "Ep_expT2TSLabel", " kW", true},
-        {"Ep_expT3MaxLabel", "Ep_expT3TSLabel", " kW", true},
-        {"Ep_expT4MaxLabel", "Ep_expT4TSLabel", " kW", true},
-        {"Eq_impTMaxLabel", "Eq_impTTSLabel", " kvar", true},
-        {"Eq_impT1MaxLabel", "Eq_impT1TSLabel", " kvar", true},
-        {"Eq_impT2MaxLabel", "Eq_impT2TSLabel", " kvar", true},
-        {"Eq_impT3MaxLabel", "Eq_impT3TSLabel", " kvar", true},
-        {"Eq_impT4MaxLabel", "Eq_impT4TSLabel", " kvar", true},
-        {"Eq_expTMaxLabel", "Eq_expTTSLabel", " kvar", true},
-        {"Eq_expT1MaxLabel", "Eq_expT1TSLabel", " kvar", true},
-        {"Eq_expT2MaxLabel", "Eq_expT2TSLabel", " kvar", true},
-        {"Eq_expT3MaxLabel", "Eq_expT3TSLabel", " kvar", true},
-        {"Eq_expT4MaxLabel", "Eq_expT4TSLabel", " kvar", true},
-        {"EsTMaxLabel", "EsTTSLabel", " kVA", true},
-        {"currnet1MaxLabel", "currnet1TSLabel", " A", false},
-        {"currnet2MaxLabel", "currnet2TSLabel", " A", false},
-        {"currnet3MaxLabel", "currnet3TSLabel", " A", false},
-    };
-    std::vector<DemandEntry> entries;
-    for (const Row &row : rows)
-        entries.push_back({row.value, row.time, row.unit, decimals, row.power ? powerScale : 1.0});
+    std::vector<DemandEntry> entries = joinEntries(englishDisplayMaxima, lineCurrents);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].decimals = decimals;
+        if (i < std::size(englishDisplayMaxima))
+            entries[i].scale = powerScale; // the powers; the currents stay in A
+    }
     return entries;
 }
 

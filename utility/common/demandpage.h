@@ -37,6 +37,18 @@ struct DemandLayout
 
 inline constexpr int DemandEntryRegisters = 5;
 
+// The maxima that the meters of every series keep from 0x1600 on, four decimals each. With a
+// Chinese display: active imported and exported, the two combined reactive powers (each total
+// and tariffs 1 to 4), the four quadrants, apparent imported and exported.
+extern const DemandEntry chineseDisplayMaxima[26];
+// With an English display: active and reactive consumed and generated (each total and tariffs
+// 1 to 4), the total apparent power.
+extern const DemandEntry englishDisplayMaxima[21];
+
+// One table of the entries every meter keeps and those that follow them on this series.
+std::vector<DemandEntry> joinEntries(std::span<const DemandEntry> shared,
+                                     std::span<const DemandEntry> series);
+
 // The 24 maxima from 0x1600 on of the Orvex 7100 meters with an English display and of every
 // Orvex 7200 meter: active power consumed and generated, reactive power consumed and generated
 // (each total and tariffs 1 to 4), total apparent power, line currents A, B, C. The powers are

@@ -14,6 +14,8 @@
 #include <QTimeEdit>
 #include <QTimer>
 
+#include <climits>
+
 namespace {
 
 constexpr int refusalCode = 2;     // a sealed meter refuses the clock write
@@ -89,6 +91,23 @@ bool DeviceCommandPage::placePendingClockWrite()
     else
         oneShotQueries.prepend(write);
     return true;
+}
+
+void DeviceCommandPage::setDevicePollingQuery(const QString &statusRead)
+{
+    if (placePendingClockWrite())
+        return;
+    if (modelIndex == 3 || modelIndex == 4) {
+        if (pollingStep > 1)
+            pollingStep = 0;
+        if (pollingStep == 0)
+            pollingQuery = statusRead;
+        else if (pollingStep == 1)
+            pollingQuery = addressField() + QStringLiteral(",03,03,00,00,07");
+    } else if (modelIndex == 2) {
+        pollingQuery = statusRead;
+    }
+    pollingStep = pollingStep < INT_MAX ? pollingStep + 1 : 0;
 }
 
 void DeviceCommandPage::on_usePCTimeCheckBox_clicked(bool checked)
@@ -267,3 +286,25 @@ void setTextColour(QLabel *label, QRgb colour)
 }
 
 } // namespace DeviceText
+
+StatusFlagLabels::StatusFlagLabels(FormBinding &binding, std::span<const StatusFlag> flags)
+{
+    for (const StatusFlag &flag : flags)
+        labels.emplace_back(flag, binding.get<QLabel>(flag.widget));
+}
+
+void StatusFlagLabels::show(const quint16 *block, quint16 count) const
+{
+    if (!block)
+        return;
+    for (const auto &[flag, label] : labels) {
+        if (flag.word >= count)
+            continue;
+        const bool holds = flag.holds(block[flag.word]);
+        const QRgb colour = holds ? flag.trueColour : flag.falseColour;
+        if (colour != DeviceText::keepColour)
+            DeviceText::setTextColour(label, colour);
+        label->setText(QCoreApplication::translate("DeviceInformation",
+                                                   holds ? flag.whenTrue : flag.whenFalse));
+    }
+}

@@ -10,9 +10,14 @@
 #include "meterpage.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDate>
 #include <QString>
 #include <QTime>
+
+#include <span>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -60,6 +65,12 @@ protected:
     // and the write would be lost.
     bool placePendingClockWrite();
 
+    // The whole periodic read of a device page: a pending PC-time write takes the turn; else
+    // the full models (index 3, 4) read the status block and the clock block (0x0300, 7
+    // registers) in turn, the basic model (index 2) the status block alone, no known model
+    // nothing. The shared step moves on with every read, not with the write.
+    void setDevicePollingQuery(const QString &statusRead);
+
 private:
     bool commandsAllowed() const;
 
@@ -103,7 +114,95 @@ QString ratingText(const quint16 *words);
 // Window-text colours of the status labels.
 inline constexpr QRgb blueText = qRgb(0, 70, 213);
 inline constexpr QRgb redText = qRgb(255, 0, 0);
+inline constexpr QRgb keepColour = 0; // the label keeps the form's colours
 // The colour as the label's window text in all colour groups, on a default palette.
 void setTextColour(QLabel *label, QRgb colour);
 
 } // namespace DeviceText
+
+// One state of a device page's status block: a bit of a word, or a word equal to a value,
+// shown in a label as one of two texts (translated in "DeviceInformation") and colours.
+struct StatusFlag
+{
+    quint16 word;
+    quint16 mask;   // bit test when non-zero
+    quint16 equals; // else the whole word is compared
+    const char *whenTrue;
+    const char *whenFalse;
+    QRgb trueColour; // DeviceText::keepColour: the form's colour stays
+    QRgb falseColour;
+    const char *widget;
+
+    constexpr bool holds(quint16 value) const
+    {
+        return mask != 0 ? (value & mask) != 0 : value == equals;
+    }
+};
+
+// The flags every meter series shows from its status block at 0x0100 (the Orvex 7100's and the
+// Orvex 5100's alike; word 7, 0x0107, is the seal status).
+namespace DeviceFlags {
+using namespace DeviceText;
+inline constexpr StatusFlag reactiveDirection{0,
+                                              1u << 5,
+                                              0,
+                                              QT_TRANSLATE_NOOP("DeviceInformation", "Negative"),
+                                              QT_TRANSLATE_NOOP("DeviceInformation", "Positive"),
+                                              keepColour,
+                                              keepColour,
+                                              "VARDirectionLabel"};
+inline constexpr StatusFlag activeDirection{0,
+                                            1u << 4,
+                                            0,
+                                            QT_TRANSLATE_NOOP("DeviceInformation", "Negative"),
+                                            QT_TRANSLATE_NOOP("DeviceInformation", "Positive"),
+                                            keepColour,
+                                            keepColour,
+                                            "WattDirectionLabel"};
+inline constexpr StatusFlag demandMode{0,
+                                       1u << 1,
+                                       0,
+                                       QT_TRANSLATE_NOOP("DeviceInformation", "Interval"),
+                                       QT_TRANSLATE_NOOP("DeviceInformation", "Sliding"),
+                                       keepColour,
+                                       keepColour,
+                                       "dmdComputeModeLabel"};
+inline constexpr StatusFlag relay{2,
+                                  1u << 4,
+                                  0,
+                                  QT_TRANSLATE_NOOP("DeviceInformation", "Off"),
+                                  QT_TRANSLATE_NOOP("DeviceInformation", "On"),
+                                  keepColour,
+                                  keepColour,
+                                  "relayStatusLabel"};
+inline constexpr StatusFlag programming{2,
+                                        1u << 3,
+                                        0,
+                                        QT_TRANSLATE_NOOP("DeviceInformation", "Enabled"),
+                                        QT_TRANSLATE_NOOP("DeviceInformation", "Disabled"),
+                                        blueText,
+                                        redText,
+                                        "IfProgrammeAllowLabel"};
+inline constexpr StatusFlag seal{7,
+                                 0,
+                                 10,
+                                 QT_TRANSLATE_NOOP("DeviceInformation", "Sealed"),
+                                 QT_TRANSLATE_NOOP("DeviceInformation", "Open"),
+                                 redText,
+                                 blueText,
+                                 "sealsStatusLabel"};
+} // namespace DeviceFlags
+
+// The labels of a page's status flags, bound once to the page's form.
+class StatusFlagLabels
+{
+public:
+    StatusFlagLabels() = default;
+    StatusFlagLabels(FormBinding &binding, std::span<const StatusFlag> flags);
+
+    // Sets each flag's colour, then its text, from the status block's words.
+    void show(const quint16 *block, quint16 count) const;
+
+private:
+    std::vector<std::pair<StatusFlag, QLabel *>> labels;
+};

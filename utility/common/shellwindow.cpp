@@ -500,10 +500,15 @@ void ShellWindow::on_actionExit_triggered()
 
 // --- program entry -----------------------------------------------------------------------------
 
-int runUtility(const std::function<ShellWindow *()> &makeWindow, const QString &libraryName)
+int runUtility(const std::function<ShellWindow *()> &makeWindow, const QString &libraryName,
+               LibraryLoad order)
 {
+    std::unique_ptr<ShellWindow> window;
+    if (order == LibraryLoad::AfterWindow)
+        window.reset(makeWindow());
     const bool loaded = loadRtulink(libraryName);
-    std::unique_ptr<ShellWindow> window(makeWindow());
+    if (!window)
+        window.reset(makeWindow());
     if (!loaded) {
         QMessageBox::critical(nullptr, QObject::tr("Error"),
                               QObject::tr("Load the file 'Rtulink.dll' failed!"), QMessageBox::Ok);

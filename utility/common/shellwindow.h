@@ -142,8 +142,13 @@ private:
 // The one main window (set by startShell).
 extern ShellWindow *mainWindow;
 
-// The program entry of a utility: loads the library (libraryName), builds the window with
-// makeWindow, shows it maximized and runs the event loop. When the library cannot be loaded
-// it reports "Load the file 'Rtulink.dll' failed!" and returns 1 without running the loop.
+// Whether a utility loads the library before or after it builds its window (and first page).
+enum class LibraryLoad { BeforeWindow, AfterWindow };
+
+// The program entry of a utility: loads the library (libraryName) and builds the window with
+// makeWindow in the utility's order, shows it maximized and runs the event loop. When the
+// library cannot be loaded it reports "Load the file 'Rtulink.dll' failed!" and returns 1
+// without running the loop (the window goes without having been shown).
 int runUtility(const std::function<ShellWindow *()> &makeWindow,
-               const QString &libraryName = QStringLiteral("Rtulink"));
+               const QString &libraryName = QStringLiteral("Rtulink"),
+               LibraryLoad order = LibraryLoad::BeforeWindow);

@@ -28,35 +28,13 @@ constexpr RegisterBlock decodedBlocks[] = {
     {identificationStart, 9}, {serialStart, 16}, {ratingRegister, 1},
 };
 
-constexpr quint16 sealed = 10;
 constexpr quint16 coverClosed = 10;
-constexpr QRgb noColour = 0; // the label keeps the form's colours
-
-// One state of the settings summary block: a bit of a word, or a word equal to a value.
-struct StatusFlag
-{
-    quint16 word;
-    quint16 mask;   // bit test when non-zero
-    quint16 equals; // else the whole word is compared
-    const char *whenTrue;
-    const char *whenFalse;
-    QRgb trueColour;
-    QRgb falseColour;
-    const char *widget;
-
-    constexpr bool holds(quint16 value) const
-    {
-        return mask != 0 ? (value & mask) != 0 : value == equals;
-    }
-};
+constexpr QRgb noColour = DeviceText::keepColour;
 
 constexpr StatusFlag statusFlags[] = {
-    {0, 1u << 5, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Negative"),
-     QT_TRANSLATE_NOOP("DeviceInformation", "Positive"), noColour, noColour, "VARDirectionLabel"},
-    {0, 1u << 4, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Negative"),
-     QT_TRANSLATE_NOOP("DeviceInformation", "Positive"), noColour, noColour, "WattDirectionLabel"},
-    {0, 1u << 1, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Interval"),
-     QT_TRANSLATE_NOOP("DeviceInformation", "Sliding"), noColour, noColour, "dmdComputeModeLabel"},
+    DeviceFlags::reactiveDirection,
+    DeviceFlags::activeDirection,
+    DeviceFlags::demandMode,
     {1, 1u << 6, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Negative"),
      QT_TRANSLATE_NOOP("DeviceInformation", "Positive"), noColour, noColour, "VAR3DirectionLabel"},
     {1, 1u << 5, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Negative"),
@@ -69,57 +47,33 @@ constexpr StatusFlag statusFlags[] = {
      QT_TRANSLATE_NOOP("DeviceInformation", "Positive"), noColour, noColour, "Watt2DirectionLabel"},
     {1, 1u << 0, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Negative"),
      QT_TRANSLATE_NOOP("DeviceInformation", "Positive"), noColour, noColour, "Watt1DirectionLabel"},
-    {2, 1u << 4, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Off"),
-     QT_TRANSLATE_NOOP("DeviceInformation", "On"), noColour, noColour, "relayStatusLabel"},
-    {2, 1u << 3, 0, QT_TRANSLATE_NOOP("DeviceInformation", "Enabled"),
-     QT_TRANSLATE_NOOP("DeviceInformation", "Disabled"), DeviceText::blueText, DeviceText::redText,
-     "IfProgrammeAllowLabel"},
-    {7, 0, sealed, QT_TRANSLATE_NOOP("DeviceInformation", "Sealed"),
-     QT_TRANSLATE_NOOP("DeviceInformation", "Open"), DeviceText::redText, DeviceText::blueText,
-     "sealsStatusLabel"},
+    DeviceFlags::relay,
+    DeviceFlags::programming,
+    DeviceFlags::seal,
     {8, 0, coverClosed, QT_TRANSLATE_NOOP("DeviceInformation", "Closed"),
      QT_TRANSLATE_NOOP("DeviceInformation", "Open"), noColour, noColour, "meterCoverStatusLabel"},
 };
-
-template <std::size_t I> QString flagText(const quint16 *words)
-{
-    const StatusFlag &flag = statusFlags[I];
-    return QCoreApplication::translate("DeviceInformation",
-                                       flag.holds(words[0]) ? flag.whenTrue : flag.whenFalse);
-}
-
-template <std::size_t... I> std::vector<DecoderRow> flagRows(std::index_sequence<I...>)
-{
-    return {DecoderRow{summaryStart, statusFlags[I].word, RegisterType::Custom, 1.0, 0, "",
-                       statusFlags[I].widget, &flagText<I>, 1}...};
-}
 
 QString typeText(const quint16 *words)
 {
     return DeviceText::deviceTypeText(words, "Orvex 710", "DF");
 }
 
-std::vector<DecoderRow> buildRows()
-{
-    using RT = RegisterType;
-    std::vector<DecoderRow> rows = flagRows(std::make_index_sequence<std::size(statusFlags)>());
-    const DecoderRow others[] = {
-        {clockStart, 0, RT::Custom, 1.0, 0, "", "dateLabel", &DeviceText::clockText, 6},
-        {clockStart, 6, RT::Custom, 1.0, 0, "", "weekLabel", &DeviceText::weekdayText, 1},
-        {identificationStart, 0, RT::Custom, 1.0, 0, "", "deviseTypeLabel", &typeText, 2},
-        {identificationStart, 2, RT::Custom, 1.0, 0, "", "hardwareVersionLabel",
-         &DeviceText::versionText, 2},
-        {identificationStart, 4, RT::Custom, 1.0, 0, "", "softWareVersionLabel",
-         &DeviceText::versionText, 2},
-        {identificationStart, 6, RT::Custom, 1.0, 0, "", "releaseDataLabel",
-         &DeviceText::releaseDateText, 3},
-        {serialStart, 0, RT::Custom, 1.0, 0, "", "serialNumberLabel", &DeviceText::serialNumberText,
-         16},
-        {ratingRegister, 0, RT::Custom, 1.0, 0, "", "CTTypeLabel", &DeviceText::ratingText, 1},
-    };
-    rows.insert(rows.end(), std::begin(others), std::end(others));
-    return rows;
-}
+using RT = RegisterType;
+const DecoderRow rows[] = {
+    {clockStart, 0, RT::Custom, 1.0, 0, "", "dateLabel", &DeviceText::clockText, 6},
+    {clockStart, 6, RT::Custom, 1.0, 0, "", "weekLabel", &DeviceText::weekdayText, 1},
+    {identificationStart, 0, RT::Custom, 1.0, 0, "", "deviseTypeLabel", &typeText, 2},
+    {identificationStart, 2, RT::Custom, 1.0, 0, "", "hardwareVersionLabel",
+     &DeviceText::versionText, 2},
+    {identificationStart, 4, RT::Custom, 1.0, 0, "", "softWareVersionLabel",
+     &DeviceText::versionText, 2},
+    {identificationStart, 6, RT::Custom, 1.0, 0, "", "releaseDataLabel",
+     &DeviceText::releaseDateText, 3},
+    {serialStart, 0, RT::Custom, 1.0, 0, "", "serialNumberLabel", &DeviceText::serialNumberText,
+     16},
+    {ratingRegister, 0, RT::Custom, 1.0, 0, "", "CTTypeLabel", &DeviceText::ratingText, 1},
+};
 
 bool fullModel()
 {
@@ -134,9 +88,8 @@ DeviceInformation::DeviceInformation(QWidget *parent)
     ui->setupUi(this);
     FormBinding binding(this);
     bindForm(binding);
-    decoder = RegisterDecoder(binding, decoderRows());
-    for (const StatusFlag &flag : statusFlags)
-        statusLabels.push_back(binding.get<QLabel>(flag.widget));
+    decoder = RegisterDecoder(binding, rows);
+    flagLabels = StatusFlagLabels(binding, statusFlags);
     recordBinding(binding);
     updateFieldVisibility();
     updateButtonState();
@@ -152,7 +105,6 @@ DeviceInformation::~DeviceInformation() = default;
 
 std::span<const DecoderRow> DeviceInformation::decoderRows()
 {
-    static const std::vector<DecoderRow> rows = buildRows();
     return rows;
 }
 
@@ -199,30 +151,7 @@ void DeviceInformation::sendInitialQuery()
 
 void DeviceInformation::setPollingQuery()
 {
-    if (placePendingClockWrite())
-        return;
-    const QString address = addressField();
-    if (fullModel()) {
-        if (pollingStep > 1)
-            pollingStep = 0;
-        if (pollingStep == 0)
-            pollingQuery = address + QStringLiteral(",03,01,00,00,09");
-        else if (pollingStep == 1)
-            pollingQuery = address + QStringLiteral(",03,03,00,00,07");
-    } else if (modelIndex == 2) {
-        pollingQuery = address + QStringLiteral(",03,01,00,00,09");
-    }
-    pollingStep = pollingStep < INT_MAX ? pollingStep + 1 : 0;
-}
-
-void DeviceInformation::colourStatusLabels(const quint16 *summary)
-{
-    for (std::size_t i = 0; i < std::size(statusFlags); ++i) {
-        const StatusFlag &flag = statusFlags[i];
-        const QRgb colour = flag.holds(summary[flag.word]) ? flag.trueColour : flag.falseColour;
-        if (colour != noColour)
-            DeviceText::setTextColour(statusLabels[i], colour);
-    }
+    setDevicePollingQuery(addressField() + QStringLiteral(",03,01,00,00,09"));
 }
 
 void DeviceInformation::handleF03Response(quint16 start, const quint16 *words, quint16 count)
@@ -238,6 +167,6 @@ void DeviceInformation::handleF03Response(quint16 start, const quint16 *words, q
     if (start == ratingRegister && !DeviceText::knownRating(words[0]))
         return; // a code of another rating leaves the label as it was
     if (start == summaryStart)
-        colourStatusLabels(words);
+        flagLabels.show(words, count);
     decoder.decode(start, words, count);
 }

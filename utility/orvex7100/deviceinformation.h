@@ -35,10 +35,9 @@ public:
 
 private:
     void applyWiringMethod(quint16 method);
-    void colourStatusLabels(const quint16 *summary);
 
     std::unique_ptr<Ui::DeviceInformation> ui;
     RegisterDecoder decoder;
-    std::vector<QLabel *> statusLabels; // one per status flag, in table order
-    int wiringMethod = 0;               // the last wiring-method answer: 0 shows the per-phase rows
+    StatusFlagLabels flagLabels;
+    int wiringMethod = 0; // the last wiring-method answer: 0 shows the per-phase rows
 };

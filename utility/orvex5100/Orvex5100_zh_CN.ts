@@ -1,0 +1,1903 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>AboutDlg</name>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Version </source>
+        <translation>版本 </translation>
+    </message>
+</context>
+<context>
+    <name>ChangePassword</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Please enter correct password!</source>
+        <translation>请输入正确的密码！</translation>
+    </message>
+    <message>
+        <source>Please enter four-digit password!</source>
+        <translation>请输入四位数字密码！</translation>
+    </message>
+    <message>
+        <source>The new password entered twice is inconsistent!</source>
+        <translation>两次输入的新密码不一致！</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectSetting</name>
+    <message>
+        <source>Connection Settings</source>
+        <translation>连接设置</translation>
+    </message>
+    <message>
+        <source>Com Port:</source>
+        <translation>串口：</translation>
+    </message>
+    <message>
+        <source>How to find communication port (comm. port):
+Right click on &quot;Computer&quot;, then click &quot;Properties&quot; menu.
+In the pop up window, click on &quot;Device Manager&quot; on the left navigation panel.
+In the Device Manager window, double click one &quot;Ports (COM &amp; LPT)&quot;from the dropdown list.
+Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
+Please select corresponding Comm. Port here.</source>
+        <translation>如何查找通信端口（串口）：
+右键单击“计算机”，然后单击“属性”菜单。
+在弹出的窗口中，单击左侧导航栏中的“设备管理器”。
+在设备管理器窗口中，双击列表中的“端口 (COM 和 LPT)”。
+找到“USB Serial Port (COMx)”，x 即端口号，例如 COM4。
+请在此选择对应的串口。</translation>
+    </message>
+    <message>
+        <source>Baud Rate:</source>
+        <translation>波特率：</translation>
+    </message>
+    <message>
+        <source>1200</source>
+        <translation>1200</translation>
+    </message>
+    <message>
+        <source>2400</source>
+        <translation>2400</translation>
+    </message>
+    <message>
+        <source>4800</source>
+        <translation>4800</translation>
+    </message>
+    <message>
+        <source>9600</source>
+        <translation>9600</translation>
+    </message>
+    <message>
+        <source>19200</source>
+        <translation>19200</translation>
+    </message>
+    <message>
+        <source>38400</source>
+        <translation>38400</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Parity:</source>
+        <translation>校验位：</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>奇校验</translation>
+    </message>
+    <message>
+        <source>None 2</source>
+        <translation>无校验（2 停止位）</translation>
+    </message>
+    <message>
+        <source>None 1</source>
+        <translation>无校验（1 停止位）</translation>
+    </message>
+    <message>
+        <source>Device Address:</source>
+        <translation>设备地址：</translation>
+    </message>
+    <message>
+        <source>Range: 1~247</source>
+        <translation>范围：1~247</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Scan Interval:</source>
+        <translation>扫描间隔：</translation>
+    </message>
+    <message>
+        <source>Range: 0~60000 (Recommended: 200)</source>
+        <translation>范围：0~60000（推荐：200）</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>毫秒</translation>
+    </message>
+    <message>
+        <source>Device Type:</source>
+        <translation>设备型号：</translation>
+    </message>
+    <message>
+        <source>Orvex 5102</source>
+        <translation>Orvex 5102</translation>
+    </message>
+    <message>
+        <source>Orvex 5103</source>
+        <translation>Orvex 5103</translation>
+    </message>
+    <message>
+        <source>Device Display:</source>
+        <translation>设备显示：</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英文</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>中文</translation>
+    </message>
+    <message>
+        <source>How to find communication port (comm. port):
+Right click on &quot;Computer&quot;,then click &quot;Properties&quot; menu.
+In the pop up window, click on &quot;Device Manager&quot; on the left navigation panel.
+In the Device Manager window, double click one &quot;Ports (COM &amp; LPT)&quot;from the dropdown list.
+Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
+Please select corresponding Comm. Port here.</source>
+        <translation>如何查找通信端口（串口）：
+右键单击“计算机”，然后单击“属性”菜单。
+在弹出的窗口中，单击左侧导航栏中的“设备管理器”。
+在设备管理器窗口中，双击列表中的“端口 (COM 和 LPT)”。
+找到“USB Serial Port (COMx)”，x 即端口号，例如 COM4。
+请在此选择对应的串口。</translation>
+    </message>
+    <message>
+        <source>Help - Com Port</source>
+        <translation>帮助 - 串口</translation>
+    </message>
+</context>
+<context>
+    <name>DataLog</name>
+    <message>
+        <source>Being erased</source>
+        <translation>正在擦除</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Record Number</source>
+        <translation>记录号</translation>
+    </message>
+    <message>
+        <source>Record Time</source>
+        <translation>记录时间</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The number of data log is not match.Please try again!</source>
+        <translation>数据记录编号不匹配，请重试！</translation>
+    </message>
+    <message>
+        <source>Undefined status. Please try again!</source>
+        <translation>未定义的状态，请重试！</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The data log is being erased. Please try again later!</source>
+        <translation>数据记录正在擦除，请稍后再试！</translation>
+    </message>
+    <message>
+        <source>Invalid start record number. Please try again!</source>
+        <translation>起始记录号无效，请重试！</translation>
+    </message>
+    <message>
+        <source>The meter did not answer. Reading stopped; the records read are kept in the table.</source>
+        <translation>仪表没有应答，读取已停止；已读取的记录保留在表格中。</translation>
+    </message>
+    <message>
+        <source>Read Data Log</source>
+        <translation>读取数据记录</translation>
+    </message>
+    <message>
+        <source>This operation will clear data in the table. Do you want to save it first?</source>
+        <translation>此操作将清除表格中的数据。是否先保存？</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt);;CSV Files (*.csv)</source>
+        <translation>文本文件 (*.txt);;CSV 文件 (*.csv)</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Cann&apos;t save as %1 :
+%2</source>
+        <translation>无法保存为 %1：
+%2</translation>
+    </message>
+    <message>
+        <source>Export Succees</source>
+        <translation>导出成功</translation>
+    </message>
+    <message>
+        <source>The data log saved as %1 !</source>
+        <translation>数据记录已保存为 %1！</translation>
+    </message>
+    <message>
+        <source>Clear DataLog</source>
+        <translation>清除数据记录</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear all data logs?</source>
+        <translation>确定要清除所有数据记录吗？</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>A data log is being read. Please stop reading first if you want to go to other page!</source>
+        <translation>正在读取数据记录。如需切换到其他页面，请先停止读取！</translation>
+    </message>
+    <message>
+        <source>Go To Other Page</source>
+        <translation>切换页面</translation>
+    </message>
+    <message>
+        <source>Frequency (Hz)</source>
+        <translation>频率 (Hz)</translation>
+    </message>
+    <message>
+        <source>Volts 1N (V)</source>
+        <translation>相电压 1N (V)</translation>
+    </message>
+    <message>
+        <source>Volts 2N (V)</source>
+        <translation>相电压 2N (V)</translation>
+    </message>
+    <message>
+        <source>Volts 3N (V)</source>
+        <translation>相电压 3N (V)</translation>
+    </message>
+    <message>
+        <source>Volts LN Average (V)</source>
+        <translation>平均相电压 (V)</translation>
+    </message>
+    <message>
+        <source>Volts 12 (V)</source>
+        <translation>线电压 12 (V)</translation>
+    </message>
+    <message>
+        <source>Volts 23 (V)</source>
+        <translation>线电压 23 (V)</translation>
+    </message>
+    <message>
+        <source>Volts 31 (V)</source>
+        <translation>线电压 31 (V)</translation>
+    </message>
+    <message>
+        <source>Volts LL Average (V)</source>
+        <translation>平均线电压 (V)</translation>
+    </message>
+    <message>
+        <source>I 1 (A)</source>
+        <translation>电流 1 (A)</translation>
+    </message>
+    <message>
+        <source>I 2 (A)</source>
+        <translation>电流 2 (A)</translation>
+    </message>
+    <message>
+        <source>I 3 (A)</source>
+        <translation>电流 3 (A)</translation>
+    </message>
+    <message>
+        <source>I Average (A)</source>
+        <translation>平均电流 (A)</translation>
+    </message>
+    <message>
+        <source>Watt Total (kW)</source>
+        <translation>总有功功率 (kW)</translation>
+    </message>
+    <message>
+        <source>Watt 1 (kW)</source>
+        <translation>有功功率 1 (kW)</translation>
+    </message>
+    <message>
+        <source>Watt 2 (kW)</source>
+        <translation>有功功率 2 (kW)</translation>
+    </message>
+    <message>
+        <source>Watt 3 (kW)</source>
+        <translation>有功功率 3 (kW)</translation>
+    </message>
+    <message>
+        <source>VAR Total (kvar)</source>
+        <translation>总无功功率 (kvar)</translation>
+    </message>
+    <message>
+        <source>VAR 1 (kvar)</source>
+        <translation>无功功率 1 (kvar)</translation>
+    </message>
+    <message>
+        <source>VAR 2 (kvar)</source>
+        <translation>无功功率 2 (kvar)</translation>
+    </message>
+    <message>
+        <source>VAR 3 (kvar)</source>
+        <translation>无功功率 3 (kvar)</translation>
+    </message>
+    <message>
+        <source>VA Total (kVA)</source>
+        <translation>总视在功率 (kVA)</translation>
+    </message>
+    <message>
+        <source>VA 1 (kVA)</source>
+        <translation>视在功率 1 (kVA)</translation>
+    </message>
+    <message>
+        <source>VA 2 (kVA)</source>
+        <translation>视在功率 2 (kVA)</translation>
+    </message>
+    <message>
+        <source>VA 3 (kVA)</source>
+        <translation>视在功率 3 (kVA)</translation>
+    </message>
+    <message>
+        <source>Pwr Factor Total</source>
+        <translation>总功率因数</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 1</source>
+        <translation>功率因数 1</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 2</source>
+        <translation>功率因数 2</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 3</source>
+        <translation>功率因数 3</translation>
+    </message>
+    <message>
+        <source>Load Type</source>
+        <translation>负载性质</translation>
+    </message>
+    <message>
+        <source>Dmd Watt Total (kW)</source>
+        <translation>总有功需量 (kW)</translation>
+    </message>
+    <message>
+        <source>Dmd VAR Total (kvar)</source>
+        <translation>总无功需量 (kvar)</translation>
+    </message>
+    <message>
+        <source>Dmd VA Total (kVA)</source>
+        <translation>总视在需量 (kVA)</translation>
+    </message>
+    <message>
+        <source>Dmd I 1 (A)</source>
+        <translation>电流需量 1 (A)</translation>
+    </message>
+    <message>
+        <source>Dmd I 2 (A)</source>
+        <translation>电流需量 2 (A)</translation>
+    </message>
+    <message>
+        <source>Dmd I 3 (A)</source>
+        <translation>电流需量 3 (A)</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total (kWh)</source>
+        <translation>Ep_combi_total (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T1 (kWh)</source>
+        <translation>Ep_combi_T1 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T2 (kWh)</source>
+        <translation>Ep_combi_T2 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T3 (kWh)</source>
+        <translation>Ep_combi_T3 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T4 (kWh)</source>
+        <translation>Ep_combi_T4 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_imp_total (kWh)</source>
+        <translation>Ep_imp_total (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T1 (kWh)</source>
+        <translation>Ep_imp_T1 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T2 (kWh)</source>
+        <translation>Ep_imp_T2 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T3 (kWh)</source>
+        <translation>Ep_imp_T3 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T4 (kWh)</source>
+        <translation>Ep_imp_T4 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total (kWh)</source>
+        <translation>Ep_exp_total (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T1 (kWh)</source>
+        <translation>Ep_exp_T1 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T2 (kWh)</source>
+        <translation>Ep_exp_T2 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T3 (kWh)</source>
+        <translation>Ep_exp_T3 (kWh)</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T4 (kWh)</source>
+        <translation>Ep_exp_T4 (kWh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_total (kvarh)</source>
+        <translation>Eq_combi1_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T1 (kvarh)</source>
+        <translation>Eq_combi1_T1 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T2 (kvarh)</source>
+        <translation>Eq_combi1_T2 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T3 (kvarh)</source>
+        <translation>Eq_combi1_T3 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T4 (kvarh)</source>
+        <translation>Eq_combi1_T4 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_total (kvarh)</source>
+        <translation>Eq_combi2_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T1 (kvarh)</source>
+        <translation>Eq_combi2_T1 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T2 (kvarh)</source>
+        <translation>Eq_combi2_T2 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T3 (kvarh)</source>
+        <translation>Eq_combi2_T3 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T4 (kvarh)</source>
+        <translation>Eq_combi2_T4 (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_Q1_total (kvarh)</source>
+        <translation>Eq_Q1_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_Q2_total (kvarh)</source>
+        <translation>Eq_Q2_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_Q3_total (kvarh)</source>
+        <translation>Eq_Q3_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Eq_Q4_total (kvarh)</source>
+        <translation>Eq_Q4_total (kvarh)</translation>
+    </message>
+    <message>
+        <source>Es_imp_total (kWh)</source>
+        <translation>Es_imp_total (kWh)</translation>
+    </message>
+    <message>
+        <source>Es_exp_total (kWh)</source>
+        <translation>Es_exp_total (kWh)</translation>
+    </message>
+    <message>
+        <source>The file name must end in txt or csv.</source>
+        <translation>文件名必须以 txt 或 csv 结尾。</translation>
+    </message>
+</context>
+<context>
+    <name>DataLogSettings</name>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Volts 1N</source>
+        <translation>相电压 1N</translation>
+    </message>
+    <message>
+        <source>Volts 2N</source>
+        <translation>相电压 2N</translation>
+    </message>
+    <message>
+        <source>Volts 3N</source>
+        <translation>相电压 3N</translation>
+    </message>
+    <message>
+        <source>Volts LN Average</source>
+        <translation>平均相电压</translation>
+    </message>
+    <message>
+        <source>Volts 12</source>
+        <translation>线电压 12</translation>
+    </message>
+    <message>
+        <source>Volts 23</source>
+        <translation>线电压 23</translation>
+    </message>
+    <message>
+        <source>Volts 31</source>
+        <translation>线电压 31</translation>
+    </message>
+    <message>
+        <source>Volts LL Average</source>
+        <translation>平均线电压</translation>
+    </message>
+    <message>
+        <source>I 1</source>
+        <translation>电流 1</translation>
+    </message>
+    <message>
+        <source>I 2</source>
+        <translation>电流 2</translation>
+    </message>
+    <message>
+        <source>I 3</source>
+        <translation>电流 3</translation>
+    </message>
+    <message>
+        <source>I Average</source>
+        <translation>平均电流</translation>
+    </message>
+    <message>
+        <source>Watt Total</source>
+        <translation>总有功功率</translation>
+    </message>
+    <message>
+        <source>Watt 1</source>
+        <translation>有功功率 1</translation>
+    </message>
+    <message>
+        <source>Watt 2</source>
+        <translation>有功功率 2</translation>
+    </message>
+    <message>
+        <source>Watt 3</source>
+        <translation>有功功率 3</translation>
+    </message>
+    <message>
+        <source>VAR Total</source>
+        <translation>总无功功率</translation>
+    </message>
+    <message>
+        <source>VAR 1</source>
+        <translation>无功功率 1</translation>
+    </message>
+    <message>
+        <source>VAR 2</source>
+        <translation>无功功率 2</translation>
+    </message>
+    <message>
+        <source>VAR 3</source>
+        <translation>无功功率 3</translation>
+    </message>
+    <message>
+        <source>VA Total</source>
+        <translation>总视在功率</translation>
+    </message>
+    <message>
+        <source>VA 1</source>
+        <translation>视在功率 1</translation>
+    </message>
+    <message>
+        <source>VA 2</source>
+        <translation>视在功率 2</translation>
+    </message>
+    <message>
+        <source>VA 3</source>
+        <translation>视在功率 3</translation>
+    </message>
+    <message>
+        <source>Pwr Factor Total</source>
+        <translation>总功率因数</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 1</source>
+        <translation>功率因数 1</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 2</source>
+        <translation>功率因数 2</translation>
+    </message>
+    <message>
+        <source>Pwr Factor 3</source>
+        <translation>功率因数 3</translation>
+    </message>
+    <message>
+        <source>Load Type</source>
+        <translation>负载性质</translation>
+    </message>
+    <message>
+        <source>Dmd Watt Total</source>
+        <translation>总有功需量</translation>
+    </message>
+    <message>
+        <source>Dmd VAR Total</source>
+        <translation>总无功需量</translation>
+    </message>
+    <message>
+        <source>Dmd VA Total</source>
+        <translation>总视在需量</translation>
+    </message>
+    <message>
+        <source>Dmd I 1</source>
+        <translation>电流需量 1</translation>
+    </message>
+    <message>
+        <source>Dmd I 2</source>
+        <translation>电流需量 2</translation>
+    </message>
+    <message>
+        <source>Dmd I 3</source>
+        <translation>电流需量 3</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The sum of three sectors should be less than %1!</source>
+        <translation>三个扇区数之和不应超过 %1！</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The number of registers is outof range!</source>
+        <translation>寄存器数量超出范围！</translation>
+    </message>
+    <message>
+        <source>The number of registers is out of range!</source>
+        <translation>寄存器数量超出范围！</translation>
+    </message>
+    <message>
+        <source>Data log %1 holds more than %2 registers.</source>
+        <translation>数据记录 %1 的寄存器超过 %2 个。</translation>
+    </message>
+    <message>
+        <source>Data log %1 holds &quot;%2&quot;, which is no register.</source>
+        <translation>数据记录 %1 中的“%2”不是寄存器。</translation>
+    </message>
+    <message>
+        <source>Choose a logging mode for data log %1.</source>
+        <translation>请为数据记录 %1 选择记录方式。</translation>
+    </message>
+    <message>
+        <source>Update Device</source>
+        <translation>更新设备</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to send these parameters to the device?</source>
+        <translation>确定要将这些参数发送到设备吗？</translation>
+    </message>
+    <message>
+        <source>Set Sector</source>
+        <translation>设置扇区</translation>
+    </message>
+    <message>
+        <source>This operation will clear all data logs. Are you sure you want to continue?</source>
+        <translation>此操作将清除所有数据记录。确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>Set Data Log 1</source>
+        <translation>设置数据记录 1</translation>
+    </message>
+    <message>
+        <source>Set Data Log 2</source>
+        <translation>设置数据记录 2</translation>
+    </message>
+    <message>
+        <source>Set Data Log 3</source>
+        <translation>设置数据记录 3</translation>
+    </message>
+    <message>
+        <source>This operation will clear data log 1. Are you sure you want to continue?</source>
+        <translation>此操作将清除数据记录 1。确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>This operation will clear data log 2. Are you sure you want to continue?</source>
+        <translation>此操作将清除数据记录 2。确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>This operation will clear data log 3. Are you sure you want to continue?</source>
+        <translation>此操作将清除数据记录 3。确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>Save Failed</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>载入失败</translation>
+    </message>
+</context>
+<context>
+    <name>DaylightSavingTimeSettings</name>
+    <message>
+        <source>DST Format </source>
+        <translation>夏令时格式 </translation>
+    </message>
+    <message>
+        <source>Format 1</source>
+        <translation>格式 1</translation>
+    </message>
+    <message>
+        <source>Format 2</source>
+        <translation>格式 2</translation>
+    </message>
+    <message>
+        <source>DST Start</source>
+        <translation>夏令时开始</translation>
+    </message>
+    <message>
+        <source>DST End</source>
+        <translation>夏令时结束</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>月</translation>
+    </message>
+    <message>
+        <source>##</source>
+        <translation>第几周</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>星期</translation>
+    </message>
+    <message>
+        <source>Update Device</source>
+        <translation>更新设备</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to send these parameters to the device?</source>
+        <translation>确定要将这些参数发送到设备吗？</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Daylight Saving Time can&apos;t be set under seal status!</source>
+        <translation>铅封状态下不能设置夏令时！</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has no item selected; nothing was sent.</source>
+        <translation>“%1”未选择任何项；未发送任何内容。</translation>
+    </message>
+</context>
+<context>
+    <name>Demand</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Demand</source>
+        <translation>需量</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <source>Time Stamp</source>
+        <translation>发生时间</translation>
+    </message>
+    <message>
+        <source>P_imp_total</source>
+        <translation>正向有功总</translation>
+    </message>
+    <message>
+        <source>P_imp_T1</source>
+        <translation>正向有功费率1</translation>
+    </message>
+    <message>
+        <source>P_imp_T2</source>
+        <translation>正向有功费率2</translation>
+    </message>
+    <message>
+        <source>P_imp_T3</source>
+        <translation>正向有功费率3</translation>
+    </message>
+    <message>
+        <source>P_imp_T4</source>
+        <translation>正向有功费率4</translation>
+    </message>
+    <message>
+        <source>P_exp_total</source>
+        <translation>反向有功总</translation>
+    </message>
+    <message>
+        <source>P_exp_T1</source>
+        <translation>反向有功费率1</translation>
+    </message>
+    <message>
+        <source>P_exp_T2</source>
+        <translation>反向有功费率2</translation>
+    </message>
+    <message>
+        <source>P_exp_T3</source>
+        <translation>反向有功费率3</translation>
+    </message>
+    <message>
+        <source>P_exp_T4</source>
+        <translation>反向有功费率4</translation>
+    </message>
+    <message>
+        <source>Q_combi1_total</source>
+        <translation>组合无功1总</translation>
+    </message>
+    <message>
+        <source>Q_combi1_T1</source>
+        <translation>组合无功1费率1</translation>
+    </message>
+    <message>
+        <source>Q_combi1_T2</source>
+        <translation>组合无功1费率2</translation>
+    </message>
+    <message>
+        <source>Q_combi1_T3</source>
+        <translation>组合无功1费率3</translation>
+    </message>
+    <message>
+        <source>Q_combi1_T4</source>
+        <translation>组合无功1费率4</translation>
+    </message>
+    <message>
+        <source>Q_combi2_total</source>
+        <translation>组合无功2总</translation>
+    </message>
+    <message>
+        <source>Q_combi2_T1</source>
+        <translation>组合无功2费率1</translation>
+    </message>
+    <message>
+        <source>Q_combi2_T2</source>
+        <translation>组合无功2费率2</translation>
+    </message>
+    <message>
+        <source>Q_combi2_T3</source>
+        <translation>组合无功2费率3</translation>
+    </message>
+    <message>
+        <source>Q_combi2_T4</source>
+        <translation>组合无功2费率4</translation>
+    </message>
+    <message>
+        <source>Q_Q1_total</source>
+        <translation>第一象限无功总</translation>
+    </message>
+    <message>
+        <source>Q_Q2_total</source>
+        <translation>第二象限无功总</translation>
+    </message>
+    <message>
+        <source>Q_Q3_total</source>
+        <translation>第三象限无功总</translation>
+    </message>
+    <message>
+        <source>Q_Q4_total</source>
+        <translation>第四象限无功总</translation>
+    </message>
+    <message>
+        <source>S_imp_total</source>
+        <translation>正向视在总</translation>
+    </message>
+    <message>
+        <source>S_exp_total</source>
+        <translation>反向视在总</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>电流</translation>
+    </message>
+</context>
+<context>
+    <name>DemandEnglish</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Demand</source>
+        <translation>需量</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <source>Time Stamp</source>
+        <translation>发生时间</translation>
+    </message>
+    <message>
+        <source>Total Consumed Real Power</source>
+        <translation>总正向有功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 1-Consumed Real Power</source>
+        <translation>费率1正向有功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 2-Consumed Real Power</source>
+        <translation>费率2正向有功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 3-Consumed Real Power</source>
+        <translation>费率3正向有功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 4-Consumed Real Power</source>
+        <translation>费率4正向有功功率</translation>
+    </message>
+    <message>
+        <source>Total Generated Real Power</source>
+        <translation>总反向有功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 1-Generated Real Power</source>
+        <translation>费率1反向有功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 2-Generated Real Power</source>
+        <translation>费率2反向有功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 3-Generated Real Power</source>
+        <translation>费率3反向有功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 4-Generated Real Power</source>
+        <translation>费率4反向有功功率</translation>
+    </message>
+    <message>
+        <source>Total Consumed Reactive Power</source>
+        <translation>总正向无功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 1-Consumed Reactive Power</source>
+        <translation>费率1正向无功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 2-Consumed Reactive Power</source>
+        <translation>费率2正向无功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 3-Consumed Reactive Power</source>
+        <translation>费率3正向无功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 4-Consumed Reactive Power</source>
+        <translation>费率4正向无功功率</translation>
+    </message>
+    <message>
+        <source>Total Generated Reactive Power </source>
+        <translation>总反向无功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 1-Generated Reactive Power</source>
+        <translation>费率1反向无功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 2-Generated Reactive Power</source>
+        <translation>费率2反向无功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 3-Generated Reactive Power</source>
+        <translation>费率3反向无功功率</translation>
+    </message>
+    <message>
+        <source>Tariff 4-Generated Reactive Power</source>
+        <translation>费率4反向无功功率</translation>
+    </message>
+    <message>
+        <source>Apparent Power</source>
+        <translation>视在功率</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>电流</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceInformation</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Device Information</source>
+        <translation>设备信息</translation>
+    </message>
+    <message>
+        <source>Device Type</source>
+        <translation>设备类型</translation>
+    </message>
+    <message>
+        <source>Hardware Version</source>
+        <translation>硬件版本</translation>
+    </message>
+    <message>
+        <source>Software Version</source>
+        <translation>软件版本</translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation>发布日期</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>CT Type</source>
+        <translation>电流规格</translation>
+    </message>
+    <message>
+        <source>Program Function</source>
+        <translation>编程功能</translation>
+    </message>
+    <message>
+        <source>Real Power Direction</source>
+        <translation>有功功率方向</translation>
+    </message>
+    <message>
+        <source>Reactive Power Direction</source>
+        <translation>无功功率方向</translation>
+    </message>
+    <message>
+        <source>Demand Compute Mode</source>
+        <translation>需量计算方式</translation>
+    </message>
+    <message>
+        <source>Device Clock</source>
+        <translation>设备时钟</translation>
+    </message>
+    <message>
+        <source>Seal Status</source>
+        <translation>铅封状态</translation>
+    </message>
+    <message>
+        <source>Relay Status</source>
+        <translation>继电器状态</translation>
+    </message>
+    <message>
+        <source>Set Device Clock</source>
+        <translation>设置设备时钟</translation>
+    </message>
+    <message>
+        <source>yyyy-MM-dd</source>
+        <translation>yyyy-MM-dd</translation>
+    </message>
+    <message>
+        <source>HH:mm:ss</source>
+        <translation>HH:mm:ss</translation>
+    </message>
+    <message>
+        <source>Use Computer Time</source>
+        <translation>使用计算机时间</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>合闸</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>拉闸</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to set device clock?</source>
+        <translation>确定要设置设备时钟吗？</translation>
+    </message>
+    <message>
+        <source>Update Device</source>
+        <translation>更新设备</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to change relay&apos;s status?</source>
+        <translation>确定要改变继电器状态吗？</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Device Clock can&apos;t be set under seal status!</source>
+        <translation>铅封状态下不能设置设备时钟！</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source> (Unknown)</source>
+        <translation> (未知)</translation>
+    </message>
+    <message>
+        <source>Negative</source>
+        <translation>反向</translation>
+    </message>
+    <message>
+        <source>Positive</source>
+        <translation>正向</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>区间式</translation>
+    </message>
+    <message>
+        <source>Sliding</source>
+        <translation>滑差式</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>断开</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>闭合</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>允许</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>禁止</translation>
+    </message>
+    <message>
+        <source>Sealed</source>
+        <translation>已铅封</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+</context>
+<context>
+    <name>EnergyPresetDialog</name>
+    <message>
+        <source>Range:%1~%2</source>
+        <translation>范围:%1~%2</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to initialize the energy data of meter?</source>
+        <translation>确定要初始化电表的电能数据吗？</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Energy data out of range!</source>
+        <translation>电能数据超出范围！</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSettingsPage</name>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Invalid permissions. Please upgrade it first!</source>
+        <translation>权限不足，请先升级权限！</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>Please choose a value for &quot;%1&quot;!</source>
+        <translation>请为“%1”选择一个值！</translation>
+    </message>
+    <message>
+        <source>The value of %1 is invalid. %2</source>
+        <translation>%1 的值无效。%2</translation>
+    </message>
+    <message>
+        <source>Update Device</source>
+        <translation>更新设备</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to send these parameters to the device?</source>
+        <translation>确定要将这些参数发送到设备吗？</translation>
+    </message>
+    <message>
+        <source>The password is changed!</source>
+        <translation>密码已修改！</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Parameters are over limit.Writing failed!</source>
+        <translation>参数超出限值，写入失败！</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Gain factors of the base were set successfully!</source>
+        <translation>基准增益系数设置成功！</translation>
+    </message>
+    <message>
+        <source>The meter did not acknowledge the address. The other parameters were not sent!</source>
+        <translation>电表未确认地址，其他参数未发送！</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>It is already High Authority!</source>
+        <translation>已经是高权限！</translation>
+    </message>
+</context>
+<context>
+    <name>InputPassword</name>
+    <message>
+        <source>Inputpassword</source>
+        <translation>输入密码</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Please enter four-digit password!</source>
+        <translation>请输入四位数字密码！</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Orvex 5100 Utility Software 1.3</source>
+        <translation>Orvex 5100 实用软件 1.3</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>开始(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Readings</source>
+        <translation>读数(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Se&amp;ttings</source>
+        <translation>设置(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Connect</source>
+        <translation>连接(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Disconnect</source>
+        <translation>断开(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Connection &amp;Settings</source>
+        <translation>连接设置(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>退出(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Real-Time &amp;Metering</source>
+        <translation>实时测量(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Energy </source>
+        <translation>电能(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Demand</source>
+        <translation>需量(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Event &amp;Log</source>
+        <translation>事件记录(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Device &amp;Information</source>
+        <translation>设备信息(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;General Settings</source>
+        <translation>常规设置(&amp;G)</translation>
+    </message>
+    <message>
+        <source>&amp;Daylight Saving Time Settings</source>
+        <translation>夏令时设置(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>关于(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Change Language --&gt; 中文</source>
+        <translation>切换语言(&amp;C) --&gt; English</translation>
+    </message>
+    <message>
+        <source>&amp;Time-of-Use Settings</source>
+        <translation>分时费率设置(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Time-of-Use Settings</source>
+        <translation>分时费率设置</translation>
+    </message>
+    <message>
+        <source>Hel&amp;p</source>
+        <translation>帮助(&amp;P)</translation>
+    </message>
+</context>
+<context>
+    <name>Orvex5100Pages</name>
+    <message>
+        <source>Energy</source>
+        <translation>电能</translation>
+    </message>
+    <message>
+        <source>Event Log</source>
+        <translation>事件记录</translation>
+    </message>
+    <message>
+        <source>General Settings</source>
+        <translation>常规设置</translation>
+    </message>
+    <message>
+        <source>Daylight Saving Time Settings</source>
+        <translation>夏令时设置</translation>
+    </message>
+    <message>
+        <source>Time-of-Use Settings</source>
+        <translation>分时费率设置</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceholderPage</name>
+    <message>
+        <source>The page &quot;%1&quot; is not available yet.</source>
+        <translation>“%1”页面暂不可用。</translation>
+    </message>
+</context>
+<context>
+    <name>PresetGate</name>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Energy data can&apos;t be modified under seal status!</source>
+        <translation>铅封状态下不能修改电能数据！</translation>
+    </message>
+    <message>
+        <source>Invalid permissions. Please upgrade it in General Settings first!</source>
+        <translation>权限不足，请先在常规设置中提升权限！</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>RXD: </source>
+        <translation>接收: </translation>
+    </message>
+    <message>
+        <source>TXD: </source>
+        <translation>发送: </translation>
+    </message>
+    <message>
+        <source>Error:  </source>
+        <translation>错误:  </translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Load the file &apos;Rtulink.dll&apos; failed!</source>
+        <translation>加载文件“Rtulink.dll”失败！</translation>
+    </message>
+</context>
+<context>
+    <name>RealTimeMeter</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Real-time Metering</source>
+        <translation>实时测量</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>电压</translation>
+    </message>
+    <message>
+        <source>Real Power</source>
+        <translation>有功功率</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>电流</translation>
+    </message>
+    <message>
+        <source>Reactive Power</source>
+        <translation>无功功率</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Apparent Power</source>
+        <translation>视在功率</translation>
+    </message>
+    <message>
+        <source>Load Type</source>
+        <translation>负载性质</translation>
+    </message>
+    <message>
+        <source>Power Factor</source>
+        <translation>功率因数</translation>
+    </message>
+    <message>
+        <source>Current Demand</source>
+        <translation>电流需量</translation>
+    </message>
+    <message>
+        <source>Real Power Demand</source>
+        <translation>有功功率需量</translation>
+    </message>
+    <message>
+        <source>Reactive Power Demand</source>
+        <translation>无功功率需量</translation>
+    </message>
+    <message>
+        <source>Apparent Power Demand</source>
+        <translation>视在功率需量</translation>
+    </message>
+</context>
+<context>
+    <name>RealTimeMeter02</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Real-time Metering</source>
+        <translation>实时测量</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>电压</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>电流</translation>
+    </message>
+    <message>
+        <source>Real Power</source>
+        <translation>有功功率</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_total</source>
+        <translation>正向有功总电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总电能</translation>
+    </message>
+    <message>
+        <source>Total Real Energy </source>
+        <translation>总有功电能</translation>
+    </message>
+    <message>
+        <source>Net Real Energy</source>
+        <translation>净有功电能</translation>
+    </message>
+    <message>
+        <source>Consumed Real Energy</source>
+        <translation>正向有功电能</translation>
+    </message>
+    <message>
+        <source>Generated Real Energy</source>
+        <translation>反向有功电能</translation>
+    </message>
+    <message>
+        <source>Initialize Energy Data</source>
+        <translation>初始化电能数据</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Energy data can&apos;t be modified under seal status!</source>
+        <translation>铅封状态下不能修改电能数据！</translation>
+    </message>
+    <message>
+        <source>Invalid permissions. Please upgrade it in General Settings first!</source>
+        <translation>权限不足，请先在常规设置中提升权限！</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>&quot;%1&quot; is not a file.</source>
+        <translation>“%1”不是文件。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a settings file; it was left as it is.</source>
+        <translation>“%1”不是设置文件，已保持原样。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be written.</source>
+        <translation>无法写入文件“%1”。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be read.</source>
+        <translation>无法读取文件“%1”。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a settings file.</source>
+        <translation>“%1”不是设置文件。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; holds no settings of this page (group &quot;%2&quot;).</source>
+        <translation>文件“%1”中没有本页的设置（组“%2”）。</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Settings Files (*.conf)</source>
+        <translation>设置文件 (*.conf)</translation>
+    </message>
+    <message>
+        <source>Save Failed</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>File name cannot be empty!</source>
+        <translation>文件名不能为空！</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 已存在。
+是否要替换它？</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>所有文件 (*)</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm</name>
+    <message>
+        <source>Save Failed</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>加载失败</translation>
+    </message>
+</context>
+<context>
+    <name>ShellWindow</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Cannot open the serial port &apos;</source>
+        <translation>无法打开串口 &apos;</translation>
+    </message>
+    <message>
+        <source>Create the object &apos;Rtulink&apos; failed!</source>
+        <translation>创建对象“Rtulink”失败！</translation>
+    </message>
+    <message>
+        <source>Unknown device type, can&apos;t connect!</source>
+        <translation>未知的设备类型，无法连接！</translation>
+    </message>
+</context>
+<context>
+    <name>TOUSettings</name>
+    <message>
+        <source>Tariff number out of range!
+</source>
+        <translation>费率数超出范围！
+</translation>
+    </message>
+    <message>
+        <source>Segment number out of range!
+</source>
+        <translation>时段数超出范围！
+</translation>
+    </message>
+    <message>
+        <source>Schedule number out of range!
+</source>
+        <translation>时段表数超出范围！
+</translation>
+    </message>
+    <message>
+        <source>Season number out of range!
+</source>
+        <translation>季节数超出范围！
+</translation>
+    </message>
+    <message>
+        <source>Season setting error!
+</source>
+        <translation>季节设置错误！
+</translation>
+    </message>
+    <message>
+        <source>Holiday number out of range!
+</source>
+        <translation>节假日数超出范围！
+</translation>
+    </message>
+    <message>
+        <source>Holiday setting error!
+</source>
+        <translation>节假日设置错误！
+</translation>
+    </message>
+    <message>
+        <source>Weekend setting error!
+</source>
+        <translation>周休日设置错误！
+</translation>
+    </message>
+    <message>
+        <source>TOU schedule # 1 setting error!
+</source>
+        <translation>日时段表 # 1 设置错误！
+</translation>
+    </message>
+    <message>
+        <source>TOU schedule # 2 setting error!
+</source>
+        <translation>日时段表 # 2 设置错误！
+</translation>
+    </message>
+    <message>
+        <source>TOU schedule # 3 setting error!
+</source>
+        <translation>日时段表 # 3 设置错误！
+</translation>
+    </message>
+    <message>
+        <source>TOU schedule # 4 setting error!
+</source>
+        <translation>日时段表 # 4 设置错误！
+</translation>
+    </message>
+    <message>
+        <source>TOU schedule # 5 setting error!
+</source>
+        <translation>日时段表 # 5 设置错误！
+</translation>
+    </message>
+    <message>
+        <source>TOU schedule # 6 setting error!
+</source>
+        <translation>日时段表 # 6 设置错误！
+</translation>
+    </message>
+    <message>
+        <source>TOU schedule # 7 setting error!
+</source>
+        <translation>日时段表 # 7 设置错误！
+</translation>
+    </message>
+    <message>
+        <source>TOU schedule # 8 setting error!</source>
+        <translation>日时段表 # 8 设置错误！</translation>
+    </message>
+    <message>
+        <source>Update Device</source>
+        <translation>更新设备</translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation>季节 %1</translation>
+    </message>
+    <message>
+        <source>Holiday %1</source>
+        <translation>节假日 %1</translation>
+    </message>
+    <message>
+        <source>HH:MM,T: hour 0-23, minute 0-59, tariff 0-4</source>
+        <translation>时:分,费率：时 0-23，分 0-59，费率 0-4</translation>
+    </message>
+    <message>
+        <source>MM-DD,S: month 0-12, day 0-31, schedule 0-8</source>
+        <translation>月-日,时段表：月 0-12，日 0-31，时段表 0-8</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a valid setting (%3); nothing was sent.</source>
+        <translation>%1：“%2”不是有效的设置（%3）；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Tariff</source>
+        <translation>费率</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>TOU can&apos;t be set under seal status!</source>
+        <translation>铅封状态下不能设置分时费率！</translation>
+    </message>
+    <message>
+        <source>No weekend schedule is selected; nothing was sent.</source>
+        <translation>未选择周休日时段表；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>No fixed tariff is selected; nothing was sent.</source>
+        <translation>未选择固定费率；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #%1, segment %2</source>
+        <translation>日时段表 #%1，时段 %2</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to send these parameters to the device?</source>
+        <translation>确定要将这些参数发送到设备吗？</translation>
+    </message>
+    <message>
+        <source>Restore to Default</source>
+        <translation>恢复默认设置</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restore TOU settings to default?</source>
+        <translation>确定要将分时费率设置恢复为默认值吗？</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,35 @@
+#include "dialogs.h"
+
+#include "ui_connectsetting.h"
+#include "ui_inputpassword.h"
+
+namespace Orvex5100 {
+
+ConnectSettingOptions connectSettingOptions()
+{
+    ConnectSettingOptions options;
+    options.form = setUpForm<Ui::ConnectSetting, QDialog>;
+    // No "Orvex 5104" item: that model is known from the meter's identification only.
+    options.models = {QStringLiteral(QT_TRANSLATE_NOOP("ConnectSetting", "Orvex 5102")),
+                      QStringLiteral(QT_TRANSLATE_NOOP("ConnectSetting", "Orvex 5103"))};
+    options.displayComboBox = "deviceDisplayComboBox";
+    options.helpButton = "comHelpButton";
+    // The interval is any text; OK reads it as a number and brings it into 0..60000.
+    options.validateScanInterval = false;
+    return options;
+}
+
+AboutInfo aboutInfo()
+{
+    // No maker site of our own yet: the link leads to the protocol the utilities speak.
+    return {QStringLiteral("1.3 (20150906)"),
+            QStringLiteral("https://zh.wikipedia.org/wiki/Modbus"),
+            QStringLiteral("https://www.modbus.org/"), QString()};
+}
+
+std::unique_ptr<InputPassword> makeInputPassword()
+{
+    return std::make_unique<InputPassword>(setUpForm<Ui::InputPassword, QDialog>);
+}
+
+} // namespace Orvex5100

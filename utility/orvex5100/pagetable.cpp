@@ -1,0 +1,68 @@
+#include "pagetable.h"
+
+#include "demand.h"
+#include "demandenglish.h"
+#include "deviceinformation.h"
+#include "dialogs.h"
+#include "realtimemeter.h"
+#include "realtimemeter02.h"
+
+#include <QCoreApplication>
+
+namespace Orvex5100 {
+
+namespace {
+
+// Descriptions of the pages that later work fills in; a placeholder shows them until then.
+struct PendingPage
+{
+    int kind;
+    const char *description;
+};
+
+const PendingPage pendingPages[] = {
+    {Energy, QT_TRANSLATE_NOOP("Orvex5100Pages", "Energy")},
+    {EventLog, QT_TRANSLATE_NOOP("Orvex5100Pages", "Event Log")},
+    {GeneralSettings02, QT_TRANSLATE_NOOP("Orvex5100Pages", "General Settings")},
+    {GeneralSettings, QT_TRANSLATE_NOOP("Orvex5100Pages", "General Settings")},
+    {DaylightSavingTimeSettings,
+     QT_TRANSLATE_NOOP("Orvex5100Pages", "Daylight Saving Time Settings")},
+    {TOUSettings, QT_TRANSLATE_NOOP("Orvex5100Pages", "Time-of-Use Settings")},
+    {EnergyEnglish, QT_TRANSLATE_NOOP("Orvex5100Pages", "Energy")},
+};
+
+} // namespace
+
+ShellProfile profile()
+{
+    ShellProfile p;
+    p.programName = QStringLiteral("Orvex5100");
+    // The form's title carries the version already.
+    p.version = QString();
+    p.defaultModel = QString::fromLatin1(modelSinglePhase);
+    p.hasLanguage = true;
+    p.hasDisplayMode = true;
+    p.savesVariant = false;
+    p.variantLetters = QStringLiteral("E");
+    // The Orvex 5101 is served as the Orvex 5102.
+    p.modelByDigit = {{QLatin1Char('1'), QString::fromLatin1(modelSinglePhase)},
+                      {QLatin1Char('2'), QString::fromLatin1(modelSinglePhase)},
+                      {QLatin1Char('3'), QString::fromLatin1(modelFull)},
+                      {QLatin1Char('4'), QString::fromLatin1(modelFullPlus)}};
+    for (const PendingPage &page : pendingPages) {
+        const char *description = page.description;
+        p.pages.insert(page.kind, [description] {
+            return new PlaceholderPage(QCoreApplication::translate("Orvex5100Pages", description));
+        });
+    }
+    p.pages.insert(RealTimeMeter02, [] { return new ::RealTimeMeter02; });
+    p.pages.insert(RealTimeMeter, [] { return new ::RealTimeMeter; });
+    p.pages.insert(Demand, [] { return new ::Demand; });
+    p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
+    p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
+    p.connectSettings = connectSettingOptions;
+    p.about = aboutInfo;
+    return p;
+}
+
+} // namespace Orvex5100

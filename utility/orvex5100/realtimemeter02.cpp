@@ -1,0 +1,152 @@
+#include "realtimemeter02.h"
+
+#include "comm.h"
+#include "rtulinkbinding.h"
+#include "shellwindow.h"
+#include "ui_realtimemeter02.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace {
+
+constexpr quint16 measurementStart = 0x0800;
+constexpr quint16 measurementCount = 8;
+constexpr quint16 energyStart = 0x0900;
+constexpr quint16 energyCount = 32;
+constexpr quint16 sealRegister = 0x0107;
+constexpr quint16 permissionRegister = 0x0210;
+constexpr double perCount = 0.01; // an energy count is 0.01 kWh
+
+const DecoderRow measurementRows[] = {
+    {measurementStart, 0, RegisterType::Float, 1.0, 2, " Hz", "frequencyLabel"},
+    {measurementStart, 2, RegisterType::Float, 1.0, 1, " V", "voltageLabel"},
+    {measurementStart, 4, RegisterType::Float, 1.0, 3, " A", "currentLabel"},
+    {measurementStart, 6, RegisterType::Float, 1.0, 4, " kW", "WattLabel"},
+};
+
+// Display mode flag non-zero: combined (signed), imported and exported totals.
+const DecoderRow threeEnergyRows[] = {
+    {energyStart, 0, RegisterType::Long, perCount, 2, " kWh", "Ep_combiTotalLabel"},
+    {energyStart, 10, RegisterType::ULong, perCount, 2, " kWh", "Ep_impTotalLabel"},
+    {energyStart, 20, RegisterType::ULong, perCount, 2, " kWh", "Ep_expTotalLabel"},
+};
+
+// Flag 0: total, net (signed), consumed and generated; the same words mean other things.
+const DecoderRow fourEnergyRows[] = {
+    {energyStart, 0, RegisterType::ULong, perCount, 2, " kWh", "Ep_totalLabel"},
+    {energyStart, 10, RegisterType::Long, perCount, 2, " kWh", "Ep_netLabel"},
+    {energyStart, 20, RegisterType::ULong, perCount, 2, " kWh", "Ep_impLabel"},
+    {energyStart, 30, RegisterType::ULong, perCount, 2, " kWh", "Ep_expLabel"},
+};
+
+} // namespace
+
+RealTimeMeter02::RealTimeMeter02(QWidget *parent)
+    : MeterPage(parent), ui(std::make_unique<Ui::RealTimeMeter02>())
+{
+    ui->setupUi(this);
+    FormBinding binding(this);
+    measurements = RegisterDecoder(binding, measurementRows);
+    threeEnergies = RegisterDecoder(binding, threeEnergyRows);
+    fourEnergies = RegisterDecoder(binding, fourEnergyRows);
+    recordBinding(binding);
+    connect(ui->alterEnergyDataButton, &QPushButton::clicked, this,
+            &RealTimeMeter02::onAlterEnergyDataClicked);
+    updateButtonState();
+    updateFieldVisibility();
+    if (mainWindow)
+        mainWindow->updatePageLabel();
+}
+
+RealTimeMeter02::~RealTimeMeter02() = default;
+
+const std::vector<DecoderRow> &RealTimeMeter02::decoderRows()
+{
+    static const std::vector<DecoderRow> rows = [] {
+        std::vector<DecoderRow> all(std::begin(measurementRows), std::end(measurementRows));
+        all.insert(all.end(), std::begin(threeEnergyRows), std::end(threeEnergyRows));
+        all.insert(all.end(), std::begin(fourEnergyRows), std::end(fourEnergyRows));
+        return all;
+    }();
+    return rows;
+}
+
+void RealTimeMeter02::updateButtonState()
+{
+    ui->alterEnergyDataButton->setEnabled(portConnected && !disconnectPending);
+}
+
+void RealTimeMeter02::updateFieldVisibility()
+{
+    const bool three = displayModeFlag != 0;
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             ui->Ep_combiTotal, ui->Ep_combiTotalLabel, ui->Ep_impTotal, ui->Ep_impTotalLabel,
+             ui->Ep_expTotal, ui->Ep_expTotalLabel})
+        widget->setVisible(three);
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             ui->Ep_total, ui->Ep_totalLabel, ui->Ep_net, ui->Ep_netLabel, ui->Ep_imp,
+             ui->Ep_impLabel, ui->Ep_exp, ui->Ep_expLabel})
+        widget->setVisible(!three);
+}
+
+void RealTimeMeter02::setPollingQuery()
+{
+    static const char *const reads[] = {",03,08,00,00,08", ",03,09,00,00,20", ",03,02,10,00,01"};
+    if (pollingStep > 2)
+        pollingStep = 0;
+    if (pollingStep >= 0)
+        pollingQuery = addressField() + QLatin1String(reads[pollingStep]);
+    ++pollingStep;
+}
+
+void RealTimeMeter02::sendInitialQuery()
+{
+    // A (re)connection may reach another meter: what was known before no longer counts.
+    gate.forget();
+    oneShotQueries.append(addressField() + QStringLiteral(",03,01,07,00,01"));
+}
+
+void RealTimeMeter02::handleF03Response(quint16 start, const quint16 *words, quint16 count)
+{
+    if (!words)
+        return;
+    if (start == sealRegister && count == 1) {
+        gate.setSealStatus(words[0]);
+        return;
+    }
+    if (start == permissionRegister && count == 1) {
+        gate.setPermissionLevel(words[0]);
+        return;
+    }
+    // The 32-bit values need the library's joining functions: without them the last texts
+    // stay rather than zeros.
+    if (!rtulinkApi())
+        return;
+    if (start == measurementStart && count == measurementCount)
+        measurements.decode(start, words, count);
+    else if (start == energyStart && count == energyCount)
+        (displayModeFlag != 0 ? threeEnergies : fourEnergies).decode(start, words, count);
+}
+
+void RealTimeMeter02::onAlterEnergyDataClicked()
+{
+    switch (gate.refusal()) {
+    case PresetGate::Refusal::Sealed:
+        QMessageBox::information(nullptr, tr("Prompt"),
+                                 tr("Energy data can't be modified under seal status!"));
+        return;
+    case PresetGate::Refusal::LowAuthority:
+        QMessageBox::information(
+            nullptr, tr("Prompt"),
+            tr("Invalid permissions. Please upgrade it in General Settings first!"));
+        return;
+    case PresetGate::Refusal::None:
+        break;
+    }
+    // The presetting dialog comes with the energy pages; until then the page says so.
+    QMessageBox::information(
+        nullptr, tr("Prompt"),
+        QCoreApplication::translate("PlaceholderPage", "The page \"%1\" is not available yet.")
+            .arg(tr("Initialize Energy Data")));
+}
