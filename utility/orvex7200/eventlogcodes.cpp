@@ -1,6 +1,6 @@
 #include "eventlogcodes.h"
 
-#include <QCoreApplication>
+#include <QtGlobal>
 
 namespace Orvex7200 {
 
@@ -47,15 +47,6 @@ std::span<const EventCodeText> programEventCodes()
 std::span<const EventCodeText> clearEventCodes()
 {
     return clearCodes;
-}
-
-QString eventCodeText(std::span<const EventCodeText> table, quint16 code)
-{
-    for (const EventCodeText &entry : table) {
-        if (entry.code == code)
-            return QCoreApplication::translate("EventLog", entry.text);
-    }
-    return QString();
 }
 
 } // namespace Orvex7200

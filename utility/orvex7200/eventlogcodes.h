@@ -3,23 +3,13 @@
 // text shows an empty label. The texts are translated in the context "EventLog".
 #pragma once
 
-#include <QString>
-#include <QtGlobal>
+#include "eventlogpage.h"
 
 #include <span>
 
 namespace Orvex7200 {
 
-struct EventCodeText
-{
-    quint16 code;
-    const char *text; // source text, "\n" breaks the label's line
-};
-
 std::span<const EventCodeText> programEventCodes();
 std::span<const EventCodeText> clearEventCodes();
-
-// The translated text of code in table, or an empty text.
-QString eventCodeText(std::span<const EventCodeText> table, quint16 code);
 
 } // namespace Orvex7200

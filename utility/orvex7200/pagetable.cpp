@@ -4,6 +4,7 @@
 
 #include "demandenglish.h"
 #include "deviceinformation.h"
+#include "eventlog.h"
 #include "realtimemeter.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,6 @@ const PendingPage pendingPages[] = {
     {DaylightSavingTimeSettings,
      QT_TRANSLATE_NOOP("Orvex7200Pages", "Daylight Saving Time Settings")},
     {TOUSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "Time-of-Use Settings")},
-    {EventLog, QT_TRANSLATE_NOOP("Orvex7200Pages", "Event Log")},
     {DataLogSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "Data Log Settings")},
     {DataLog, QT_TRANSLATE_NOOP("Orvex7200Pages", "Data Log")},
     {AlarmLog, QT_TRANSLATE_NOOP("Orvex7200Pages", "Alarm Log")},
@@ -67,6 +67,7 @@ ShellProfile profile()
     p.pages.insert(RealTimeMeter, [] { return new ::RealTimeMeter; });
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
+    p.pages.insert(EventLog, [] { return new ::EventLog; });
     p.connectSettings = connectSettingOptions;
     p.about = aboutInfo;
     return p;
