@@ -2,6 +2,8 @@
 
 #include "dialogs.h"
 
+#include "../orvex7100/datalog.h"
+#include "../orvex7100/datalogsettings.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
 #include "eventlog.h"
@@ -27,8 +29,6 @@ const PendingPage pendingPages[] = {
     {DaylightSavingTimeSettings,
      QT_TRANSLATE_NOOP("Orvex7200Pages", "Daylight Saving Time Settings")},
     {TOUSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "Time-of-Use Settings")},
-    {DataLogSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "Data Log Settings")},
-    {DataLog, QT_TRANSLATE_NOOP("Orvex7200Pages", "Data Log")},
     {AlarmLog, QT_TRANSLATE_NOOP("Orvex7200Pages", "Alarm Log")},
     {AlarmLogSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "Alarm Settings")},
 };
@@ -68,6 +68,8 @@ ShellProfile profile()
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
     p.pages.insert(EventLog, [] { return new ::EventLog; });
+    p.pages.insert(DataLogSettings, [] { return new ::DataLogSettings; });
+    p.pages.insert(DataLog, [] { return new ::DataLog; });
     p.connectSettings = connectSettingOptions;
     p.about = aboutInfo;
     return p;
