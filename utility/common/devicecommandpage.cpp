@@ -1,6 +1,8 @@
 #include "devicecommandpage.h"
 
 #include "comm.h"
+#include "formbinding.h"
+#include "shellwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,6 +62,38 @@ void DeviceCommandPage::bindForm(FormBinding &binding)
     relayStatusButton = binding.get<QPushButton>("relayStatusButton");
     connect(relayStatusButton, &QPushButton::clicked, this,
             &DeviceCommandPage::on_relayStatusButton_clicked);
+
+    ratingCaption = binding.get<QWidget>("CTType");
+    ratingLabel = binding.get<QWidget>("CTTypeLabel");
+}
+
+void DeviceCommandPage::finishForm()
+{
+    updateFieldVisibility();
+    updateButtonState();
+    dateEdit->setCalendarPopup(true);
+    ratingCaption->hide();
+    ratingLabel->hide();
+    if (mainWindow)
+        mainWindow->updatePageLabel();
+}
+
+void DeviceCommandPage::queueDeviceReads(const char *first, const char *beforeRelay)
+{
+    const QString address = addressField();
+    for (const char *read : {first, ",03,F0,00,00,09", ",03,F0,40,00,10", ",03,F2,04,00,01",
+                             beforeRelay, ",01,00,00,00,01"}) {
+        if (read)
+            oneShotQueries.append(address + QLatin1String(read));
+    }
+}
+
+bool DeviceCommandPage::takesAnswer(std::span<const RegisterBlock> blocks, quint16 start,
+                                    const quint16 *words, quint16 count)
+{
+    if (!words || !containsBlock(blocks, start, count))
+        return false;
+    return start != DeviceText::ratingRegister || DeviceText::knownRating(words[0]);
 }
 
 bool DeviceCommandPage::commandsAllowed() const
@@ -283,6 +317,28 @@ void setTextColour(QLabel *label, QRgb colour)
     QPalette palette;
     palette.setColor(QPalette::WindowText, QColor(colour));
     label->setPalette(palette);
+}
+
+std::span<const DecoderRow> clockRows()
+{
+    static const DecoderRow rows[] = {
+        {clockStart, 0, RegisterType::Custom, 1.0, 0, "", "dateLabel", &clockText, 6},
+        {clockStart, 6, RegisterType::Custom, 1.0, 0, "", "weekLabel", &weekdayText, 1},
+    };
+    return rows;
+}
+
+std::vector<DecoderRow> identityRows(CustomFormat typeText, CustomFormat ratingText)
+{
+    using RT = RegisterType;
+    return {
+        {identificationStart, 0, RT::Custom, 1.0, 0, "", "deviseTypeLabel", typeText, 2},
+        {identificationStart, 2, RT::Custom, 1.0, 0, "", "hardwareVersionLabel", &versionText, 2},
+        {identificationStart, 4, RT::Custom, 1.0, 0, "", "softWareVersionLabel", &versionText, 2},
+        {identificationStart, 6, RT::Custom, 1.0, 0, "", "releaseDataLabel", &releaseDateText, 3},
+        {serialStart, 0, RT::Custom, 1.0, 0, "", "serialNumberLabel", &serialNumberText, 16},
+        {ratingRegister, 0, RT::Custom, 1.0, 0, "", "CTTypeLabel", ratingText, 1},
+    };
 }
 
 } // namespace DeviceText

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "meterpage.h"
+#include "registerdecoder.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -71,6 +72,20 @@ protected:
     // nothing. The shared step moves on with every read, not with the write.
     void setDevicePollingQuery(const QString &statusRead);
 
+    // The end of every device page's construction, once its own widgets are bound: the
+    // visibility of the model's rows, the command buttons, the date edit's calendar; nothing
+    // shows the rating row (its label is still filled).
+    void finishForm();
+
+    // The one-shot reads of a device page: the page's own read first (or nullptr), the
+    // identity blocks, the page's own read before the relay (or nullptr), the relay coil.
+    void queueDeviceReads(const char *first, const char *beforeRelay);
+
+    // Whether an answer is one of the page's blocks and not a rating code without a text (that
+    // leaves the label as it was).
+    static bool takesAnswer(std::span<const RegisterBlock> blocks, quint16 start,
+                            const quint16 *words, quint16 count);
+
 private:
     bool commandsAllowed() const;
 
@@ -81,6 +96,8 @@ private:
     QPushButton *okButton = nullptr;
     QComboBox *relayStatusComboBox = nullptr; // "ON" at index 0, "OFF" at index 1
     QPushButton *relayStatusButton = nullptr;
+    QWidget *ratingCaption = nullptr;
+    QWidget *ratingLabel = nullptr;
     bool pcTimeWritePending = false;
 };
 
@@ -110,6 +127,19 @@ QString versionText(const quint16 *words);
 // a page leaves its label as it was.
 bool knownRating(quint16 code);
 QString ratingText(const quint16 *words);
+
+// The clock and identity registers every meter series has alike.
+inline constexpr quint16 clockStart = 0x0300;
+inline constexpr quint16 identificationStart = 0xF000;
+inline constexpr quint16 serialStart = 0xF040;
+inline constexpr quint16 ratingRegister = 0xF204;
+
+// The decoder rows of the clock block (dateLabel, weekLabel).
+std::span<const DecoderRow> clockRows();
+// The decoder rows of the identity blocks: type (the series' text), versions, release date,
+// serial number, rating.
+std::vector<DecoderRow> identityRows(CustomFormat typeText,
+                                     CustomFormat ratingText = &DeviceText::ratingText);
 
 // Window-text colours of the status labels.
 inline constexpr QRgb blueText = qRgb(0, 70, 213);

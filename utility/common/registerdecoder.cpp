@@ -69,6 +69,14 @@ bool containsBlock(std::span<const RegisterBlock> blocks, quint16 start, quint16
     });
 }
 
+std::vector<DecoderRow> joinRows(std::initializer_list<std::span<const DecoderRow>> parts)
+{
+    std::vector<DecoderRow> rows;
+    for (std::span<const DecoderRow> part : parts)
+        rows.insert(rows.end(), part.begin(), part.end());
+    return rows;
+}
+
 int rowWidth(const DecoderRow &row)
 {
     switch (row.type) {

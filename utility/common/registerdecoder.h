@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -68,6 +69,9 @@ struct RegisterBlock
     quint16 count;
 };
 bool containsBlock(std::span<const RegisterBlock> blocks, quint16 start, quint16 count);
+
+// The rows of several tables, one after the other, as one table.
+std::vector<DecoderRow> joinRows(std::initializer_list<std::span<const DecoderRow>> parts);
 
 // Registers a row reads (2 for Float/Long/ULong, 1 for Word/SWord, width for Custom).
 int rowWidth(const DecoderRow &row);

@@ -50,6 +50,7 @@ RealTimeMeter02::RealTimeMeter02(QWidget *parent)
     measurements = RegisterDecoder(binding, measurementRows);
     threeEnergies = RegisterDecoder(binding, threeEnergyRows);
     fourEnergies = RegisterDecoder(binding, fourEnergyRows);
+    energyRows = EnergyLayout(binding);
     recordBinding(binding);
     connect(ui->alterEnergyDataButton, &QPushButton::clicked, this,
             &RealTimeMeter02::onAlterEnergyDataClicked);
@@ -63,12 +64,8 @@ RealTimeMeter02::~RealTimeMeter02() = default;
 
 const std::vector<DecoderRow> &RealTimeMeter02::decoderRows()
 {
-    static const std::vector<DecoderRow> rows = [] {
-        std::vector<DecoderRow> all(std::begin(measurementRows), std::end(measurementRows));
-        all.insert(all.end(), std::begin(threeEnergyRows), std::end(threeEnergyRows));
-        all.insert(all.end(), std::begin(fourEnergyRows), std::end(fourEnergyRows));
-        return all;
-    }();
+    static const std::vector<DecoderRow> rows =
+        joinRows({measurementRows, threeEnergyRows, fourEnergyRows});
     return rows;
 }
 
@@ -79,15 +76,7 @@ void RealTimeMeter02::updateButtonState()
 
 void RealTimeMeter02::updateFieldVisibility()
 {
-    const bool three = displayModeFlag != 0;
-    for (QWidget *widget : std::initializer_list<QWidget *>{
-             ui->Ep_combiTotal, ui->Ep_combiTotalLabel, ui->Ep_impTotal, ui->Ep_impTotalLabel,
-             ui->Ep_expTotal, ui->Ep_expTotalLabel})
-        widget->setVisible(three);
-    for (QWidget *widget : std::initializer_list<QWidget *>{
-             ui->Ep_total, ui->Ep_totalLabel, ui->Ep_net, ui->Ep_netLabel, ui->Ep_imp,
-             ui->Ep_impLabel, ui->Ep_exp, ui->Ep_expLabel})
-        widget->setVisible(!three);
+    energyRows.show(displayModeFlag != 0);
 }
 
 void RealTimeMeter02::setPollingQuery()

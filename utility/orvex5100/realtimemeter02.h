@@ -3,6 +3,7 @@
 // gates on the seal status and the permission level.
 #pragma once
 
+#include "energylayout.h"
 #include "meterpage.h"
 #include "presetgate.h"
 #include "registerdecoder.h"
@@ -37,6 +38,7 @@ private:
     RegisterDecoder measurements;
     RegisterDecoder threeEnergies;
     RegisterDecoder fourEnergies;
+    EnergyLayout energyRows;
     // Seal status and permission level as read on this connection; unknown grants nothing.
     PresetGate gate;
 };

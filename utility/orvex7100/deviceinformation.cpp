@@ -16,12 +16,10 @@
 
 namespace {
 
+using namespace DeviceText;
+
 constexpr quint16 summaryStart = 0x0100;
-constexpr quint16 clockStart = 0x0300;
 constexpr quint16 wiringRegister = 0x0217;
-constexpr quint16 identificationStart = 0xF000;
-constexpr quint16 serialStart = 0xF040;
-constexpr quint16 ratingRegister = 0xF204;
 
 constexpr RegisterBlock decodedBlocks[] = {
     {summaryStart, 9},        {clockStart, 7},   {wiringRegister, 1},
@@ -59,21 +57,7 @@ QString typeText(const quint16 *words)
     return DeviceText::deviceTypeText(words, "Orvex 710", "DF");
 }
 
-using RT = RegisterType;
-const DecoderRow rows[] = {
-    {clockStart, 0, RT::Custom, 1.0, 0, "", "dateLabel", &DeviceText::clockText, 6},
-    {clockStart, 6, RT::Custom, 1.0, 0, "", "weekLabel", &DeviceText::weekdayText, 1},
-    {identificationStart, 0, RT::Custom, 1.0, 0, "", "deviseTypeLabel", &typeText, 2},
-    {identificationStart, 2, RT::Custom, 1.0, 0, "", "hardwareVersionLabel",
-     &DeviceText::versionText, 2},
-    {identificationStart, 4, RT::Custom, 1.0, 0, "", "softWareVersionLabel",
-     &DeviceText::versionText, 2},
-    {identificationStart, 6, RT::Custom, 1.0, 0, "", "releaseDataLabel",
-     &DeviceText::releaseDateText, 3},
-    {serialStart, 0, RT::Custom, 1.0, 0, "", "serialNumberLabel", &DeviceText::serialNumberText,
-     16},
-    {ratingRegister, 0, RT::Custom, 1.0, 0, "", "CTTypeLabel", &DeviceText::ratingText, 1},
-};
+const std::vector<DecoderRow> rows = joinRows({clockRows(), identityRows(&typeText)});
 
 bool fullModel()
 {
@@ -91,14 +75,7 @@ DeviceInformation::DeviceInformation(QWidget *parent)
     decoder = RegisterDecoder(binding, rows);
     flagLabels = StatusFlagLabels(binding, statusFlags);
     recordBinding(binding);
-    updateFieldVisibility();
-    updateButtonState();
-    ui->dateEdit->setCalendarPopup(true);
-    // Nothing shows the rating row; its label is still filled.
-    ui->CTType->hide();
-    ui->CTTypeLabel->hide();
-    if (mainWindow)
-        mainWindow->updatePageLabel();
+    finishForm();
 }
 
 DeviceInformation::~DeviceInformation() = default;
@@ -143,10 +120,7 @@ void DeviceInformation::applyWiringMethod(quint16 method)
 
 void DeviceInformation::sendInitialQuery()
 {
-    const QString address = addressField();
-    for (const char *read : {",03,02,17,00,01", ",03,F0,00,00,09", ",03,F0,40,00,10",
-                             ",03,F2,04,00,01", ",01,00,00,00,01"})
-        oneShotQueries.append(address + QLatin1String(read));
+    queueDeviceReads(",03,02,17,00,01", nullptr);
 }
 
 void DeviceInformation::setPollingQuery()
@@ -156,16 +130,12 @@ void DeviceInformation::setPollingQuery()
 
 void DeviceInformation::handleF03Response(quint16 start, const quint16 *words, quint16 count)
 {
-    if (!words)
-        return;
-    if (!containsBlock(decodedBlocks, start, count))
+    if (!takesAnswer(decodedBlocks, start, words, count))
         return;
     if (start == wiringRegister) {
         applyWiringMethod(words[0]);
         return;
     }
-    if (start == ratingRegister && !DeviceText::knownRating(words[0]))
-        return; // a code of another rating leaves the label as it was
     if (start == summaryStart)
         flagLabels.show(words, count);
     decoder.decode(start, words, count);

@@ -2,6 +2,7 @@
 // totals in the layout of the meter's display, and the energy presetting it gates.
 #pragma once
 
+#include "energylayout.h"
 #include "meterpage.h"
 #include "presetgate.h"
 #include "registerdecoder.h"
@@ -42,6 +43,7 @@ private:
     RegisterDecoder measurements;
     RegisterDecoder threeEnergies;
     RegisterDecoder fourEnergies;
+    EnergyLayout energyRows;
     // The presetting dialog starts from the energy texts shown, so they count only in the
     // layout (display mode flag) and variant they were decoded in.
     PresetGate gate;

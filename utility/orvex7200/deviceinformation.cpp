@@ -12,12 +12,10 @@
 
 namespace {
 
+using namespace DeviceText;
+
 constexpr quint16 statusStart = 0x0100;
-constexpr quint16 clockStart = 0x0300;
 constexpr quint16 runLoadStart = 0x0310;
-constexpr quint16 identificationStart = 0xF000;
-constexpr quint16 serialStart = 0xF040;
-constexpr quint16 ratingRegister = 0xF204;
 
 constexpr RegisterBlock decodedBlocks[] = {
     {statusStart, 3},         {clockStart, 7},   {runLoadStart, 4},
@@ -77,26 +75,18 @@ QString typeText(const quint16 *words)
 }
 
 using RT = RegisterType;
-const DecoderRow rows[] = {
+const DecoderRow statusRows[] = {
     {statusStart, 0, RT::Custom, 1.0, 0, "", "resultsofWiringLabel",
      &DeviceInformation::wiringCheckText, 1},
     {statusStart, 1, RT::Custom, 1.0, 0, "", "sealsStatusLabel", &sealText, 1},
     {statusStart, 2, RT::Custom, 1.0, 0, "", "meterCoverStatusLabel", &coverText, 1},
-    {clockStart, 0, RT::Custom, 1.0, 0, "", "dateLabel", &DeviceText::clockText, 6},
-    {clockStart, 6, RT::Custom, 1.0, 0, "", "weekLabel", &DeviceText::weekdayText, 1},
+};
+const DecoderRow runLoadRows[] = {
     {runLoadStart, 0, RT::Custom, 1.0, 0, "", "runTimeLabel", &hoursText, 2},
     {runLoadStart, 2, RT::Custom, 1.0, 0, "", "loadTimeLabel", &hoursText, 2},
-    {identificationStart, 0, RT::Custom, 1.0, 0, "", "deviseTypeLabel", &typeText, 2},
-    {identificationStart, 2, RT::Custom, 1.0, 0, "", "hardwareVersionLabel",
-     &DeviceText::versionText, 2},
-    {identificationStart, 4, RT::Custom, 1.0, 0, "", "softWareVersionLabel",
-     &DeviceText::versionText, 2},
-    {identificationStart, 6, RT::Custom, 1.0, 0, "", "releaseDataLabel",
-     &DeviceText::releaseDateText, 3},
-    {serialStart, 0, RT::Custom, 1.0, 0, "", "serialNumberLabel", &DeviceText::serialNumberText,
-     16},
-    {ratingRegister, 0, RT::Custom, 1.0, 0, "", "CTTypeLabel", &DeviceText::ratingText, 1},
 };
+const std::vector<DecoderRow> rows =
+    joinRows({statusRows, clockRows(), runLoadRows, identityRows(&typeText)});
 
 } // namespace
 
@@ -121,13 +111,7 @@ DeviceInformation::DeviceInformation(QWidget *parent)
     decoder = RegisterDecoder(binding, rows);
     sealLabel = binding.get<QLabel>("sealsStatusLabel");
     recordBinding(binding);
-    updateButtonState();
-    ui->dateEdit->setCalendarPopup(true);
-    // Nothing shows the rating row; its label is still filled.
-    ui->CTType->hide();
-    ui->CTTypeLabel->hide();
-    if (mainWindow)
-        mainWindow->updatePageLabel();
+    finishForm();
 }
 
 DeviceInformation::~DeviceInformation() = default;
@@ -139,10 +123,7 @@ std::span<const DecoderRow> DeviceInformation::decoderRows()
 
 void DeviceInformation::sendInitialQuery()
 {
-    const QString address = addressField();
-    for (const char *read : {",03,F0,00,00,09", ",03,F0,40,00,10", ",03,F2,04,00,01",
-                             ",03,10,02,00,41", ",01,00,00,00,01"})
-        oneShotQueries.append(address + QLatin1String(read));
+    queueDeviceReads(nullptr, ",03,10,02,00,41");
 }
 
 void DeviceInformation::setPollingQuery()
@@ -159,12 +140,8 @@ void DeviceInformation::setPollingQuery()
 
 void DeviceInformation::handleF03Response(quint16 start, const quint16 *words, quint16 count)
 {
-    if (!words)
+    if (!takesAnswer(decodedBlocks, start, words, count))
         return;
-    if (!containsBlock(decodedBlocks, start, count))
-        return;
-    if (start == ratingRegister && !DeviceText::knownRating(words[0]))
-        return; // a code of another rating leaves the label as it was
     if (start == runLoadStart && !rtulinkApi())
         return; // the times need the library's joining function
     if (start == statusStart)
