@@ -32,14 +32,14 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <sys/resource.h>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
 constexpr int WaitMs = 600000;
-constexpr int WindowRecords = 13;   // three columns: 120 / (3 + 2 * 3)
+constexpr int WindowRecords = 13; // three columns: 120 / (3 + 2 * 3)
 constexpr int WindowRegisters = 124;
 constexpr int ListRegisters = 118;
 constexpr int WindowRequestBytes = 9 + 8; // function 10 with four registers
@@ -160,9 +160,9 @@ Result run(const Setup &setup, bool exportRows)
         settings.setValue(QStringLiteral("TestLink/Baudrate"), setup.line.baud);
         settings.setValue(QStringLiteral("TestLink/Parity"), 0); // even
     }
-    QStringList args = {"--model", "7104", "--framing", QString::fromStdString(setup.line.framing),
-                        "--set", "hr:0xEF00=0", "--set",
-                        QStringLiteral("hr:0xEF01=%1").arg(setup.records)};
+    QStringList args = {
+        "--model", "7104",        "--framing", QString::fromStdString(setup.line.framing),
+        "--set",   "hr:0xEF00=0", "--set",     QStringLiteral("hr:0xEF01=%1").arg(setup.records)};
     if (setup.line.wire)
         args << "--baud" << QString::number(setup.line.baud);
     bench::MeterProcess meter;
@@ -244,7 +244,8 @@ void timelineRun(int queryInterval)
     // The running status poll, the register list, the window request, then the windows.
     const double allowed =
         periodMs(setup.line, queryInterval, bench::RequestBytes, bench::answerBytes(48)) +
-        periodMs(setup.line, queryInterval, bench::RequestBytes, bench::answerBytes(ListRegisters)) +
+        periodMs(setup.line, queryInterval, bench::RequestBytes,
+                 bench::answerBytes(ListRegisters)) +
         periodMs(setup.line, queryInterval, WindowRequestBytes, WriteAnswerBytes) +
         windows * periodMs(setup.line, queryInterval, bench::RequestBytes,
                            bench::answerBytes(WindowRegisters));
@@ -262,13 +263,15 @@ void ownCostRun(int records)
     const Result r = run(setup, true);
     std::printf("%d records, no wire, QueryInterval 0: %s  %d rows in %.1f s, %.2f ms per "
                 "window (%d windows)\n",
-                setup.records, r.ok ? "ok" : "FAIL", r.rows, r.readMs / 1000.0, r.readMs / windows, windows);
+                setup.records, r.ok ? "ok" : "FAIL", r.rows, r.readMs / 1000.0, r.readMs / windows,
+                windows);
     std::printf("  CPU %.2f ms per window (both threads, the library's included)\n",
                 r.cpuMs / windows);
     std::printf("  peak memory %.1f MB (%.1f MB before the read; goal under 150 MB)\n",
                 double(r.peakKb) / 1024.0, double(r.beforeKb) / 1024.0);
-    std::printf("  longest GUI-thread stretch away from the event loop %lld ms (goal under 50 ms)\n",
-                static_cast<long long>(r.longestBusyMs));
+    std::printf(
+        "  longest GUI-thread stretch away from the event loop %lld ms (goal under 50 ms)\n",
+        static_cast<long long>(r.longestBusyMs));
     std::printf("  export of %d rows %.0f ms (goal under 1000 ms)\n", r.rows, r.exportMs);
 }
 
