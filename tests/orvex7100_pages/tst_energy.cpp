@@ -513,6 +513,7 @@ void TestEnergy::dialogWrites_data()
 
 void TestEnergy::dialogWrites()
 {
+    portConnected = true; // the dialogs write only while connected
     QFETCH(bool, english);
     QFETCH(QString, variant);
     QFETCH(QString, editName);
@@ -567,6 +568,7 @@ void TestEnergy::dialogRefusals_data()
 
 void TestEnergy::dialogRefusals()
 {
+    portConnected = true; // the dialogs write only while connected
     QFETCH(bool, english);
     QFETCH(QString, variant);
     QFETCH(QStringList, badEdits);
@@ -592,6 +594,7 @@ void TestEnergy::dialogRefusals()
 
 void TestEnergy::noAndCancelSendNothing()
 {
+    portConnected = true; // the dialogs write only while connected
     // A dialog opened before any value was shown: every edit empty.
     auto page = makePage(true);
     {
