@@ -47,6 +47,8 @@ protected:
     // Edits of another layout that the form holds hidden: filled and given their ranges like
     // the table's, never tested nor written.
     void bindOther(const EnergyPresetTable &other, const PageText &pageText);
+    // Names of further widgets the form lacks.
+    void noteMissing(const QStringList &names) { missing += names; }
 
 private:
     void onOk();
