@@ -6,6 +6,8 @@
 // exact words, and a sealed or low-authority meter takes nothing.
 #include "rig5100.h"
 
+#include "energypagetesting.h"
+
 #include "alterenergdata02.h"
 #include "alterenergy.h"
 #include "energy.h"
@@ -23,7 +25,7 @@
 #include <QRegularExpression>
 
 using namespace rig5100;
-using Words = QList<quint16>;
+using namespace energytesting;
 
 namespace {
 
@@ -47,59 +49,14 @@ const EnergyBlock &currentBlock(bool english)
         .energy.months[0];
 }
 
-// A block answer of the layout with value k holding bits, every other value 0.
 Words blockWords(bool english, int k = -1, quint32 bits = 0)
 {
-    Words words(currentBlock(english).count, 0);
-    if (k >= 0) {
-        words[2 * k] = quint16(bits >> 16);
-        words[2 * k + 1] = quint16(bits & 0xFFFF);
-    }
-    return words;
-}
-
-void feed(MeterPage &page, quint16 start, const Words &words)
-{
-    page.handleF03Response(start, words.constData(), quint16(words.size()));
+    return energytesting::blockWords(currentBlock(english), k, bits);
 }
 
 template <class W> W *child(const QObject &parent, const char *name)
 {
     return parent.findChild<W *>(QLatin1String(name));
-}
-
-QString labelText(const QWidget &page, const char *name)
-{
-    auto *label = child<QLabel>(page, name);
-    return label ? label->text() : QStringLiteral("<none>");
-}
-
-QPushButton *initButton(const QWidget &page)
-{
-    auto *button = child<QPushButton>(page, "initEnergyButton");
-    return button ? button : child<QPushButton>(page, "iniEnergyButton");
-}
-
-QComboBox *monthBox(const QWidget &page)
-{
-    auto *box = child<QComboBox>(page, "timeComboBox");
-    return box ? box : child<QComboBox>(page, "selectTimeComboBox");
-}
-
-// Connected; seal status, level and the current month read.
-void makeReady(EnergyPage &page, bool english, quint16 seal = 0, quint16 level = 2)
-{
-    portConnected = true;
-    page.sendInitialQuery();
-    feed(page, 0x0107, {seal});
-    feed(page, 0x0210, {level});
-    feed(page, 0x0900, blockWords(english));
-}
-
-void setAllEdits(const QDialog &dialog, bool english, const QString &text)
-{
-    for (const EnergyValue &value : currentBlock(english).values)
-        child<QLineEdit>(dialog, value.edit)->setText(text);
 }
 
 const QString question =
@@ -184,9 +141,9 @@ void TestOrvex5100Energy::pageForms()
     auto page = makePage(english);
     QCOMPARE(page->missingWidgets(), QStringList());
     QCOMPARE(page->accessibleDescription(), QStringLiteral("Energy"));
-    QCOMPARE(initButton(*page)->text(), button);
-    QVERIFY(!initButton(*page)->isEnabled());
-    QComboBox *months = monthBox(*page);
+    QCOMPARE(presetButton(*page)->text(), button);
+    QVERIFY(!presetButton(*page)->isEnabled());
+    QComboBox *months = monthCombo(*page);
     QCOMPARE(months->count(), 3);
     QCOMPARE(months->itemText(0), QStringLiteral("Current Month"));
     QCOMPARE(months->itemText(1), QStringLiteral("Last Month"));
@@ -305,14 +262,7 @@ void TestOrvex5100Energy::otherAnswersIgnored()
     QFETCH(int, start);
     QFETCH(int, count);
     auto page = makePage(english);
-    feed(*page, quint16(start), Words(count, 0x0101));
-    for (const EnergyValue &value : currentBlock(english).values)
-        QCOMPARE(labelText(*page, value.label), QString());
-    // Seal status or level with another count change nothing either.
-    makeReady(*page, english);
-    feed(*page, 0x0107, {10, 10});
-    feed(*page, 0x0210, {9, 9});
-    QVERIFY(initButton(*page)->isEnabled());
+    checkOtherAnswerIgnored(*page, quint16(start), count);
 }
 
 // --- months and the gate ------------------------------------------------------------------
@@ -343,15 +293,15 @@ void TestOrvex5100Energy::pollingAndMonthSwitch()
     QCOMPARE(oneShotQueries, QStringList{"01,03,01,07,00,01"});
 
     const char *first = currentBlock(english).values[0].label;
-    makeReady(*page, english);
+    makeReady(*page);
     feed(*page, 0x0900, blockWords(english, 0, 777));
     QCOMPARE(labelText(*page, first), QStringLiteral("7.77 kWh"));
-    QVERIFY(initButton(*page)->isEnabled());
+    QVERIFY(presetButton(*page)->isEnabled());
 
     // Last month: its block is polled at every request, the level is not, presetting goes and
     // a late answer of the current month is not shown as last month's.
-    monthBox(*page)->setCurrentIndex(1);
-    QVERIFY(!initButton(*page)->isEnabled());
+    monthCombo(*page)->setCurrentIndex(1);
+    QVERIFY(!presetButton(*page)->isEnabled());
     QCOMPARE(labelText(*page, first), QString());
     for (int i = 0; i < 2; ++i) {
         page->setPollingQuery();
@@ -361,21 +311,21 @@ void TestOrvex5100Energy::pollingAndMonthSwitch()
     QCOMPARE(labelText(*page, first), QString());
     feed(*page, 0x0A00, blockWords(english, 0, 555));
     QCOMPARE(labelText(*page, first), QStringLiteral("5.55 kWh"));
-    monthBox(*page)->setCurrentIndex(2);
+    monthCombo(*page)->setCurrentIndex(2);
     page->setPollingQuery();
     QCOMPARE(pollingQuery, "01,03,0B,00,00," + count);
 
     // Back to the current month: last month's values are not offered for presetting, the
     // button waits for the current month's own block.
-    monthBox(*page)->setCurrentIndex(0);
+    monthCombo(*page)->setCurrentIndex(0);
     QCOMPARE(labelText(*page, first), QString());
-    QVERIFY(!initButton(*page)->isEnabled());
+    QVERIFY(!presetButton(*page)->isEnabled());
     feed(*page, 0x0A00, blockWords(english, 0, 555));
-    QVERIFY(!initButton(*page)->isEnabled());
+    QVERIFY(!presetButton(*page)->isEnabled());
     QCOMPARE(labelText(*page, first), QString());
     feed(*page, 0x0900, blockWords(english, 0, 778));
     QCOMPARE(labelText(*page, first), QStringLiteral("7.78 kWh"));
-    QVERIFY(initButton(*page)->isEnabled());
+    QVERIFY(presetButton(*page)->isEnabled());
 }
 
 void TestOrvex5100Energy::buttonGate_data()
@@ -402,7 +352,7 @@ void TestOrvex5100Energy::buttonGate()
     QFETCH(int, level);
     QFETCH(QString, text);
     auto page = makePage(english);
-    QPushButton *button = initButton(*page);
+    QPushButton *button = presetButton(*page);
     // Each of seal status, level and the current month's block must be read on this
     // connection: until then nothing is offered.
     portConnected = true;
@@ -476,25 +426,10 @@ void TestOrvex5100Energy::dialogWrites()
     QFETCH(QString, text);
     QFETCH(int, value);
     QFETCH(QString, bytes);
-    portConnected = true;
     auto page = makePage(english);
     auto dialog = makeDialog(page.get(), english);
-    setAllEdits(*dialog, english, QStringLiteral("0"));
-    child<QLineEdit>(*dialog, qPrintable(editName))->setText(text);
-    oneShotQueries = {QStringLiteral("waiting")};
-    BoxAnswers boxes;
-    child<QPushButton>(*dialog, "okButton")->click();
-    QCOMPARE(boxes.titles, QStringList{"Confirm"});
-    QCOMPARE(boxes.texts, QStringList{english ? question : symbolQuestion});
-    QCOMPARE(oneShotQueries.size(), 2);
-    const QString query = oneShotQueries.at(1);
-    const int values = english ? 41 : 31;
-    QCOMPARE(query.size(), 20 + 12 * values);
-    QCOMPARE(query.left(20), english ? QStringLiteral("01,10,09,00,00,52,A4")
-                                     : QStringLiteral("01,10,09,00,00,3E,7C"));
-    for (int k = 0; k < values; ++k)
-        QCOMPARE(query.mid(20 + 12 * k, 12), k == value ? bytes : QStringLiteral(",00,00,00,00"));
-    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    checkSingleWrite(*dialog, currentBlock(english), editName, text, value, bytes,
+                     english ? question : symbolQuestion);
 }
 
 void TestOrvex5100Energy::rangeTable_data()
@@ -541,7 +476,7 @@ void TestOrvex5100Energy::rangeTable()
     auto page = makePage(english);
     auto dialog = makeDialog(page.get(), english);
     dialog->show();
-    setAllEdits(*dialog, english, QStringLiteral("1.5"));
+    setAllEdits(*dialog, currentBlock(english), QStringLiteral("1.5"));
     QLineEdit *edit = child<QLineEdit>(*dialog, qPrintable(editName));
     edit->setText(text);
     BoxAnswers boxes;
@@ -720,7 +655,7 @@ void TestOrvex5100Energy::presetOnMeter()
     const int kind = english ? Orvex5100::EnergyEnglish : Orvex5100::Energy;
     QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), kind, longWait);
     QWidget *page = rig.window->shownPage();
-    QPushButton *button = initButton(*page);
+    QPushButton *button = presetButton(*page);
     QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), longWait);
 
     // The dialog runs modally while polling goes on; pre-filled, edited, OK, Yes.
@@ -731,7 +666,7 @@ void TestOrvex5100Energy::presetOnMeter()
             return;
         for (const EnergyValue &value : currentBlock(english).values)
             QVERIFY(child<QLineEdit>(*dialog, value.edit)->text().endsWith(value.unit));
-        setAllEdits(*dialog, english, QStringLiteral("0"));
+        setAllEdits(*dialog, currentBlock(english), QStringLiteral("0"));
         for (qsizetype i = 0; i < edits.size(); ++i)
             child<QLineEdit>(*dialog, qPrintable(edits[i]))->setText(texts[i]);
         boxes = std::make_unique<BoxAnswers>();
@@ -747,7 +682,7 @@ void TestOrvex5100Energy::presetOnMeter()
         QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, qPrintable(labels[i])), shown[i], longWait);
 
     // Last month: its block is polled, presetting is gone.
-    monthBox(*page)->setCurrentIndex(1);
+    monthCombo(*page)->setCurrentIndex(1);
     QVERIFY(!button->isEnabled());
     const QString lastMonth = english ? "^01 03 0A 00 00 52 " : "^01 03 0A 00 00 3E ";
     QTRY_VERIFY_WITH_TIMEOUT(!rig.meter->requests().filter(QRegularExpression(lastMonth)).isEmpty(),
