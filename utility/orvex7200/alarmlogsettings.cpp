@@ -226,7 +226,11 @@ QList<quint16> AlarmLogSettings::formBlock(QStringList *problems) const
     if (readBlock)
         w = *readBlock;
     QStringList found;
-    w[0] = alarmEnable->isChecked() ? 1 : 0;
+    // Any word but 0 means on: an "on" the box still shows goes back as the meter holds it.
+    if (!alarmEnable->isChecked())
+        w[0] = 0;
+    else if (w[0] == 0)
+        w[0] = 1;
     w[1] &= ~channelBits;
     w[2] &= ~channelBits;
     // A selection the page cannot show keeps the word the meter holds.
