@@ -376,7 +376,7 @@ void TestOrvex5100Energy::buttonGate()
         QCOMPARE(seen.title, QStringLiteral("Prompt"));
         QCOMPARE(seen.text, text);
     }
-    QVERIFY(oneShotQueries.size() == 1); // the seal read only
+    QCOMPARE(oneShotQueries, QStringList{"01,03,01,07,00,01"}); // nothing written
 
     // A disconnect forgets what was read; the next connection reads it again.
     portConnected = false;
