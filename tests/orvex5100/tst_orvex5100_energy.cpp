@@ -282,13 +282,21 @@ void TestOrvex5100Energy::pollingAndMonthSwitch()
     auto page = makePage(english);
     const QString current = "01,03,09,00,00," + count;
     const QString level = QStringLiteral("01,03,02,10,00,01");
+    const QString seal = QStringLiteral("01,03,01,07,00,01");
+    const auto rotate = [&page](const QList<std::pair<QString, int>> &rounds) {
+        for (const auto &[query, step] : rounds) {
+            page->setPollingQuery();
+            QCOMPARE(pollingQuery, query);
+            QCOMPARE(pollingStep, step);
+        }
+    };
+    // What the preset gate lacks is asked for in a third step until it is known.
+    portConnected = true;
     pollingStep = 5; // left so by another page
-    const std::pair<QString, int> rotation[] = {{current, 1}, {level, 2}, {current, 1}};
-    for (const auto &[query, step] : rotation) {
-        page->setPollingQuery();
-        QCOMPARE(pollingQuery, query);
-        QCOMPARE(pollingStep, step);
-    }
+    rotate({{current, 1}, {level, 2}, {seal, 3}, {current, 1}});
+    feed(*page, 0x0107, {0});
+    feed(*page, 0x0210, {3});
+    rotate({{level, 2}, {current, 1}, {level, 2}, {current, 1}});
     page->sendInitialQuery();
     QCOMPARE(oneShotQueries, QStringList{"01,03,01,07,00,01"});
 

@@ -209,19 +209,31 @@ void TestOrvex5100Pages::realTime02Energy()
 
 void TestOrvex5100Pages::realTime02Polling()
 {
+    portConnected = true; // a closed connection would forget the answers
     RealTimeMeter02 page;
     pollingStep = 5; // left there by another page
     page.setPollingQuery();
     QCOMPARE(pollingQuery, QStringLiteral("01,03,08,00,00,08"));
     QCOMPARE(pollingStep, 1);
-    QStringList queries;
-    pollingStep = 0;
-    for (int i = 0; i < 4; ++i) {
-        page.setPollingQuery();
-        queries << pollingQuery;
-    }
-    QCOMPARE(queries, (QStringList{"01,03,08,00,00,08", "01,03,09,00,00,20", "01,03,02,10,00,01",
-                                   "01,03,08,00,00,08"}));
+    const auto rotation = [&page](int requests) {
+        QStringList queries;
+        pollingStep = 0;
+        for (int i = 0; i < requests; ++i) {
+            page.setPollingQuery();
+            queries << pollingQuery;
+        }
+        return queries;
+    };
+    // Until the preset gate knows the seal status and the level (an answer may be lost) a
+    // fourth step asks for what it lacks.
+    QCOMPARE(rotation(5),
+             (QStringList{"01,03,08,00,00,08", "01,03,09,00,00,20", "01,03,02,10,00,01",
+                          "01,03,01,07,00,01", "01,03,08,00,00,08"}));
+    feed(&page, 0x0107, {0});
+    QCOMPARE(rotation(4).value(3), QStringLiteral("01,03,02,10,00,01"));
+    feed(&page, 0x0210, {3});
+    QCOMPARE(rotation(4), (QStringList{"01,03,08,00,00,08", "01,03,09,00,00,20",
+                                       "01,03,02,10,00,01", "01,03,08,00,00,08"}));
     page.sendInitialQuery();
     QCOMPARE(oneShotQueries, QStringList{"01,03,01,07,00,01"});
 }

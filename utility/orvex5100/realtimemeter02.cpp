@@ -100,9 +100,13 @@ void RealTimeMeter02::updateFieldVisibility()
 void RealTimeMeter02::setPollingQuery()
 {
     static const char *const reads[] = {",03,08,00,00,08", ",03,09,00,00,20", ",03,02,10,00,01"};
-    if (pollingStep > 2)
+    // A fourth step asks for what the preset gate still lacks (a lost answer) until it is known.
+    const QString missing = gate.missingRead();
+    if (pollingStep > (missing.isEmpty() ? 2 : 3))
         pollingStep = 0;
-    if (pollingStep >= 0)
+    if (pollingStep == 3)
+        pollingQuery = missing;
+    else if (pollingStep >= 0)
         pollingQuery = addressField() + QLatin1String(reads[pollingStep]);
     ++pollingStep;
 }
