@@ -94,10 +94,10 @@ const ModelRow models[] = {
     {"7203", '3', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
     {"7204", '4', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
     {"7205", '5', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
-    {"5101", '1', {}, {deviceInformationHook}, nullptr, loadOrvex5100},
-    {"5102", '2', {}, {deviceInformationHook}, nullptr, loadOrvex5100},
-    {"5103", '3', {}, {deviceInformationHook}, nullptr, loadOrvex5100},
-    {"5104", '4', {}, {deviceInformationHook}, nullptr, loadOrvex5100},
+    {"5101", '1', {}, {deviceInformationHook, energyHook}, nullptr, loadOrvex5100},
+    {"5102", '2', {}, {deviceInformationHook, energyHook}, nullptr, loadOrvex5100},
+    {"5103", '3', {}, {deviceInformationHook, energyHook}, nullptr, loadOrvex5100},
+    {"5104", '4', {}, {deviceInformationHook, energyHook}, nullptr, loadOrvex5100},
 };
 
 void load(RegisterMap &map, const RegisterBlock &block)

@@ -17,6 +17,208 @@
     </message>
 </context>
 <context>
+    <name>AlterEnergData02</name>
+    <message>
+        <source>Initialize Energy</source>
+        <translation>初始化电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总电能</translation>
+    </message>
+    <message>
+        <source>Range:-799999.99~799999.99</source>
+        <translation>范围:-799999.99~799999.99</translation>
+    </message>
+    <message>
+        <source>Ep_imp_total</source>
+        <translation>正向有功总电能</translation>
+    </message>
+    <message>
+        <source>Range:0~999999.99</source>
+        <translation>范围:0~999999.99</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总电能</translation>
+    </message>
+    <message>
+        <source>Total Real Energy</source>
+        <translation>总有功电能</translation>
+    </message>
+    <message>
+        <source>Net Real Energy</source>
+        <translation>净有功电能</translation>
+    </message>
+    <message>
+        <source>Range:-999999.99~999999.99</source>
+        <translation>范围:-999999.99~999999.99</translation>
+    </message>
+    <message>
+        <source>Consumed Real Energy</source>
+        <translation>消耗有功电能</translation>
+    </message>
+    <message>
+        <source>Generated Real Energy</source>
+        <translation>发电有功电能</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>AlterEnergy</name>
+    <message>
+        <source>Initialize Energy</source>
+        <translation>初始化电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总电能</translation>
+    </message>
+    <message>
+        <source>Range: -799999.99~+799999.99</source>
+        <translation>范围: -799999.99~+799999.99</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T1</source>
+        <translation>组合有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T2</source>
+        <translation>组合有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T3</source>
+        <translation>组合有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T4</source>
+        <translation>组合有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_total</source>
+        <translation>正向有功总电能</translation>
+    </message>
+    <message>
+        <source>Range: 0~999999.99</source>
+        <translation>范围: 0~999999.99</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T1</source>
+        <translation>正向有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T2</source>
+        <translation>正向有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T3</source>
+        <translation>正向有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T4</source>
+        <translation>正向有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T1</source>
+        <translation>反向有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T2</source>
+        <translation>反向有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T3</source>
+        <translation>反向有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T4</source>
+        <translation>反向有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_total</source>
+        <translation>组合无功1总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T1</source>
+        <translation>组合无功1费率1电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T2</source>
+        <translation>组合无功1费率2电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T3</source>
+        <translation>组合无功1费率3电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T4</source>
+        <translation>组合无功1费率4电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_total</source>
+        <translation>组合无功2总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T1</source>
+        <translation>组合无功2费率1电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T2</source>
+        <translation>组合无功2费率2电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T3</source>
+        <translation>组合无功2费率3电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T4</source>
+        <translation>组合无功2费率4电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q1_total</source>
+        <translation>第一象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q2_total</source>
+        <translation>第二象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q3_total</source>
+        <translation>第三象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q4_total</source>
+        <translation>第四象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Es_imp_total</source>
+        <translation>正向视在总电能</translation>
+    </message>
+    <message>
+        <source>Es_exp_total</source>
+        <translation>反向视在总电能</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>ChangePassword</name>
     <message>
         <source>Error</source>
@@ -1251,6 +1453,248 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     </message>
 </context>
 <context>
+    <name>Energy</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_total</source>
+        <translation>正向有功总电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T1</source>
+        <translation>组合有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T1</source>
+        <translation>正向有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T1</source>
+        <translation>反向有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T2</source>
+        <translation>组合有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T2</source>
+        <translation>正向有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T2</source>
+        <translation>反向有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T3</source>
+        <translation>组合有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T3</source>
+        <translation>正向有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T3</source>
+        <translation>反向有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T4</source>
+        <translation>组合有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T4</source>
+        <translation>正向有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T4</source>
+        <translation>反向有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_total</source>
+        <translation>组合无功1总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_total</source>
+        <translation>组合无功2总电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q1_total</source>
+        <translation>第一象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T1</source>
+        <translation>组合无功1费率1电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T1</source>
+        <translation>组合无功2费率1电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q2_total</source>
+        <translation>第二象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T2</source>
+        <translation>组合无功1费率2电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T2</source>
+        <translation>组合无功2费率2电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q3_total</source>
+        <translation>第三象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T3</source>
+        <translation>组合无功1费率3电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T3</source>
+        <translation>组合无功2费率3电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q4_total</source>
+        <translation>第四象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T4</source>
+        <translation>组合无功1费率4电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T4</source>
+        <translation>组合无功2费率4电能</translation>
+    </message>
+    <message>
+        <source>Es_imp_total</source>
+        <translation>正向视在总电能</translation>
+    </message>
+    <message>
+        <source>Es_exp_total</source>
+        <translation>反向视在总电能</translation>
+    </message>
+    <message>
+        <source>Select Time</source>
+        <translation>选择时间</translation>
+    </message>
+    <message>
+        <source>Current Month</source>
+        <translation>当前月</translation>
+    </message>
+    <message>
+        <source>Last Month</source>
+        <translation>上月</translation>
+    </message>
+    <message>
+        <source>2  Months Ago</source>
+        <translation>上上月</translation>
+    </message>
+    <message>
+        <source>Init. Energy Data</source>
+        <translation>初始化电能数据</translation>
+    </message>
+</context>
+<context>
+    <name>EnergyEnglish</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>电能</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>总</translation>
+    </message>
+    <message>
+        <source>Tariff 1</source>
+        <translation>费率1</translation>
+    </message>
+    <message>
+        <source>Tariff 2</source>
+        <translation>费率2</translation>
+    </message>
+    <message>
+        <source>Tariff 3</source>
+        <translation>费率3</translation>
+    </message>
+    <message>
+        <source>Tariff 4</source>
+        <translation>费率4</translation>
+    </message>
+    <message>
+        <source>Total Real Energy</source>
+        <translation>总有功电能</translation>
+    </message>
+    <message>
+        <source>Net Real Energy</source>
+        <translation>净有功电能</translation>
+    </message>
+    <message>
+        <source>Consumed Real Energy</source>
+        <translation>消耗有功电能</translation>
+    </message>
+    <message>
+        <source>Generated Real Energy</source>
+        <translation>发电有功电能</translation>
+    </message>
+    <message>
+        <source>Total Reactive Energy </source>
+        <translation>总无功电能</translation>
+    </message>
+    <message>
+        <source>Net Reactive Energy</source>
+        <translation>净无功电能</translation>
+    </message>
+    <message>
+        <source>Consumed Reactive Energy</source>
+        <translation>消耗无功电能</translation>
+    </message>
+    <message>
+        <source>Generated Reactive Energy</source>
+        <translation>发电无功电能</translation>
+    </message>
+    <message>
+        <source>Apparent Energy</source>
+        <translation>视在电能</translation>
+    </message>
+    <message>
+        <source>Select Time</source>
+        <translation>选择时间</translation>
+    </message>
+    <message>
+        <source>Current Month</source>
+        <translation>当前月</translation>
+    </message>
+    <message>
+        <source>Last Month</source>
+        <translation>上月</translation>
+    </message>
+    <message>
+        <source>2 Month Ago</source>
+        <translation>上上月</translation>
+    </message>
+    <message>
+        <source>Initialize Energy Data</source>
+        <translation>初始化电能数据</translation>
+    </message>
+</context>
+<context>
     <name>EnergyPresetDialog</name>
     <message>
         <source>Range:%1~%2</source>
@@ -1271,6 +1715,14 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>Energy data out of range!</source>
         <translation>电能数据超出范围！</translation>
+    </message>
+    <message>
+        <source>The meter is not connected. Nothing was written.</source>
+        <translation>电表未连接，未写入任何数据。</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to initialize the energydata of meter?</source>
+        <translation>确定要初始化电表的电能数据吗？</translation>
     </message>
 </context>
 <context>
@@ -1455,11 +1907,86 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     </message>
 </context>
 <context>
-    <name>Orvex5100Pages</name>
+    <name>ModifyEnergy</name>
     <message>
-        <source>Energy</source>
-        <translation>电能</translation>
+        <source>Dialog</source>
+        <translation>对话框</translation>
     </message>
+    <message>
+        <source>Total</source>
+        <translation>总</translation>
+    </message>
+    <message>
+        <source>Tariff 1</source>
+        <translation>费率1</translation>
+    </message>
+    <message>
+        <source>Tariff 2</source>
+        <translation>费率2</translation>
+    </message>
+    <message>
+        <source>Tariff 3</source>
+        <translation>费率3</translation>
+    </message>
+    <message>
+        <source>Tariff 4</source>
+        <translation>费率4</translation>
+    </message>
+    <message>
+        <source>Total Real Energy</source>
+        <translation>总有功电能</translation>
+    </message>
+    <message>
+        <source>Range:0~999999.99</source>
+        <translation>范围:0~999999.99</translation>
+    </message>
+    <message>
+        <source>Net Real Energy</source>
+        <translation>净有功电能</translation>
+    </message>
+    <message>
+        <source>Range:-999999.99~999999.99</source>
+        <translation>范围:-999999.99~999999.99</translation>
+    </message>
+    <message>
+        <source>Consumed Real Energy</source>
+        <translation>消耗有功电能</translation>
+    </message>
+    <message>
+        <source>Generated Real Energy</source>
+        <translation>发电有功电能</translation>
+    </message>
+    <message>
+        <source>Total Reactive Energy</source>
+        <translation>总无功电能</translation>
+    </message>
+    <message>
+        <source>Net Reactive Energy</source>
+        <translation>净无功电能</translation>
+    </message>
+    <message>
+        <source>Consumed Reactive Energy</source>
+        <translation>消耗无功电能</translation>
+    </message>
+    <message>
+        <source>Generated Reactive Energy</source>
+        <translation>发电无功电能</translation>
+    </message>
+    <message>
+        <source>Apparent Energy</source>
+        <translation>视在电能</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>Orvex5100Pages</name>
     <message>
         <source>Event Log</source>
         <translation>事件记录</translation>
@@ -1638,18 +2165,6 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>Initialize Energy Data</source>
         <translation>初始化电能数据</translation>
-    </message>
-    <message>
-        <source>Prompt</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>Energy data can&apos;t be modified under seal status!</source>
-        <translation>铅封状态下不能修改电能数据！</translation>
-    </message>
-    <message>
-        <source>Invalid permissions. Please upgrade it in General Settings first!</source>
-        <translation>权限不足，请先在常规设置中提升权限！</translation>
     </message>
 </context>
 <context>
