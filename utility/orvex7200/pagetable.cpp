@@ -4,6 +4,8 @@
 
 #include "../orvex7100/datalog.h"
 #include "../orvex7100/datalogsettings.h"
+#include "../orvex7100/daylightsavingtimesettings.h"
+#include "../orvex7100/tousettings.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
 #include "eventlog.h"
@@ -26,9 +28,6 @@ const PendingPage pendingPages[] = {
     {GeneralSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "General Settings")},
     {Energy1, QT_TRANSLATE_NOOP("Orvex7200Pages", "Energy1")},
     {Energy2, QT_TRANSLATE_NOOP("Orvex7200Pages", "Energy2")},
-    {DaylightSavingTimeSettings,
-     QT_TRANSLATE_NOOP("Orvex7200Pages", "Daylight Saving Time Settings")},
-    {TOUSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "Time-of-Use Settings")},
     {AlarmLog, QT_TRANSLATE_NOOP("Orvex7200Pages", "Alarm Log")},
     {AlarmLogSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "Alarm Settings")},
 };
@@ -70,6 +69,9 @@ ShellProfile profile()
     p.pages.insert(EventLog, [] { return new ::EventLog; });
     p.pages.insert(DataLogSettings, [] { return new ::DataLogSettings; });
     p.pages.insert(DataLog, [] { return new ::DataLog; });
+    p.pages.insert(DaylightSavingTimeSettings,
+                   [] { return new ::DaylightSavingTimeSettings(orvex7200Seal); });
+    p.pages.insert(TOUSettings, [] { return new ::TOUSettings(orvex7200Seal); });
     p.connectSettings = connectSettingOptions;
     p.about = aboutInfo;
     return p;
