@@ -1,6 +1,7 @@
 #include "orvex5100.h"
 
 #include "meterclock.h"
+#include "orvex5100_tou.h"
 
 #include <bit>
 #include <span>
@@ -144,6 +145,7 @@ void loadOrvex5100(RegisterMap &map, const ModelRow &model, const Identity &iden
     else
         appendMaxima(words, englishTail);
     load(map, DemandStart, words);
+    loadOrvex5100TimeOfUse(map, model, identity);
 }
 
 } // namespace metersim

@@ -2,6 +2,7 @@
 
 #include "meterclock.h"
 #include "orvex7100_demand.h"
+#include "orvex7200_tou.h"
 
 #include <bit>
 #include <map>
@@ -232,7 +233,7 @@ int judgePasswordChange(RegisterMap &map, const std::uint8_t *frame, std::size_t
 
 } // namespace
 
-void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &)
+void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &identity)
 {
     load(map, StatusStart, {0, 0, CoverClosed}); // wiring normal, open, cover closed
     startClock(map);
@@ -251,6 +252,7 @@ void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &)
     for (const EventLog &log : eventLogs)
         load(map, log.start, eventWords(log));
     passwords[&map] = FactoryPassword;
+    loadOrvex7200TimeOfUse(map, model, identity);
 }
 
 int orvex7200Hook(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
