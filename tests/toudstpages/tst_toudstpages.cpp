@@ -120,6 +120,10 @@ private slots:
     void formsBind_data();
     void formsBind();
     void touFormChain();
+    void initialReads_data();
+    void initialReads();
+    void saveProposesName_data();
+    void saveProposesName();
     void sealRule_data();
     void sealRule();
     void dstOrderTrap();
@@ -267,6 +271,68 @@ void TestTouDstPages::touFormChain()
              << "loadButton"
              << "updateButton";
     QCOMPARE(focusOrder(page, expected), expected);
+}
+
+void TestTouDstPages::initialReads_data()
+{
+    const QString status =
+        QStringLiteral("01,03") + wordToQueryBytes(utility.sealStatus) + QStringLiteral(",00,01");
+    const QString options =
+        QStringLiteral("01,03") + wordToQueryBytes(utility.sealOptions) + QStringLiteral(",00,01");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("reads");
+    QTest::newRow("time of use") << utility.touKind
+                                 << QStringList{status,
+                                                options,
+                                                "01,03,04,00,00,02",
+                                                "01,03,04,02,00,0C",
+                                                "01,03,04,20,00,2A",
+                                                "01,03,04,4A,00,54",
+                                                "01,03,04,9E,00,54",
+                                                "01,03,04,F2,00,54",
+                                                "01,03,05,46,00,54",
+                                                "01,03,05,9A,00,5A"};
+    QTest::newRow("daylight saving")
+        << utility.dstKind << QStringList{"01,03,03,50,00,18", status, options};
+}
+
+void TestTouDstPages::initialReads()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, reads);
+    makePage(kind);
+    page->sendInitialQuery();
+    QCOMPARE(oneShotQueries.texts(), reads);
+    // Nothing polled.
+    pollingQuery.clear();
+    page->setPollingQuery();
+    QCOMPARE(pollingQuery, QString());
+}
+
+void TestTouDstPages::saveProposesName_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    const QString model = QLatin1String(utility.modelText);
+    QTest::newRow("time of use") << utility.touKind << model + " Time-of-Use Settings";
+    QTest::newRow("daylight saving")
+        << utility.dstKind << model + " " + QLatin1String(utility.dstDescription);
+}
+
+void TestTouDstPages::saveProposesName()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    makePage(kind);
+    QString proposed;
+    ModalSequence sequence({[&proposed](QWidget *modal) {
+        if (auto *field = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            proposed = field->text();
+        static_cast<QDialog *>(modal)->reject();
+    }});
+    widget<QPushButton>("saveButton")->click();
+    QCOMPARE(sequence.answered, 1);
+    QCOMPARE(proposed, name);
 }
 
 void TestTouDstPages::sealRule_data()
