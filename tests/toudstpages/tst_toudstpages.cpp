@@ -131,6 +131,8 @@ private slots:
     void refusalsHold();
     void settingsFileOfTheOrvex7100_data();
     void settingsFileOfTheOrvex7100();
+    void fileWithoutTheGroupRefused_data();
+    void fileWithoutTheGroupRefused();
 
     void roundTripOnTheMeter_data();
     void roundTripOnTheMeter();
@@ -497,6 +499,30 @@ void TestTouDstPages::settingsFileOfTheOrvex7100()
     for (const QString &key : original.childKeys())
         QCOMPARE(again.value(key).toString() + QLatin1Char('=') + key,
                  original.value(key).toString() + QLatin1Char('=') + key);
+}
+
+void TestTouDstPages::fileWithoutTheGroupRefused_data()
+{
+    settingsFileOfTheOrvex7100_data();
+}
+
+void TestTouDstPages::fileWithoutTheGroupRefused()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, group);
+    makePage(kind);
+    SettingsForm &form = kind == utility.touKind
+                             ? static_cast<TouSettingsPage *>(page)->settingsForm()
+                             : static_cast<DstSettingsPage *>(page)->settingsForm();
+    const QString path = dir->filePath(QStringLiteral("other.conf"));
+    {
+        QSettings other(path, QSettings::IniFormat);
+        other.setValue(QStringLiteral("GeneralSettings/DeviceAddress"), 5);
+    }
+    const SettingValues before = form.values();
+    const QString reason = form.load(path);
+    QVERIFY2(reason.contains(group), qPrintable(reason));
+    QCOMPARE(form.values(), before);
 }
 
 // --- against the simulated meter -----------------------------------------------------------
