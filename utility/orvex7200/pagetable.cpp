@@ -6,6 +6,8 @@
 #include "../orvex7100/datalogsettings.h"
 #include "../orvex7100/daylightsavingtimesettings.h"
 #include "../orvex7100/tousettings.h"
+#include "alarmlog.h"
+#include "alarmlogsettings.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
 #include "eventlog.h"
@@ -28,8 +30,6 @@ const PendingPage pendingPages[] = {
     {GeneralSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "General Settings")},
     {Energy1, QT_TRANSLATE_NOOP("Orvex7200Pages", "Energy1")},
     {Energy2, QT_TRANSLATE_NOOP("Orvex7200Pages", "Energy2")},
-    {AlarmLog, QT_TRANSLATE_NOOP("Orvex7200Pages", "Alarm Log")},
-    {AlarmLogSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "Alarm Settings")},
 };
 
 } // namespace
@@ -72,6 +72,8 @@ ShellProfile profile()
     p.pages.insert(DaylightSavingTimeSettings,
                    [] { return new ::DaylightSavingTimeSettings(orvex7200Seal); });
     p.pages.insert(TOUSettings, [] { return new ::TOUSettings(orvex7200Seal); });
+    p.pages.insert(AlarmLog, [] { return new ::AlarmLog; });
+    p.pages.insert(AlarmLogSettings, [] { return new ::AlarmLogSettings; });
     p.connectSettings = connectSettingOptions;
     p.about = aboutInfo;
     return p;
