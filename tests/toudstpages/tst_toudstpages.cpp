@@ -426,16 +426,16 @@ void TestTouDstPages::refusalsHold_data()
     QTest::addColumn<QString>("widgetName");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("segment hour 24") << true << "TOUSch37LineEdit"
-                                     << "24:00,1"
-                                     << "TOU Schedule #3, segment 7: \"24:00,1\" is not a valid "
-                                        "setting (HH:MM,T: hour 0-23, minute 0-59, tariff 0-4); "
-                                        "nothing was sent.";
-    QTest::newRow("holiday schedule 9") << true << "holidaySet30LineEdit"
-                                        << "12-31,9"
-                                        << "Holiday 30: \"12-31,9\" is not a valid setting "
-                                           "(MM-DD,S: month 0-12, day 0-31, schedule 0-8); nothing "
-                                           "was sent.";
+    QTest::newRow("segment without a tariff")
+        << true << "TOUSch37LineEdit"
+        << "08:30"
+        << "TOU Schedule #3, segment 7: \"08:30\" is not a valid setting (HH:MM,T: three whole "
+           "numbers, each 0-65535); nothing was sent.";
+    QTest::newRow("holiday with a letter") << true << "holidaySet30LineEdit"
+                                           << "12-31,x"
+                                           << "Holiday 30: \"12-31,x\" is not a valid setting "
+                                              "(MM-DD,S: three whole numbers, each 0-65535); "
+                                              "nothing was sent.";
     QTest::newRow("weekday the meter sent as 7")
         << false << "format2EWeekComboBox"
         << "7"
