@@ -2,6 +2,7 @@
 
 #include "meterclock.h"
 #include "orvex7100_energy.h"
+#include "orvex5100_tou.h"
 
 #include <bit>
 #include <span>
@@ -128,6 +129,7 @@ void loadOrvex5100(RegisterMap &map, const ModelRow &model, const Identity &iden
     else
         appendMaxima(words, englishTail);
     load(map, DemandStart, words);
+    loadOrvex5100TimeOfUse(map, model, identity);
 }
 
 } // namespace metersim

@@ -1034,6 +1034,170 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <source>&quot;%1&quot; has no item selected; nothing was sent.</source>
         <translation>“%1”未选择任何项；未发送任何内容。</translation>
     </message>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source> Daylight Saving Time Settings</source>
+        <translation> 夏令时设置</translation>
+    </message>
+    <message>
+        <source>DST Enabled</source>
+        <translation>启用夏令时</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>日</translation>
+    </message>
+    <message>
+        <source>Jan</source>
+        <translation>1月</translation>
+    </message>
+    <message>
+        <source>Feb</source>
+        <translation>2月</translation>
+    </message>
+    <message>
+        <source>Mar</source>
+        <translation>3月</translation>
+    </message>
+    <message>
+        <source>Apr</source>
+        <translation>4月</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>5月</translation>
+    </message>
+    <message>
+        <source>Jun</source>
+        <translation>6月</translation>
+    </message>
+    <message>
+        <source>Jul</source>
+        <translation>7月</translation>
+    </message>
+    <message>
+        <source>Aug</source>
+        <translation>8月</translation>
+    </message>
+    <message>
+        <source>Sep</source>
+        <translation>9月</translation>
+    </message>
+    <message>
+        <source>Oct</source>
+        <translation>10月</translation>
+    </message>
+    <message>
+        <source>Nov</source>
+        <translation>11月</translation>
+    </message>
+    <message>
+        <source>Dec</source>
+        <translation>12月</translation>
+    </message>
+    <message>
+        <source>Range: 1~31</source>
+        <translation>范围：1~31</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>时</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>Adjust Time</source>
+        <translation>调整时间</translation>
+    </message>
+    <message>
+        <source>Range: 0~23</source>
+        <translation>范围：0~23</translation>
+    </message>
+    <message>
+        <source>Range: 0~59</source>
+        <translation>范围：0~59</translation>
+    </message>
+    <message>
+        <source>Range: 1~120</source>
+        <translation>范围：1~120</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>1st</source>
+        <translation>第1个</translation>
+    </message>
+    <message>
+        <source>2nd</source>
+        <translation>第2个</translation>
+    </message>
+    <message>
+        <source>3rd</source>
+        <translation>第3个</translation>
+    </message>
+    <message>
+        <source>4th</source>
+        <translation>第4个</translation>
+    </message>
+    <message>
+        <source>5th</source>
+        <translation>第5个</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>Save the settings to a file</source>
+        <translation>将设置保存到文件</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Load the settings from a file</source>
+        <translation>从文件加载设置</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
+    <message>
+        <source> Update Device </source>
+        <translation> 更新设备 </translation>
+    </message>
 </context>
 <context>
     <name>Demand</name>
@@ -1995,14 +2159,6 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <source>General Settings</source>
         <translation>常规设置</translation>
     </message>
-    <message>
-        <source>Daylight Saving Time Settings</source>
-        <translation>夏令时设置</translation>
-    </message>
-    <message>
-        <source>Time-of-Use Settings</source>
-        <translation>分时费率设置</translation>
-    </message>
 </context>
 <context>
     <name>PlaceholderPage</name>
@@ -2413,6 +2569,278 @@ Do you want to replace it?</source>
     <message>
         <source>MM-DD,S: three whole numbers, each 0-65535</source>
         <translation>月-日,时段表：三个整数，每个 0-65535</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Time-of-Use Settings</source>
+        <translation>分时费率设置</translation>
+    </message>
+    <message>
+        <source>TOU Enabled</source>
+        <translation>启用分时费率</translation>
+    </message>
+    <message>
+        <source>Current Tariff:</source>
+        <translation>当前费率：</translation>
+    </message>
+    <message>
+        <source>TOU Settings</source>
+        <translation>分时费率设置</translation>
+    </message>
+    <message>
+        <source>From Day Schedules Setting</source>
+        <translation>按日时段表</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>固定</translation>
+    </message>
+    <message>
+        <source>Tariff 1</source>
+        <translation>费率 1</translation>
+    </message>
+    <message>
+        <source>Tariff 2</source>
+        <translation>费率 2</translation>
+    </message>
+    <message>
+        <source>Tariff 3</source>
+        <translation>费率 3</translation>
+    </message>
+    <message>
+        <source>Tariff 4</source>
+        <translation>费率 4</translation>
+    </message>
+    <message>
+        <source>Monthly Billing Time:</source>
+        <translation>月结算时间：</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>日</translation>
+    </message>
+    <message>
+        <source>Range: 1~28</source>
+        <translation>范围：1~28</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>时</translation>
+    </message>
+    <message>
+        <source>Range: 0~23</source>
+        <translation>范围：0~23</translation>
+    </message>
+    <message>
+        <source>Day Schedules Setting</source>
+        <translation>日时段表设置</translation>
+    </message>
+    <message>
+        <source>Schedule Number</source>
+        <translation>时段表数</translation>
+    </message>
+    <message>
+        <source>Range: 1~8</source>
+        <translation>范围：1~8</translation>
+    </message>
+    <message>
+        <source>Segment Number</source>
+        <translation>时段数</translation>
+    </message>
+    <message>
+        <source>Range: 1~14</source>
+        <translation>范围：1~14</translation>
+    </message>
+    <message>
+        <source>Tariff Number</source>
+        <translation>费率数</translation>
+    </message>
+    <message>
+        <source>Range: 1~4</source>
+        <translation>范围：1~4</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #1 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #1（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>HH:MM,T</source>
+        <translation>时:分,费率</translation>
+    </message>
+    <message>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>14</source>
+        <translation>14</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #2 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #2（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #3 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #3（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #4 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #4（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #5 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #5（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #6 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #6（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #7 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #7（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #8 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #8（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>Holidays Setting (Format: Month-Day,Schedule)</source>
+        <translation>节假日设置（格式：月-日,时段表）</translation>
+    </message>
+    <message>
+        <source>Holiday Number</source>
+        <translation>节假日数</translation>
+    </message>
+    <message>
+        <source>Range: 0~30</source>
+        <translation>范围：0~30</translation>
+    </message>
+    <message>
+        <source>MM-DD,S</source>
+        <translation>月-日,时段表</translation>
+    </message>
+    <message>
+        <source>15</source>
+        <translation>15</translation>
+    </message>
+    <message>
+        <source>21</source>
+        <translation>21</translation>
+    </message>
+    <message>
+        <source>22</source>
+        <translation>22</translation>
+    </message>
+    <message>
+        <source>28</source>
+        <translation>28</translation>
+    </message>
+    <message>
+        <source>29</source>
+        <translation>29</translation>
+    </message>
+    <message>
+        <source>30</source>
+        <translation>30</translation>
+    </message>
+    <message>
+        <source>Weekend Setting </source>
+        <translation>周休日设置 </translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>     Schedule</source>
+        <translation>     时段表</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <source>TOU Seasons Setting (Format: Month-Day,Schedule)</source>
+        <translation>季节设置（格式：月-日,时段表）</translation>
+    </message>
+    <message>
+        <source>Season Number</source>
+        <translation>季节数</translation>
+    </message>
+    <message>
+        <source> Restore to Defaults </source>
+        <translation> 恢复默认设置 </translation>
+    </message>
+    <message>
+        <source>Save the settings to a file</source>
+        <translation>将设置保存到文件</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Load the settings from a file</source>
+        <translation>从文件加载设置</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
+    <message>
+        <source> Update Device </source>
+        <translation> 更新设备 </translation>
     </message>
 </context>
 </TS>

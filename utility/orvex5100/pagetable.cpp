@@ -1,5 +1,7 @@
 #include "pagetable.h"
 
+#include "../orvex7100/daylightsavingtimesettings.h"
+#include "../orvex7100/tousettings.h"
 #include "demand.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
@@ -26,9 +28,6 @@ const PendingPage pendingPages[] = {
     {EventLog, QT_TRANSLATE_NOOP("Orvex5100Pages", "Event Log")},
     {GeneralSettings02, QT_TRANSLATE_NOOP("Orvex5100Pages", "General Settings")},
     {GeneralSettings, QT_TRANSLATE_NOOP("Orvex5100Pages", "General Settings")},
-    {DaylightSavingTimeSettings,
-     QT_TRANSLATE_NOOP("Orvex5100Pages", "Daylight Saving Time Settings")},
-    {TOUSettings, QT_TRANSLATE_NOOP("Orvex5100Pages", "Time-of-Use Settings")},
 };
 
 } // namespace
@@ -62,6 +61,9 @@ ShellProfile profile()
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     p.pages.insert(Energy, [] { return new ::Energy; });
     p.pages.insert(EnergyEnglish, [] { return new ::EnergyEnglish; });
+    p.pages.insert(DaylightSavingTimeSettings,
+                   [] { return new ::DaylightSavingTimeSettings(orvex5100Seal); });
+    p.pages.insert(TOUSettings, [] { return new ::TOUSettings(orvex5100Seal); });
     p.connectSettings = connectSettingOptions;
     p.about = aboutInfo;
     return p;
