@@ -286,8 +286,7 @@ void DataLogPage::handleWindow(const quint16 *words)
     // In 64 bits: a window near the highest record number must not wrap to negative ones.
     const qint64 limitEnd = qint64(s.startRecord) + s.limit;
     const qint64 reached = qMin(qint64(h.first) + h.records, limitEnd); // past the last row
-    const std::optional<qint32> next =
-        recordAfter(h.first, qMin<qint64>(h.records, reached - h.first));
+    const std::optional<qint32> next = recordAfter(h.first, reached - h.first);
     const bool ended = reached >= limitEnd || !next;
     if (!ended) {
         s.nextRecord = *next;
