@@ -17,9 +17,8 @@ namespace {
 // Binds the edits of a table's writes, gives each its range and the page's text (unit
 // included; the dialog never reads the page again).
 QList<QList<QLineEdit *>> bindEdits(FormBinding &binding, const EnergyPresetTable &table,
-                                    const EnergyPresetDialog::PageText &pageText)
+                                    int decimals, const EnergyPresetDialog::PageText &pageText)
 {
-    const int decimals = table.decimals();
     const std::optional<PresetLimits> limits = limitsFor(table.limits, decimals);
     QList<QList<QLineEdit *>> edits;
     for (const EnergyBlock &block : table.writes) {
@@ -47,9 +46,22 @@ QList<QList<QLineEdit *>> bindEdits(FormBinding &binding, const EnergyPresetTabl
 
 void EnergyPresetDialog::bindForm(const PageText &pageText)
 {
+    bindForm(PageSource{pageText, {}, {}});
+}
+
+void EnergyPresetDialog::bindForm(const PageSource &source)
+{
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    decimalsNow = source.decimals ? source.decimals : std::function<int()>(presetTable.decimals);
+    openedWith = decimalsNow ? decimalsNow() : -1;
     FormBinding binding(this);
-    edits = bindEdits(binding, presetTable, pageText);
+    edits = bindEdits(binding, presetTable, openedWith, source.text);
+    for (const EnergyBlock &block : presetTable.writes) {
+        QList<std::optional<quint32>> blockBits;
+        for (const EnergyValue &value : block.values)
+            blockBits << (source.bits ? source.bits(value.label) : std::nullopt);
+        asRead << blockBits;
+    }
     auto *okButton = binding.get<QPushButton>("okButton");
     auto *cancelButton = binding.get<QPushButton>("cancelButton");
     missing += binding.missing();
@@ -60,12 +72,31 @@ void EnergyPresetDialog::bindForm(const PageText &pageText)
 void EnergyPresetDialog::bindOther(const EnergyPresetTable &other, const PageText &pageText)
 {
     FormBinding binding(this);
-    bindEdits(binding, other, pageText);
+    bindEdits(binding, other, other.decimals ? other.decimals() : openedWith, pageText);
     missing += binding.missing();
+}
+
+void EnergyPresetDialog::recordBinding(const FormBinding &binding)
+{
+    missing += binding.missing();
+}
+
+bool EnergyPresetDialog::decimalsChanged(int decimals) const
+{
+    return decimals != openedWith;
 }
 
 void EnergyPresetDialog::onOk()
 {
+    // The edits hold numbers of the decimals they were filled with: under other decimals they
+    // would write counts off by a power of ten.
+    const int decimals = decimalsNow ? decimalsNow() : -1;
+    if (decimalsChanged(decimals)) {
+        QMessageBox::warning(nullptr, tr("Error"),
+                             tr("The meter's energy decimals have changed. Please open this "
+                                "dialog again."));
+        return;
+    }
     if (QMessageBox::question(nullptr, tr("Confirm"),
                               tr("Are you sure you want to initialize the energy data of meter?"),
                               QMessageBox::Yes | QMessageBox::No,
@@ -75,18 +106,20 @@ void EnergyPresetDialog::onOk()
     }
     // Every edit must hold a number in range; an empty or unreadable one is refused like an
     // out-of-range one rather than written as 0. Without known decimals nothing is written.
-    const int decimals = presetTable.decimals();
+    // An edit the user cannot see goes back as it was read.
     const PresetLimits limits = limitsFor(presetTable.limits, decimals).value_or(PresetLimits{});
     QList<QList<quint32>> words;
     QLineEdit *firstBad = nullptr;
     for (qsizetype w = 0; w < edits.size(); ++w) {
         QStringList texts;
         QList<bool> isSigned;
+        QList<std::optional<quint32>> kept;
         for (qsizetype k = 0; k < edits[w].size(); ++k) {
             texts << edits[w][k]->text();
             isSigned << presetTable.writes[w].values[k].isSigned;
+            kept << (edits[w][k]->isHidden() ? asRead[w][k] : std::nullopt);
         }
-        const PresetCheck check = checkPreset(texts, isSigned, decimals, limits);
+        const PresetCheck check = checkPreset(texts, isSigned, decimals, limits, kept);
         for (int bad : check.refused) {
             edits[w][bad]->clear();
             if (!firstBad)

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class FormBinding;
 class QLineEdit;
 class QPushButton;
 
@@ -19,7 +20,8 @@ struct EnergyPresetTable
 {
     std::span<const EnergyBlock> writes; // one write each, in this order
     std::span<const PresetLimitsRow> limits;
-    int (*decimals)(); // decimals of the meter's counts now; negative: unknown
+    int (*decimals)(); // decimals of the meter's counts now; negative: unknown; nullptr: the
+                       // page's (PageSource::decimals)
 };
 
 class EnergyPresetDialog : public QDialog
@@ -29,6 +31,16 @@ public:
     // The text the opening page shows for a value label.
     using PageText = std::function<QString(const char *label)>;
 
+    // What the dialog takes from the opening page: the texts, the 32 bits behind them as read
+    // (an edit the user cannot see goes back with them; may be empty) and the decimals the
+    // values are shown with (empty: the table's).
+    struct PageSource
+    {
+        PageText text;
+        std::function<std::optional<quint32>(const char *label)> bits;
+        std::function<int()> decimals;
+    };
+
     // Names the form lacks (empty when the form fits the table).
     const QStringList &missingWidgets() const { return missing; }
 
@@ -37,14 +49,21 @@ protected:
 
     // Called by the dialog's constructor once its form is built.
     void bindForm(const PageText &pageText);
+    void bindForm(const PageSource &source);
+    // Names a utility's own binding looked for and did not find.
+    void recordBinding(const FormBinding &binding);
     // Edits of another layout that the form holds hidden: filled and given their ranges like
     // the table's, never tested nor written.
     void bindOther(const EnergyPresetTable &other, const PageText &pageText);
 
 private:
     void onOk();
+    bool decimalsChanged(int decimals) const;
 
     EnergyPresetTable presetTable;
+    std::function<int()> decimalsNow;
+    int openedWith = -1;             // the decimals the edits were filled and ranged with
     QList<QList<QLineEdit *>> edits; // per write, per value
+    QList<QList<std::optional<quint32>>> asRead;
     QStringList missing;
 };

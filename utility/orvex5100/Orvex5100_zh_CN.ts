@@ -1272,6 +1272,10 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <source>Energy data out of range!</source>
         <translation>电能数据超出范围！</translation>
     </message>
+    <message>
+        <source>The meter&apos;s energy decimals have changed. Please open this dialog again.</source>
+        <translation>电表的电能小数位数已改变，请重新打开此对话框。</translation>
+    </message>
 </context>
 <context>
     <name>GeneralSettingsPage</name>
