@@ -81,17 +81,12 @@ void EnergyPresetDialog::recordBinding(const FormBinding &binding)
     missing += binding.missing();
 }
 
-bool EnergyPresetDialog::decimalsChanged(int decimals) const
-{
-    return decimals != openedWith;
-}
-
 void EnergyPresetDialog::onOk()
 {
     // The edits hold numbers of the decimals they were filled with: under other decimals they
     // would write counts off by a power of ten.
     const int decimals = decimalsNow ? decimalsNow() : -1;
-    if (decimalsChanged(decimals)) {
+    if (decimals != openedWith) {
         QMessageBox::warning(nullptr, tr("Error"),
                              tr("The meter's energy decimals have changed. Please open this "
                                 "dialog again."));

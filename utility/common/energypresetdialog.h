@@ -58,7 +58,6 @@ protected:
 
 private:
     void onOk();
-    bool decimalsChanged(int decimals) const;
 
     EnergyPresetTable presetTable;
     std::function<int()> decimalsNow;
