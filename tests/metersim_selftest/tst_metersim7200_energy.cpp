@@ -8,19 +8,6 @@
 
 namespace {
 
-// The register words of a read answer, or nothing when it is not one.
-QList<quint16> readWords(Rig &rig, quint16 start, quint16 count)
-{
-    const QByteArray answer = rig.exchange(readRequest(1, start, count), 5 + 2 * count);
-    if (answer.size() != 5 + 2 * count || answer.at(1) != 0x03 ||
-        withCrc(answer.chopped(2)) != answer)
-        return {};
-    QList<quint16> words;
-    for (int i = 0; i < count; ++i)
-        words << quint16(quint8(answer.at(3 + 2 * i)) << 8 | quint8(answer.at(4 + 2 * i)));
-    return words;
-}
-
 qint32 valueAt(const QList<quint16> &words, int word)
 {
     return qint32(quint32(words.value(word)) << 16 | words.value(word + 1));
