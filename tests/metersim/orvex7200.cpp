@@ -3,6 +3,7 @@
 #include "meterclock.h"
 #include "orvex7100_demand.h"
 #include "orvex7200_energy.h"
+#include "orvex7200_alarms.h"
 
 #include <bit>
 #include <map>
@@ -253,6 +254,7 @@ void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &)
         load(map, log.start, eventWords(log));
     passwords[&map] = FactoryPassword;
     loadOrvex7200Energy(map);
+    loadOrvex7200Alarms(map);
 }
 
 int orvex7200Hook(RegisterMap &map, const std::uint8_t *frame, std::size_t size)

@@ -2,12 +2,11 @@
 // decode table per page over the three months, the model and wiring visibility, the polling
 // rotation, the gate of the presetting button, the dialogs' tool tips, words and refusals, and
 // the preset round trip against a simulated Orvex 7204.
+#include "connectedwindow.h"
 #include "energy1.h"
 #include "energy2.h"
 #include "initalizeenergy1.h"
 #include "initalizeenergy2.h"
-#include "mainwindow.h"
-#include "modalhelper.h"
 #include "pagetesting.h"
 #include "rtulinkbinding.h"
 #include "ui_energy1.h"
@@ -895,16 +894,7 @@ void TestEnergy7200::presetOnMeter()
     QVERIFY2(loadRtulink(), "libRtulink could not be loaded");
     QVERIFY(startMeter({"--model", "7204", "--set", "hr:0x020A=2"}));
     MainWindow window;
-    {
-        ModalAnswerer answerer([](QWidget *modal) {
-            if (auto *cancel = modal->findChild<QPushButton *>(QStringLiteral("cancelButton")))
-                cancel->click();
-        });
-        window.show();
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
-    }
-    window.on_actionConnect_triggered();
-    QTRY_VERIFY_WITH_TIMEOUT(portConnected && modelIndex == 4, longWait);
+    QVERIFY(connectWindow(window, 4, longWait));
     if (kind == 1)
         window.on_actionEnergy1_triggered();
     else
