@@ -132,9 +132,8 @@ struct RangeBounds
 };
 RangeBounds rangeBounds(bool isSigned, qint64 limit, int decimals);
 
-// The entries of one presetting, tested all at once.
-// An entry with a value in asRead (one the user cannot see) is not tested: it goes back as it
-// was read.
+// The entries of one presetting, tested all at once. An entry with a value in asRead (one the
+// user cannot see) is not tested: it goes back as it was read.
 struct PresetCheck
 {
     QList<int> refused;  // indexes of the entries out of range, empty or not a number
