@@ -396,23 +396,31 @@ void TestEnergy7200::polling_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("month");
     QTest::addColumn<int>("stepBefore");
+    QTest::addColumn<bool>("gateKnows"); // seal status and level answered
     QTest::addColumn<QStringList>("queries");
     const QString d = QStringLiteral("01,03,02,1A,00,01");
     const QString level = QStringLiteral("01,03,02,0A,00,01");
+    const QString seal = QStringLiteral("01,03,01,01,00,01");
     QTest::newRow("Energy1 current from 7")
-        << 1 << 0 << 7 << QStringList{d, "01,03,10,6B,00,22", "01,03,13,00,00,24", level, d};
+        << 1 << 0 << 7 << true
+        << QStringList{d, "01,03,10,6B,00,22", "01,03,13,00,00,24", level, d};
     QTest::newRow("Energy1 current from 2")
-        << 1 << 0 << 2 << QStringList{"01,03,13,00,00,24", level, d};
+        << 1 << 0 << 2 << true << QStringList{"01,03,13,00,00,24", level, d};
+    QTest::newRow("Energy1 current, seal status lost")
+        << 1 << 0 << 2 << false << QStringList{"01,03,13,00,00,24", level, seal, d};
     QTest::newRow("Energy1 last month from 3")
-        << 1 << 1 << 3 << QStringList{d, "01,03,14,00,00,34", "01,03,14,9C,00,10", d};
+        << 1 << 1 << 3 << false << QStringList{d, "01,03,14,00,00,34", "01,03,14,9C,00,10", d};
     QTest::newRow("Energy1 two months ago from 1")
-        << 1 << 2 << 1 << QStringList{"01,03,15,00,00,34", "01,03,15,9C,00,10", d};
+        << 1 << 2 << 1 << true << QStringList{"01,03,15,00,00,34", "01,03,15,9C,00,10", d};
     QTest::newRow("Energy2 current from 0")
-        << 2 << 0 << 0 << QStringList{d, "01,03,10,8D,00,21", "01,03,13,24,00,48", level, d};
+        << 2 << 0 << 0 << true
+        << QStringList{d, "01,03,10,8D,00,21", "01,03,13,24,00,48", level, d};
+    QTest::newRow("Energy2 current, seal status lost")
+        << 2 << 0 << 3 << false << QStringList{level, seal, d};
     QTest::newRow("Energy2 last month from 3")
-        << 2 << 1 << 3 << QStringList{d, "01,03,14,34,00,68", d};
+        << 2 << 1 << 3 << false << QStringList{d, "01,03,14,34,00,68", d};
     QTest::newRow("Energy2 two months ago from 1")
-        << 2 << 2 << 1 << QStringList{"01,03,15,34,00,68", d};
+        << 2 << 2 << 1 << true << QStringList{"01,03,15,34,00,68", d};
 }
 
 void TestEnergy7200::polling()
@@ -420,9 +428,15 @@ void TestEnergy7200::polling()
     QFETCH(int, kind);
     QFETCH(int, month);
     QFETCH(int, stepBefore);
+    QFETCH(bool, gateKnows);
     QFETCH(QStringList, queries);
     auto page = makePage(kind);
     monthBox(*page)->setCurrentIndex(month);
+    if (gateKnows) {
+        portConnected = true;
+        feed(*page, 0x0101, {0});
+        feed(*page, 0x020A, {3});
+    }
     pollingStep = stepBefore;
     QStringList sent;
     for (qsizetype i = 0; i < queries.size(); ++i) {

@@ -25,7 +25,8 @@ QString decodedWith(int decimals)
 const EnergyStateRegisters orvex7100EnergyState = {0x0107, 0x0210, orvex7100InitialReads};
 
 EnergyPage::EnergyPage(const EnergyPageTable &table, QWidget *parent)
-    : MeterPage(parent), pageTable(table), state(*table.state)
+    : MeterPage(parent), pageTable(table), state(*table.state),
+      gate(table.state->seal, table.state->level)
 {
 }
 
@@ -117,15 +118,19 @@ void EnergyPage::setPollingQuery()
     if (selected < 0 || selected >= monthCount())
         return;
     // The decimals first (where the meter keeps them), the month's blocks, and with the
-    // current month the permission level.
+    // current month the permission level and what the preset gate still lacks (a lost answer)
+    // until it is known.
     QStringList cycle;
     if (state.decimals >= 0)
         cycle << oneRegisterRead(quint16(state.decimals));
     for (const EnergyRead &read : layoutOf(selected).reads)
         cycle << addressField() + QStringLiteral(",03") + wordToQueryBytes(read.start) +
                      wordToQueryBytes(read.count);
-    if (selected == 0)
+    if (selected == 0) {
         cycle << oneRegisterRead(state.level);
+        if (const QString missing = gate.missingRead(); !missing.isEmpty())
+            cycle << missing;
+    }
     if (pollingStep < 0 || pollingStep >= cycle.size())
         pollingStep = 0;
     pollingQuery = cycle.at(pollingStep);
