@@ -76,11 +76,6 @@ void EnergyPresetDialog::bindOther(const EnergyPresetTable &other, const PageTex
     missing += binding.missing();
 }
 
-void EnergyPresetDialog::recordBinding(const FormBinding &binding)
-{
-    missing += binding.missing();
-}
-
 void EnergyPresetDialog::onOk()
 {
     // The edits hold numbers of the decimals they were filled with: under other decimals they

@@ -12,7 +12,6 @@
 
 #include <functional>
 
-class FormBinding;
 class QLineEdit;
 class QPushButton;
 
@@ -50,11 +49,11 @@ protected:
     // Called by the dialog's constructor once its form is built.
     void bindForm(const PageText &pageText);
     void bindForm(const PageSource &source);
-    // Names a utility's own binding looked for and did not find.
-    void recordBinding(const FormBinding &binding);
     // Edits of another layout that the form holds hidden: filled and given their ranges like
     // the table's, never tested nor written.
     void bindOther(const EnergyPresetTable &other, const PageText &pageText);
+    // Names of further widgets the form lacks.
+    void noteMissing(const QStringList &names) { missing += names; }
 
 private:
     void onOk();

@@ -72,5 +72,5 @@ void PhasedPresetDialog::bindForm(EnergyPage *page, std::span<const EnergyCaptio
     for (const EnergyCaption &caption : captions)
         binding.get<QLabel>(caption.name)
             ->setVisible(energyShown(caption.shownWhen, generation, wiring));
-    recordBinding(binding);
+    noteMissing(binding.missing());
 }
