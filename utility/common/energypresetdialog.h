@@ -2,8 +2,9 @@
 // dialog writes, pre-filled with what the opening page shows; on OK, after the confirmation,
 // every edit must hold a number that lies in its range once scaled to the meter's decimals and
 // rounded, else the bad edits are emptied and nothing is written; then one function-10 write
-// per block is queued. Each utility's dialog derives from it, builds its own form and hands
-// itself over.
+// per block is queued. Nothing is queued while the meter is not connected: a write left in the
+// queue would reach whatever meter the next connection finds. Each utility's dialog derives
+// from it, builds its own form and hands itself over.
 #pragma once
 
 #include "energypreset.h"
@@ -21,6 +22,12 @@ struct EnergyPresetTable
     std::span<const PresetLimitsRow> limits;
     int (*decimals)(); // decimals of the meter's counts now; negative: unknown; nullptr: the
                        // page's (PageSource::decimals)
+    // The form's own range tool tips stay as they are (fixed decimals); else each edit gets
+    // the range of the meter's decimals.
+    bool keepFormToolTips = false;
+    // The confirmation asked before writing (QT_TRANSLATE_NOOP in context EnergyPresetDialog);
+    // nullptr: the common wording.
+    const char *question = nullptr;
 };
 
 class EnergyPresetDialog : public QDialog
@@ -57,6 +64,8 @@ protected:
 
 private:
     void onOk();
+    // False, after saying so, when nothing may be written now.
+    bool connectedOrRefuse();
 
     EnergyPresetTable presetTable;
     std::function<int()> decimalsNow;
