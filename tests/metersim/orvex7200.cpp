@@ -2,6 +2,7 @@
 
 #include "meterclock.h"
 #include "orvex7100_demand.h"
+#include "orvex7200_energy.h"
 #include "orvex7200_alarms.h"
 #include "orvex7200_tou.h"
 
@@ -253,6 +254,7 @@ void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &iden
     for (const EventLog &log : eventLogs)
         load(map, log.start, eventWords(log));
     passwords[&map] = FactoryPassword;
+    loadOrvex7200Energy(map);
     loadOrvex7200Alarms(map);
     loadOrvex7200TimeOfUse(map, model, identity);
 }
@@ -262,6 +264,8 @@ int orvex7200Hook(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
     if (frame == nullptr)
         return 0;
     if (const int code = clockHook(map, frame, size, SealRegister))
+        return code;
+    if (const int code = orvex7200EnergyHook(map, frame, size))
         return code;
     return judgePasswordChange(map, frame, size);
 }

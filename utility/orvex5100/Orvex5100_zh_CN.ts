@@ -1888,6 +1888,10 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <source>Are you sure you want to initialize the energydata of meter?</source>
         <translation>确定要初始化电表的电能数据吗？</translation>
     </message>
+    <message>
+        <source>The meter&apos;s energy decimals have changed. Please open this dialog again.</source>
+        <translation>电表的电能小数位数已改变，请重新打开此对话框。</translation>
+    </message>
 </context>
 <context>
     <name>GeneralSettingsPage</name>

@@ -2231,6 +2231,10 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <source>The meter is not connected. Nothing was written.</source>
         <translation>电表未连接，未写入任何数据。</translation>
     </message>
+    <message>
+        <source>The meter&apos;s energy decimals have changed. Please open this dialog again.</source>
+        <translation>电表的电能小数位数已改变，请重新打开此对话框。</translation>
+    </message>
 </context>
 <context>
     <name>EventLog</name>

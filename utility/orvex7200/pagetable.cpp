@@ -10,6 +10,8 @@
 #include "alarmlogsettings.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
+#include "energy1.h"
+#include "energy2.h"
 #include "eventlog.h"
 #include "realtimemeter.h"
 
@@ -28,8 +30,6 @@ struct PendingPage
 
 const PendingPage pendingPages[] = {
     {GeneralSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "General Settings")},
-    {Energy1, QT_TRANSLATE_NOOP("Orvex7200Pages", "Energy1")},
-    {Energy2, QT_TRANSLATE_NOOP("Orvex7200Pages", "Energy2")},
 };
 
 } // namespace
@@ -66,6 +66,8 @@ ShellProfile profile()
     p.pages.insert(RealTimeMeter, [] { return new ::RealTimeMeter; });
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
+    p.pages.insert(Energy1, [] { return new ::Energy1; });
+    p.pages.insert(Energy2, [] { return new ::Energy2; });
     p.pages.insert(EventLog, [] { return new ::EventLog; });
     p.pages.insert(DataLogSettings, [] { return new ::DataLogSettings; });
     p.pages.insert(DataLog, [] { return new ::DataLog; });
