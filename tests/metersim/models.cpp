@@ -9,6 +9,7 @@
 #include "orvex7100_realtime.h"
 #include "orvex7100_tou.h"
 #include "orvex7200.h"
+#include "orvex7200_generalsettings.h"
 
 namespace metersim {
 
@@ -90,10 +91,10 @@ const ModelRow models[] = {
     {"7102", '2', {&basicBlocks}, {pageHooks}, pageLinks},
     {"7103", '3', {&fullBlocks}, {pageHooks}, pageLinks},
     {"7104", '4', {&fullBlocks, &dataLogBlocks}, {pageHooks}, pageLinks},
-    {"7202", '2', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
-    {"7203", '3', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
-    {"7204", '4', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
-    {"7205", '5', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
+    {"7202", '2', {}, {orvex7200Hook}, orvex7200GeneralSettingsLink, loadOrvex7200},
+    {"7203", '3', {}, {orvex7200Hook}, orvex7200GeneralSettingsLink, loadOrvex7200},
+    {"7204", '4', {}, {orvex7200Hook}, orvex7200GeneralSettingsLink, loadOrvex7200},
+    {"7205", '5', {}, {orvex7200Hook}, orvex7200GeneralSettingsLink, loadOrvex7200},
     {"5101", '1', {}, {deviceInformationHook}, nullptr, loadOrvex5100},
     {"5102", '2', {}, {deviceInformationHook}, nullptr, loadOrvex5100},
     {"5103", '3', {}, {deviceInformationHook}, nullptr, loadOrvex5100},

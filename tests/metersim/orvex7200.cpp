@@ -2,6 +2,7 @@
 
 #include "meterclock.h"
 #include "orvex7100_demand.h"
+#include "orvex7200_generalsettings.h"
 
 #include <bit>
 #include <map>
@@ -232,7 +233,7 @@ int judgePasswordChange(RegisterMap &map, const std::uint8_t *frame, std::size_t
 
 } // namespace
 
-void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &)
+void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &identity)
 {
     load(map, StatusStart, {0, 0, CoverClosed}); // wiring normal, open, cover closed
     startClock(map);
@@ -251,6 +252,13 @@ void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &)
     for (const EventLog &log : eventLogs)
         load(map, log.start, eventWords(log));
     passwords[&map] = FactoryPassword;
+    loadOrvex7200GeneralSettings(map, identity);
+}
+
+std::uint16_t orvex7200Password(const RegisterMap &map)
+{
+    const auto found = passwords.find(&map);
+    return found != passwords.end() ? found->second : FactoryPassword;
 }
 
 int orvex7200Hook(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
@@ -259,7 +267,9 @@ int orvex7200Hook(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
         return 0;
     if (const int code = clockHook(map, frame, size, SealRegister))
         return code;
-    return judgePasswordChange(map, frame, size);
+    if (const int code = judgePasswordChange(map, frame, size))
+        return code;
+    return orvex7200GeneralSettingsHook(map, frame, size);
 }
 
 } // namespace metersim

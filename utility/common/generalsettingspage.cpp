@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr quint16 sealRegister = 0x0107;
 constexpr quint16 sealedValue = 10;
 constexpr int highestHighLevel = 2;
 constexpr quint16 factorRegister = 0xF120;
@@ -40,10 +39,10 @@ bool isHF()
     return meterVariant == QLatin1String("HF");
 }
 
-bool shown(ShownWhen when)
+bool shown(const VisibilityRule &rule)
 {
     const bool chinese = displayModeFlag != 0;
-    switch (when) {
+    switch (rule.when) {
     case ShownWhen::ChineseDisplay:
         return chinese;
     case ShownWhen::EnglishDisplay:
@@ -54,6 +53,10 @@ bool shown(ShownWhen when)
         return isHF();
     case ShownWhen::SealComponent:
         return isHF() && firmwareVersion.compare(QLatin1String("2.01")) >= 0;
+    case ShownWhen::Never:
+        return false;
+    case ShownWhen::ModelFrom:
+        return modelIndex >= rule.model;
     }
     return true;
 }
@@ -80,7 +83,7 @@ bool askYes(const QString &title, const QString &text)
 } // namespace
 
 GeneralSettingsPage::GeneralSettingsPage(const GeneralSettingsLayout &layout, QWidget *parent)
-    : MeterPage(parent), layout(layout), binding(this)
+    : MeterPage(parent), newAddress(deviceAddress), layout(layout), binding(this)
 {
 }
 
@@ -102,7 +105,9 @@ void GeneralSettingsPage::bindForm()
                 bound.widgets[i] = binding.get<QComboBox>(field.widgets[i]);
                 break;
             case BlockFieldKind::RadioPair:
+            case BlockFieldKind::Radios:
             case BlockFieldKind::Bit0:
+            case BlockFieldKind::Bits:
                 bound.widgets[i] = binding.get<QAbstractButton>(field.widgets[i]);
                 break;
             case BlockFieldKind::Integer:
@@ -126,6 +131,8 @@ void GeneralSettingsPage::bindForm()
     for (std::size_t s = 0; s < scanSets.size(); ++s) {
         BoundScanSet &bound = scanSets[s];
         bound.set = &layout.scanSets[s];
+        if (!bound.set->group)
+            continue;
         bound.group = binding.get<QWidget>(bound.set->group);
         bound.selectAll =
             bound.set->selectAll ? binding.get<QCheckBox>(bound.set->selectAll) : nullptr;
@@ -216,8 +223,8 @@ void GeneralSettingsPage::updateButtonState()
 void GeneralSettingsPage::sendInitialQuery()
 {
     oneShotQueries.append(blockReadQuery(deviceAddress, layout));
-    oneShotQueries.append(addressField() + QStringLiteral(",03") + wordToQueryBytes(sealRegister) +
-                          wordToQueryBytes(1));
+    oneShotQueries.append(addressField() + QStringLiteral(",03") +
+                          wordToQueryBytes(layout.sealRegister) + wordToQueryBytes(1));
 }
 
 void GeneralSettingsPage::setPollingQuery()
@@ -247,7 +254,7 @@ void GeneralSettingsPage::handleF03Response(quint16 start, const quint16 *words,
             decodeBlock(words);
         return;
     }
-    if (start == sealRegister)
+    if (start == layout.sealRegister)
         sealed = words[0] == sealedValue;
     else if (start == permissionRegister())
         showPermission(words[0]);
@@ -294,19 +301,18 @@ void GeneralSettingsPage::decodeBlock(const quint16 *words)
             }
             break;
         case BlockFieldKind::RadioPair:
-            static_cast<QAbstractButton *>(bound.widgets[word == 0 ? 0 : 1])->setChecked(true);
-            if (field.word == layout.wiringWord) {
-                wiringMethod = word;
-                for (const BoundScanSet &set : scanSets) {
-                    for (std::size_t i = 0; i < set.items.size(); ++i) {
-                        if (set.set->items[i].splitPhase)
-                            set.items[i]->setHidden(word != 0);
-                    }
-                }
-            }
+        case BlockFieldKind::Radios: {
+            const int index = field.kind == BlockFieldKind::RadioPair ? (word == 0 ? 0 : 1) : word;
+            if (index < int(bound.widgets.size()) && bound.widgets[std::size_t(index)])
+                static_cast<QAbstractButton *>(bound.widgets[std::size_t(index)])->setChecked(true);
+            if (field.word == layout.wiringWord)
+                applyWiring(word);
             break;
+        }
         case BlockFieldKind::Bit0:
-            static_cast<QAbstractButton *>(bound.widgets[0])->setChecked(word & 1);
+        case BlockFieldKind::Bits:
+            for (std::size_t i = 0; i < bound.widgets.size() && bound.widgets[i]; ++i)
+                static_cast<QAbstractButton *>(bound.widgets[i])->setChecked((word >> i) & 1);
             break;
         case BlockFieldKind::Integer:
             static_cast<QLineEdit *>(bound.widgets[0])->setText(QString::number(word));
@@ -337,10 +343,24 @@ void GeneralSettingsPage::decodeBlock(const quint16 *words)
     }
 }
 
+void GeneralSettingsPage::applyWiring(int method)
+{
+    wiringMethod = method;
+    for (const BoundScanSet &set : scanSets) {
+        for (std::size_t i = 0; i < set.items.size(); ++i) {
+            const ScanItem &item = set.set->items[i];
+            if (item.splitPhase)
+                set.items[i]->setHidden(method != 0);
+            if (item.wiring)
+                set.items[i]->setEnabled(!wiringIn(item.wiring->disabledFor, method));
+        }
+    }
+}
+
 void GeneralSettingsPage::updateFieldVisibility()
 {
     for (const auto &[rule, widget] : visibility)
-        widget->setVisible(shown(rule->when));
+        widget->setVisible(shown(*rule));
 }
 
 void GeneralSettingsPage::updateFormula(const BoundFormula &bound)
@@ -364,6 +384,9 @@ void GeneralSettingsPage::updateDemandMode()
 
 int GeneralSettingsPage::shownScanSet() const
 {
+    // A form with one set shows it whatever the display.
+    if (!layout.scanSets[0].group)
+        return 1;
     return displayModeFlag != 0 ? 0 : 1;
 }
 
@@ -417,10 +440,21 @@ bool GeneralSettingsPage::encodeField(const BoundField &bound, QList<quint16> &i
         }
         break;
     case BlockFieldKind::RadioPair:
-        word = static_cast<const QAbstractButton *>(bound.widgets[1])->isChecked() ? 1 : 0;
+    case BlockFieldKind::Radios:
+        // The last checked button counts; none checked writes 0.
+        word = 0;
+        for (std::size_t i = 0; i < bound.widgets.size() && bound.widgets[i]; ++i) {
+            if (static_cast<const QAbstractButton *>(bound.widgets[i])->isChecked())
+                word = quint16(i);
+        }
         break;
     case BlockFieldKind::Bit0:
-        word = static_cast<const QAbstractButton *>(bound.widgets[0])->isChecked() ? 1 : 0;
+    case BlockFieldKind::Bits:
+        word = 0;
+        for (std::size_t i = 0; i < bound.widgets.size() && bound.widgets[i]; ++i) {
+            if (static_cast<const QAbstractButton *>(bound.widgets[i])->isChecked())
+                word |= quint16(1u << i);
+        }
         break;
     case BlockFieldKind::Integer:
     case BlockFieldKind::Tenths16:
@@ -441,13 +475,14 @@ bool GeneralSettingsPage::encodeField(const BoundField &bound, QList<quint16> &i
         break;
     case BlockFieldKind::ScanItems: {
         const BoundScanSet &set = scanSets[std::size_t(shownScanSet())];
-        const auto words = packScanItems(*set.set, splitPhaseCounts(), [&set](const char *name) {
-            for (std::size_t i = 0; i < set.items.size(); ++i) {
-                if (qstrcmp(set.set->items[i].widget, name) == 0)
-                    return set.items[i]->isChecked();
-            }
-            return false;
-        });
+        const auto words =
+            packScanItems(*set.set, splitPhaseCounts(), wiringMethod, [&set](const char *name) {
+                for (std::size_t i = 0; i < set.items.size(); ++i) {
+                    if (qstrcmp(set.set->items[i].widget, name) == 0)
+                        return set.items[i]->isChecked();
+                }
+                return false;
+            });
         image[layout.scanWords[0]] = words[0];
         image[layout.scanWords[1]] = words[1];
         break;
@@ -493,7 +528,8 @@ void GeneralSettingsPage::runUpdate()
         return;
     }
     if (!askYes(tr("Update Device"),
-                tr("Are you sure you want to send these parameters to the device?")))
+                tr("Are you sure you want to send these parameters to the device?")) ||
+        !approveUpdate())
         return;
     // The address and the combinations as they were when the update was confirmed.
     const QList<quint16> confirmed = formImage(&error);
@@ -516,6 +552,11 @@ void GeneralSettingsPage::runUpdate()
             image[bound.field->word] = confirmed[bound.field->word];
     }
     image[layout.clearWord] = clearWord;
+    // A command is carried out once; the next update does not repeat it.
+    if (layout.clearsOnce) {
+        for (const BoundClear &clear : clears)
+            clear.box->setChecked(false);
+    }
 
     newAddress = image[0];
     QStringList queries = updateQueries(layout, image, sealed, deviceAddress, newAddress);
@@ -548,7 +589,7 @@ void GeneralSettingsPage::addressWriteFailed()
 
 void GeneralSettingsPage::handleF10Response(quint16 start, quint16 count)
 {
-    if (start == layout.blockStart && count == 1) {
+    if (start == addressWriteRegister(layout) && count == 1) {
         if (pending.isEmpty() || !pending.first().sent)
             return;
         const PendingUpdate update = pending.takeFirst();

@@ -7,6 +7,7 @@
 #include "demandenglish.h"
 #include "deviceinformation.h"
 #include "eventlog.h"
+#include "generalsettings.h"
 #include "realtimemeter.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,6 @@ struct PendingPage
 };
 
 const PendingPage pendingPages[] = {
-    {GeneralSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "General Settings")},
     {Energy1, QT_TRANSLATE_NOOP("Orvex7200Pages", "Energy1")},
     {Energy2, QT_TRANSLATE_NOOP("Orvex7200Pages", "Energy2")},
     {DaylightSavingTimeSettings,
@@ -68,6 +68,7 @@ ShellProfile profile()
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
     p.pages.insert(EventLog, [] { return new ::EventLog; });
+    p.pages.insert(GeneralSettings, [] { return new ::GeneralSettings; });
     p.pages.insert(DataLogSettings, [] { return new ::DataLogSettings; });
     p.pages.insert(DataLog, [] { return new ::DataLog; });
     p.connectSettings = connectSettingOptions;
