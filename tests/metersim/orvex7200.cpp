@@ -3,6 +3,7 @@
 #include "meterclock.h"
 #include "orvex7100_demand.h"
 #include "orvex7200_generalsettings.h"
+#include "orvex7200_alarms.h"
 
 #include <bit>
 #include <map>
@@ -252,6 +253,7 @@ void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &iden
     for (const EventLog &log : eventLogs)
         load(map, log.start, eventWords(log));
     passwords[&map] = FactoryPassword;
+    loadOrvex7200Alarms(map);
     loadOrvex7200GeneralSettings(map, identity);
 }
 
