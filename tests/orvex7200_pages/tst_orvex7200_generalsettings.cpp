@@ -3,6 +3,7 @@
 // texts of an update with its refusals, the settings file, and the page against simulated
 // Orvex 7202 to 7205 meters (write-back, address and speed switch).
 #include "comm.h"
+#include "connectedwindow.h"
 #include "generalsettings.h"
 #include "generalsettingstables.h"
 #include "mainwindow.h"
@@ -170,7 +171,7 @@ private slots:
     void addressAndBaudSwitch();
 
 private:
-    GeneralSettings *connectAndOpen(int baud);
+    GeneralSettings *connectAndOpen(int baud, int model);
     std::unique_ptr<MainWindow> window;
 };
 
@@ -882,26 +883,21 @@ void TestGeneralSettings7200::fileWithoutGroupRefused()
     QCOMPARE(page.formImage(nullptr), before);
 }
 
-// Connects the main window to the simulated meter at this speed and opens the page.
-GeneralSettings *TestGeneralSettings7200::connectAndOpen(int baud)
+// Connects the main window to the simulated meter of this model index at this speed and opens
+// the page.
+GeneralSettings *TestGeneralSettings7200::connectAndOpen(int baud, int model)
 {
     {
         QSettings config(dir->filePath("Appconfig.user"), QSettings::IniFormat);
         config.setValue("TestLink/Baudrate", baud);
         config.setValue("TestLink/QueryInterval", 40);
+        // No identification names the Orvex 7205: the user chose it earlier.
+        config.setValue(
+            "TestLink/DeviceType",
+            QString::fromLatin1(Orvex7200::modelTexts[model - Orvex7200::firstModelIndex]));
     }
     window = std::make_unique<MainWindow>();
-    {
-        ModalAnswerer answerer([](QWidget *modal) {
-            if (auto *cancel = modal->findChild<QPushButton *>(QStringLiteral("cancelButton")))
-                cancel->click();
-        });
-        window->show();
-        if (!QTest::qWaitFor([&answerer] { return answerer.answered == 1; }, longWait))
-            return nullptr;
-    }
-    window->on_actionConnect_triggered();
-    if (!QTest::qWaitFor([] { return portConnected && modelIndex != 0; }, longWait))
+    if (!connectWindow(*window, model, longWait))
         return nullptr;
     window->requestPage(Orvex7200::GeneralSettings);
     if (!QTest::qWaitFor(
@@ -964,9 +960,10 @@ void TestGeneralSettings7200::writeBack()
         args << "--set"
              << "hr:0x0101=10";
     QVERIFY(startMeter(args));
-    GeneralSettings *page = connectAndOpen(9600);
+    GeneralSettings *page = connectAndOpen(9600, model.right(1).toInt());
     QVERIFY(page);
     QTRY_COMPARE_WITH_TIMEOUT(page->sealed, sealed, longWait);
+    QCOMPARE(shown(*page, "cTNLineEdit"), model >= QLatin1String("7204"));
     const Words before = meterWords(*meter);
     QCOMPARE(before.size(), 29);
     const qsizetype seen = blockTraffic(*meter).size();
@@ -998,7 +995,7 @@ void TestGeneralSettings7200::addressAndBaudSwitch()
 {
     QFETCH(bool, leavePage);
     QVERIFY(startMeter({"--model", "7204", "--set", "hr:0x0201=19200"}));
-    GeneralSettings *page = connectAndOpen(19200);
+    GeneralSettings *page = connectAndOpen(19200, 4);
     QVERIFY(page);
     QCOMPARE(text(*page, "RS485BaudRateComboBox"), QStringLiteral("19200"));
     child<QSpinBox>(*page, "addressSpinBox")->setValue(5);
