@@ -154,6 +154,7 @@ private slots:
     void imageOfTheReadBlock();
     void refusedFields_data();
     void refusedFields();
+    void hiddenCtnGoesBackAsRead();
     void updateTexts_data();
     void updateTexts();
     void clearQuestions_data();
@@ -639,6 +640,24 @@ void TestGeneralSettings7200::refusedFields()
     QCOMPARE(oneShotQueries, QStringList());
 }
 
+// The CTN field of an Orvex 7202 or 7203 is not shown: not checked, written back as read.
+void TestGeneralSettings7200::hiddenCtnGoesBackAsRead()
+{
+    for (const auto &[model, refused] : {std::pair{2, false}, {3, false}, {4, true}}) {
+        modelIndex = model;
+        GeneralSettings page;
+        feed(page, 0xF201, {5});
+        Words words = meterBlock();
+        words[20] = 0;
+        feed(page, 0x0200, words);
+        QString error;
+        const Words image = page.formImage(&error);
+        QCOMPARE(image.isEmpty(), refused);
+        if (!refused)
+            QCOMPARE(image.at(20), quint16(0));
+    }
+}
+
 void TestGeneralSettings7200::updateTexts_data()
 {
     QTest::addColumn<bool>("sealed");
@@ -721,14 +740,8 @@ void TestGeneralSettings7200::clearQuestions()
         child<QPushButton>(page, "updateDeviceButton")->click();
         QCOMPARE(answerer.texts.mid(1), asked);
     }
-    // The whole update is queued or waits for the address acknowledgement.
-    QStringList queued = oneShotQueries.texts();
-    if (queued.size() == 1) {
-        page.setPollingQuery();
-        oneShotQueries.clear();
-        page.handleF10Response(0x1044, 1);
-        queued = oneShotQueries.texts();
-    }
+    // The address stays: the whole update is queued at once.
+    const QStringList queued = oneShotQueries.texts();
     const QStringList clearWrites = queued.filter(QRegularExpression("^01,10,02,0D,00,03,06,"));
     QCOMPARE(clearWrites.size(), 1);
     QCOMPARE(clearWrites.first().mid(21, 5), QStringLiteral("%1,%2")
