@@ -11,6 +11,7 @@
 #include "pagetable.h"
 #include "pagetesting.h"
 #include "rtulinkbinding.h"
+#include "settingscheck.h"
 #include "utilitytest.h"
 
 #include <QCheckBox>
@@ -824,20 +825,7 @@ void TestGeneralSettings7200::fileRoundTrip()
     QCOMPARE(file.childKeys().size(), qsizetype(layout().settingKeys.size()));
     QCOMPARE(file.value("CT2").toString(), QStringLiteral("200"));
     QCOMPARE(file.value("1LN").toString(), QStringLiteral("true"));
-    for (const SettingKey &key : layout().settingKeys) {
-        QWidget *a = saved.findChild<QWidget *>(key.widget);
-        QWidget *b = loaded.findChild<QWidget *>(key.widget);
-        QVERIFY2(a && b, key.widget);
-        if (auto *spin = qobject_cast<QSpinBox *>(a))
-            QCOMPARE(qobject_cast<QSpinBox *>(b)->value(), spin->value());
-        else if (auto *combo = qobject_cast<QComboBox *>(a))
-            QCOMPARE(qobject_cast<QComboBox *>(b)->currentText(), combo->currentText());
-        else if (auto *button = qobject_cast<QAbstractButton *>(a))
-            QVERIFY2(qobject_cast<QAbstractButton *>(b)->isChecked() == button->isChecked(),
-                     key.key);
-        else
-            QCOMPARE(qobject_cast<QLineEdit *>(b)->text(), qobject_cast<QLineEdit *>(a)->text());
-    }
+    QCOMPARE(differingKeys(saved, loaded, layout().settingKeys), QStringList());
 }
 
 // A file of the Orvex 7100 page: the keys both pages have apply, the others take defaults.
