@@ -2,8 +2,9 @@
 
 #include "meterclock.h"
 #include "orvex7100_demand.h"
-#include "orvex7200_generalsettings.h"
 #include "orvex7200_alarms.h"
+#include "orvex7200_generalsettings.h"
+#include "orvex7200_tou.h"
 
 #include <bit>
 #include <map>
@@ -254,6 +255,7 @@ void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &iden
         load(map, log.start, eventWords(log));
     passwords[&map] = FactoryPassword;
     loadOrvex7200Alarms(map);
+    loadOrvex7200TimeOfUse(map, model, identity);
     loadOrvex7200GeneralSettings(map, identity);
 }
 

@@ -1,9 +1,13 @@
 #include "pagetable.h"
 
+#include "../orvex7100/daylightsavingtimesettings.h"
+#include "../orvex7100/tousettings.h"
 #include "demand.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
 #include "dialogs.h"
+#include "energy.h"
+#include "energyenglish.h"
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
 
@@ -21,14 +25,9 @@ struct PendingPage
 };
 
 const PendingPage pendingPages[] = {
-    {Energy, QT_TRANSLATE_NOOP("Orvex5100Pages", "Energy")},
     {EventLog, QT_TRANSLATE_NOOP("Orvex5100Pages", "Event Log")},
     {GeneralSettings02, QT_TRANSLATE_NOOP("Orvex5100Pages", "General Settings")},
     {GeneralSettings, QT_TRANSLATE_NOOP("Orvex5100Pages", "General Settings")},
-    {DaylightSavingTimeSettings,
-     QT_TRANSLATE_NOOP("Orvex5100Pages", "Daylight Saving Time Settings")},
-    {TOUSettings, QT_TRANSLATE_NOOP("Orvex5100Pages", "Time-of-Use Settings")},
-    {EnergyEnglish, QT_TRANSLATE_NOOP("Orvex5100Pages", "Energy")},
 };
 
 } // namespace
@@ -60,6 +59,11 @@ ShellProfile profile()
     p.pages.insert(Demand, [] { return new ::Demand; });
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
+    p.pages.insert(Energy, [] { return new ::Energy; });
+    p.pages.insert(EnergyEnglish, [] { return new ::EnergyEnglish; });
+    p.pages.insert(DaylightSavingTimeSettings,
+                   [] { return new ::DaylightSavingTimeSettings(orvex5100Seal); });
+    p.pages.insert(TOUSettings, [] { return new ::TOUSettings(orvex5100Seal); });
     p.connectSettings = connectSettingOptions;
     p.about = aboutInfo;
     return p;
