@@ -10,6 +10,7 @@
 #include "orvex7100_realtime.h"
 #include "orvex7100_tou.h"
 #include "orvex7200.h"
+#include "orvex7200_generalsettings.h"
 #include "orvex7200_tou.h"
 
 namespace metersim {
@@ -92,10 +93,30 @@ const ModelRow models[] = {
     {"7102", '2', {&basicBlocks}, {pageHooks}, pageLinks},
     {"7103", '3', {&fullBlocks}, {pageHooks}, pageLinks},
     {"7104", '4', {&fullBlocks, &dataLogBlocks}, {pageHooks}, pageLinks},
-    {"7202", '2', {}, {orvex7200Hook, orvex7200TimeOfUseHook}, nullptr, loadOrvex7200},
-    {"7203", '3', {}, {orvex7200Hook, orvex7200TimeOfUseHook}, nullptr, loadOrvex7200},
-    {"7204", '4', {}, {orvex7200Hook, orvex7200TimeOfUseHook}, nullptr, loadOrvex7200},
-    {"7205", '5', {}, {orvex7200Hook, orvex7200TimeOfUseHook}, nullptr, loadOrvex7200},
+    {"7202",
+     '2',
+     {},
+     {orvex7200Hook, orvex7200TimeOfUseHook},
+     orvex7200GeneralSettingsLink,
+     loadOrvex7200},
+    {"7203",
+     '3',
+     {},
+     {orvex7200Hook, orvex7200TimeOfUseHook},
+     orvex7200GeneralSettingsLink,
+     loadOrvex7200},
+    {"7204",
+     '4',
+     {},
+     {orvex7200Hook, orvex7200TimeOfUseHook},
+     orvex7200GeneralSettingsLink,
+     loadOrvex7200},
+    {"7205",
+     '5',
+     {},
+     {orvex7200Hook, orvex7200TimeOfUseHook},
+     orvex7200GeneralSettingsLink,
+     loadOrvex7200},
     {"5101",
      '1',
      {},

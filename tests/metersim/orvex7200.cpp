@@ -2,8 +2,9 @@
 
 #include "meterclock.h"
 #include "orvex7100_demand.h"
-#include "orvex7200_energy.h"
 #include "orvex7200_alarms.h"
+#include "orvex7200_energy.h"
+#include "orvex7200_generalsettings.h"
 #include "orvex7200_tou.h"
 
 #include <bit>
@@ -257,6 +258,13 @@ void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &iden
     loadOrvex7200Energy(map);
     loadOrvex7200Alarms(map);
     loadOrvex7200TimeOfUse(map, model, identity);
+    loadOrvex7200GeneralSettings(map, identity);
+}
+
+std::uint16_t orvex7200Password(const RegisterMap &map)
+{
+    const auto found = passwords.find(&map);
+    return found != passwords.end() ? found->second : FactoryPassword;
 }
 
 int orvex7200Hook(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
@@ -267,7 +275,9 @@ int orvex7200Hook(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
         return code;
     if (const int code = orvex7200EnergyHook(map, frame, size))
         return code;
-    return judgePasswordChange(map, frame, size);
+    if (const int code = judgePasswordChange(map, frame, size))
+        return code;
+    return orvex7200GeneralSettingsHook(map, frame, size);
 }
 
 } // namespace metersim
