@@ -1,6 +1,7 @@
 #include "orvex5100.h"
 
 #include "meterclock.h"
+#include "orvex5100_settings.h"
 
 #include <bit>
 #include <span>
@@ -144,6 +145,8 @@ void loadOrvex5100(RegisterMap &map, const ModelRow &model, const Identity &iden
     else
         appendMaxima(words, englishTail);
     load(map, DemandStart, words);
+
+    loadOrvex5100Settings(map, identity);
 }
 
 } // namespace metersim

@@ -4,6 +4,8 @@
 #include "demandenglish.h"
 #include "deviceinformation.h"
 #include "dialogs.h"
+#include "eventlog.h"
+#include "generalsettings.h"
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
 
@@ -22,9 +24,6 @@ struct PendingPage
 
 const PendingPage pendingPages[] = {
     {Energy, QT_TRANSLATE_NOOP("Orvex5100Pages", "Energy")},
-    {EventLog, QT_TRANSLATE_NOOP("Orvex5100Pages", "Event Log")},
-    {GeneralSettings02, QT_TRANSLATE_NOOP("Orvex5100Pages", "General Settings")},
-    {GeneralSettings, QT_TRANSLATE_NOOP("Orvex5100Pages", "General Settings")},
     {DaylightSavingTimeSettings,
      QT_TRANSLATE_NOOP("Orvex5100Pages", "Daylight Saving Time Settings")},
     {TOUSettings, QT_TRANSLATE_NOOP("Orvex5100Pages", "Time-of-Use Settings")},
@@ -60,6 +59,9 @@ ShellProfile profile()
     p.pages.insert(Demand, [] { return new ::Demand; });
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
+    p.pages.insert(EventLog, [] { return new ::EventLog; });
+    p.pages.insert(GeneralSettings02, [] { return new ::GeneralSettings02; });
+    p.pages.insert(GeneralSettings, [] { return new ::GeneralSettings; });
     p.connectSettings = connectSettingOptions;
     p.about = aboutInfo;
     return p;
