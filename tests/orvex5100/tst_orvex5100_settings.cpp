@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
@@ -155,6 +156,7 @@ private slots:
     void displayGroupFollowsFlag();
     void unknownPermissionIsLow();
     void comboWithoutItemStopsUpdate();
+    void passwordWritesMasked();
     void settingsFileRoundTrip_data();
     void settingsFileRoundTrip();
     void fileWithoutGroupRefused();
@@ -341,6 +343,45 @@ void TestOrvex5100Settings::comboWithoutItemStopsUpdate()
     QVERIFY2(boxes.texts.first().contains(QStringLiteral("Meter Baud Rate")),
              qPrintable(boxes.texts.first()));
     QCOMPARE(oneShotQueries, QStringList());
+}
+
+// The permission request and the password change carry the password words masked for the
+// TXD line.
+void TestOrvex5100Settings::passwordWritesMasked()
+{
+    portConnected = true;
+    for (bool compact : {false, true}) {
+        auto page = makePage(compact);
+        {
+            ModalAnswerer dialog([](QWidget *modal) {
+                modal->findChild<QLineEdit *>(QStringLiteral("inputPasswordEdit"))
+                    ->setText(QStringLiteral("1234"));
+                modal->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+            });
+            child<QPushButton>(*page, "upgradePermissionButton")->click();
+            QTRY_COMPARE(dialog.answered, 1);
+        }
+        {
+            ModalAnswerer dialog([](QWidget *modal) {
+                const auto edit = [modal](const char *name) {
+                    return modal->findChild<QLineEdit *>(QLatin1String(name));
+                };
+                edit("currentPasswordEdit")->setText(QStringLiteral("1234"));
+                edit("newPasswordEdit")->setText(QStringLiteral("5678"));
+                edit("confirmPasswordEdit")->setText(QStringLiteral("5678"));
+                modal->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+            });
+            child<QPushButton>(*page, "changePasswordButton")->click();
+            QTRY_COMPARE(dialog.answered, 1);
+        }
+        QCOMPARE(oneShotQueries.size(), 2);
+        const QueuedQuery upgrade = oneShotQueries.takeFirst();
+        QCOMPARE(upgrade.text, QStringLiteral("01,10,02,10,00,02,04,00,02,04,D2"));
+        QVERIFY(upgrade.secretFields.contains(9) && upgrade.secretFields.contains(10));
+        const QueuedQuery change = oneShotQueries.takeFirst();
+        QCOMPARE(change.text, QStringLiteral("01,10,02,11,00,02,04,04,D2,16,2E"));
+        QCOMPARE(change.secretFields, (QList<int>{7, 8, 9, 10}));
+    }
 }
 
 void TestOrvex5100Settings::settingsFileRoundTrip_data()
