@@ -78,6 +78,7 @@ public:
     }
 
     QStringList texts;
+    QList<QMessageBox::Icon> icons;
 
 private:
     void answer()
@@ -87,6 +88,7 @@ private:
             return;
         last = box;
         texts << box->text();
+        icons << box->icon();
         if (!(box->standardButtons() & QMessageBox::Yes)) {
             box->button(QMessageBox::Ok)->click();
             return;
@@ -593,6 +595,13 @@ void TestOrvex5100Settings::writeBackIdentity()
         requestIndex(rig.meter->requests(), QStringLiteral("01 03 02 00 00 16 "), seen) >= 0,
         longWait);
     QCOMPARE(boxes.texts.size(), sealed ? 2 : 1);
+    if (sealed) {
+        const bool compact = model == QLatin1String("5102");
+        QCOMPARE(boxes.texts.last(),
+                 compact ? QStringLiteral("Ep_combi Definition can't be set under seal status!")
+                         : QStringLiteral("Some parameters can't be set under seal status!"));
+        QCOMPARE(boxes.icons.last(), compact ? QMessageBox::Question : QMessageBox::Information);
+    }
 
     QList<quint16> starts;
     for (const QString &request : rig.meter->requests().mid(seen)) {

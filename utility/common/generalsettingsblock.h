@@ -132,6 +132,7 @@ struct GeneralSettingsLayout
     // The utility's password dialogs (its forms, its password register).
     std::unique_ptr<InputPassword> (*makeInputPassword)();
     std::unique_ptr<ChangePassword> (*makeChangePassword)();
+    bool sealNoticeAsQuestion = false; // the seal notice in a question box with one OK button
 };
 
 // Text of a block-word write: address field, ",10", start, count, byte count, the words.

@@ -503,7 +503,7 @@ void GeneralSettingsPage::runUpdate()
     }
     const quint16 clearWord = askClearCommands();
     if (sealed)
-        information(tr("Prompt"), pageText(layout.sealNotice));
+        showSealNotice();
 
     QList<quint16> image = formImage(&error);
     if (image.isEmpty()) {
@@ -531,6 +531,17 @@ void GeneralSettingsPage::runUpdate()
     pending.append(update);
     if (pending.size() == 1)
         queueNextAddressWrite();
+}
+
+void GeneralSettingsPage::showSealNotice()
+{
+    if (!layout.sealNoticeAsQuestion) {
+        information(tr("Prompt"), pageText(layout.sealNotice));
+        return;
+    }
+    QMessageBox box(QMessageBox::Question, tr("Prompt"), pageText(layout.sealNotice),
+                    QMessageBox::Ok);
+    box.exec();
 }
 
 void GeneralSettingsPage::queueNextAddressWrite()

@@ -108,6 +108,7 @@ private:
     quint16 askClearCommands();
     bool splitPhaseCounts() const;
     int shownScanSet() const;
+    void showSealNotice();
     void followPortSettings(quint16 baud, quint16 parity);
     void addressWriteFailed();
     void queueNextAddressWrite();

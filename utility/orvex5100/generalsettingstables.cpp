@@ -343,6 +343,7 @@ const GeneralSettingsLayout generalSettings02Table = {
     generalSettings02Keys,
     Orvex5100::makeInputPassword,
     Orvex5100::makeChangePassword,
+    true,
 };
 
 } // namespace
