@@ -2,6 +2,7 @@
 
 #include "meterclock.h"
 #include "orvex7100_demand.h"
+#include "orvex7200_alarms.h"
 
 #include <bit>
 #include <map>
@@ -251,6 +252,7 @@ void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &)
     for (const EventLog &log : eventLogs)
         load(map, log.start, eventWords(log));
     passwords[&map] = FactoryPassword;
+    loadOrvex7200Alarms(map);
 }
 
 int orvex7200Hook(RegisterMap &map, const std::uint8_t *frame, std::size_t size)

@@ -1,5 +1,6 @@
 // The Orvex 7200 event-log page: its form binds, the blocks are decoded with this utility's
 // code tables, and the page reads a simulated Orvex 7204's five event logs end to end.
+#include "connectedwindow.h"
 #include "eventlog.h"
 #include "mainwindow.h"
 #include "modalhelper.h"
@@ -119,18 +120,7 @@ void TestEventLog7200::fromMeter()
 
     QVERIFY(startMeter({"--model", "7204"}));
     MainWindow window;
-    {
-        // The connection dialog opens by itself; cancelled, then connected with the settings
-        // as they are.
-        ModalAnswerer answerer([](QWidget *modal) {
-            if (auto *cancel = modal->findChild<QPushButton *>(QStringLiteral("cancelButton")))
-                cancel->click();
-        });
-        window.show();
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
-    }
-    window.on_actionConnect_triggered();
-    QTRY_VERIFY_WITH_TIMEOUT(portConnected && modelIndex == 4, longWait);
+    QVERIFY(connectWindow(window, 4, longWait));
     window.requestPage(Orvex7200::EventLog);
     QTRY_COMPARE_WITH_TIMEOUT(window.shownPageKind(), int(Orvex7200::EventLog), longWait);
     QCOMPARE(window.pageLabel->text(), QStringLiteral("Orvex 7204: Event Log"));

@@ -4,6 +4,8 @@
 
 #include "../orvex7100/datalog.h"
 #include "../orvex7100/datalogsettings.h"
+#include "alarmlog.h"
+#include "alarmlogsettings.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
 #include "eventlog.h"
@@ -29,8 +31,6 @@ const PendingPage pendingPages[] = {
     {DaylightSavingTimeSettings,
      QT_TRANSLATE_NOOP("Orvex7200Pages", "Daylight Saving Time Settings")},
     {TOUSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "Time-of-Use Settings")},
-    {AlarmLog, QT_TRANSLATE_NOOP("Orvex7200Pages", "Alarm Log")},
-    {AlarmLogSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "Alarm Settings")},
 };
 
 } // namespace
@@ -70,6 +70,8 @@ ShellProfile profile()
     p.pages.insert(EventLog, [] { return new ::EventLog; });
     p.pages.insert(DataLogSettings, [] { return new ::DataLogSettings; });
     p.pages.insert(DataLog, [] { return new ::DataLog; });
+    p.pages.insert(AlarmLog, [] { return new ::AlarmLog; });
+    p.pages.insert(AlarmLogSettings, [] { return new ::AlarmLogSettings; });
     p.connectSettings = connectSettingOptions;
     p.about = aboutInfo;
     return p;
