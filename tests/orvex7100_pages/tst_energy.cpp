@@ -276,14 +276,26 @@ void TestEnergy::polling()
     auto page = makePage(english);
     const QString block = "01,03,09,00,00," + count;
     const QString level = QStringLiteral("01,03,02,10,00,01");
-    const QList<std::pair<QString, int>> expected = {{block, 1}, {level, 2}, {block, 1}};
-    pollingStep = 5; // left so by another page
-    for (const auto &[query, step] : expected) {
-        pollingQuery.clear();
-        page->setPollingQuery();
-        QCOMPARE(pollingQuery, query);
-        QCOMPARE(pollingStep, step);
-    }
+    const QString seal = QStringLiteral("01,03,01,07,00,01");
+    // Until the preset gate knows the seal status and the level (an answer may be lost) the
+    // rotation asks for what it lacks in a third step; then block and level alternate.
+    const QList<std::pair<QString, int>> expected = {{block, 1}, {level, 2}, {seal, 3},
+                                                     {block, 1}, {level, 2}, {seal, 3}};
+    const QList<std::pair<QString, int>> known = {{block, 1}, {level, 2}, {block, 1}};
+    const auto rotate = [&page](const QList<std::pair<QString, int>> &rounds) {
+        for (const auto &[query, step] : rounds) {
+            pollingQuery.clear();
+            page->setPollingQuery();
+            QCOMPARE(pollingQuery, query);
+            QCOMPARE(pollingStep, step);
+        }
+    };
+    portConnected = true; // a closed connection would forget the answers
+    pollingStep = 5;      // left so by another page
+    rotate(expected);
+    answer(*page, 0x0107, {0});
+    answer(*page, 0x0210, {3});
+    rotate(known);
     monthBox(*page)->setCurrentIndex(1);
     for (int i = 0; i < 2; ++i) {
         pollingQuery.clear();

@@ -197,13 +197,16 @@ private slots:
     void imageOfTheReadBlock();
     void refusedFields_data();
     void refusedFields();
+    void hiddenFieldsGoBackAsRead_data();
+    void hiddenFieldsGoBackAsRead();
     void splitPhaseMask_data();
     void splitPhaseMask();
     void updateTexts_data();
     void updateTexts();
     void clearQuestions_data();
     void clearQuestions();
-    void refusedAddressWriteSendsNothingMore();
+    void addressWriteAnswers_data();
+    void addressWriteAnswers();
 
     void fileRoundTrip_data();
     void fileRoundTrip();
@@ -216,6 +219,7 @@ private slots:
     void unchangedUpdateWritesTheBlockBack();
     void addressAndBaudChange();
     void unansweredAddressWriteStopsTheRest();
+    void addressChangeOutlivesThePage();
     void password();
 
 private:
@@ -798,8 +802,8 @@ void TestGeneralSettings::clearQuestions_data()
         << QStringList{"clearEnergyDataCheckBox"};
 }
 
-// The clear questions build the clear word; the rest of the update waits for the meter's
-// acknowledgement of the address write.
+// The clear questions build the clear word; with the address unchanged the whole update is
+// queued at once.
 void TestGeneralSettings::clearQuestions()
 {
     QFETCH(QString, page);
@@ -821,38 +825,165 @@ void TestGeneralSettings::clearQuestions()
         child<QPushButton>(*shown, "updateDeviceButton")->click();
         QCOMPARE(answerer.texts.mid(1), asked);
     }
-    QCOMPARE(oneShotQueries, QStringList{"01,10,02,00,00,01,02,00,01"});
-    shown->setPollingQuery(); // the address write is handed out
-    oneShotQueries.clear();
-    shown->handleF10Response(0x0200, 1);
-    QCOMPARE(oneShotQueries.size(), 5);
-    QVERIFY2(oneShotQueries.at(1).startsWith("01,10,02,13,00,0A,14," + clearWord),
-             qPrintable(oneShotQueries.at(1)));
+    QCOMPARE(oneShotQueries.size(), 6);
+    QCOMPARE(oneShotQueries.first(), QStringLiteral("01,10,02,00,00,01,02,00,01"));
+    QVERIFY2(oneShotQueries.at(2).startsWith("01,10,02,13,00,0A,14," + clearWord),
+             qPrintable(oneShotQueries.at(2)));
     for (const QString &name : ticked)
         QCOMPARE(shown->findChild<QCheckBox *>(name)->isChecked(), stillTicked.contains(name));
 }
 
-void TestGeneralSettings::refusedAddressWriteSendsNothingMore()
+void TestGeneralSettings::hiddenFieldsGoBackAsRead_data()
 {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<int>("word");       // the word the meter holds, first of the field
+    QTest::addColumn<quint32>("value");  // what it holds there (two words for PT1)
+    QTest::addColumn<QString>("widget"); // set to what would be refused or lost when shown
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("HD, CT1 0, edit emptied") << "GeneralSettings" << 1 << "HD"
+                                             << "2.01" << 24 << 0u << "CT1LineEdit"
+                                             << "";
+    QTest::newRow("HD, PT1 0, letters") << "GeneralSettings" << 1 << "HD"
+                                        << "2.01" << 26 << 0u << "PT1LineEdit"
+                                        << "x";
+    QTest::newRow("HD, wiring 2") << "GeneralSettings02" << 0 << "HD"
+                                  << "2.01" << 23 << 2u << "LL2RadioButton"
+                                  << "";
+    QTest::newRow("English, Ep_exp without an item")
+        << "GeneralSettings" << 0 << "HF"
+        << "2.01" << 6 << 0x000Fu << "EpImpCombiDefinitionComboBox"
+        << "";
+    QTest::newRow("English, Eq_Combi2 without an item")
+        << "GeneralSettings" << 0 << "HD"
+        << "2.01" << 8 << 0x00FFu << "EqCombi2Q1ComboBox"
+        << "";
+    QTest::newRow("English, line side 0x55") << "GeneralSettings" << 0 << "HD"
+                                             << "2.01" << 1 << 0x0055u << "lineSideComboBox"
+                                             << "";
+    QTest::newRow("HF Chinese, line side 0x55") << "GeneralSettings02" << 1 << "HF"
+                                                << "2.01" << 1 << 0x0055u << "lineSideComboBox"
+                                                << "";
+    QTest::newRow("HF 2.00, seal component 7") << "GeneralSettings" << 1 << "HF"
+                                               << "2.00" << 31 << 7u << "sealMeterCoverRadioButton"
+                                               << "";
+    QTest::newRow("small English, Ep combination 0x0F")
+        << "GeneralSettings02" << 0 << "HD"
+        << "2.01" << 6 << 0x000Fu << "EpExpCombiDefinitionComboBox"
+        << "";
+}
+
+// A field the form hides for this meter is neither checked nor taken from its widget: it goes
+// back with the words read, whatever its widget holds.
+void TestGeneralSettings::hiddenFieldsGoBackAsRead()
+{
+    QFETCH(QString, page);
+    QFETCH(int, flag);
+    QFETCH(QString, variant);
+    QFETCH(QString, firmware);
+    QFETCH(int, word);
+    QFETCH(quint32, value);
+    QFETCH(QString, widget);
+    QFETCH(QString, typed);
+    displayModeFlag = flag;
+    meterVariant = variant;
+    firmwareVersion = firmware;
+    const auto shown = makePage(page);
+    shown->updateFieldVisibility();
+    Words words = meterBlock();
+    if (word == 26) {
+        words[26] = quint16(value >> 16);
+        words[27] = quint16(value);
+    } else {
+        words[word] = quint16(value);
+    }
+    feed(*shown, 0x0200, words);
+    QWidget *edited = shown->findChild<QWidget *>(widget);
+    QVERIFY(edited);
+    if (auto *combo = qobject_cast<QComboBox *>(edited))
+        combo->setCurrentIndex(combo->currentIndex() < 0 ? 1 : -1);
+    else if (auto *edit = qobject_cast<QLineEdit *>(edited))
+        edit->setText(typed);
+    else
+        qobject_cast<QAbstractButton *>(edited)->setChecked(true);
+
+    QString error;
+    const Words image = shown->formImage(&error);
+    QCOMPARE(error, QString());
+    QCOMPARE(image.size(), 32);
+    for (const BlockWrite &write : layoutOf(page).writes) {
+        for (int i = write.firstWord; i < write.firstWord + write.count; ++i) {
+            if (i != 19 && i != 5 && i != 20 && i != 21)
+                QCOMPARE(image[i], words[i]);
+        }
+    }
+}
+
+void TestGeneralSettings::addressWriteAnswers_data()
+{
+    QTest::addColumn<int>("address"); // the address typed; the meter is at 1
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("sentAfter"); // texts to the new address that go out afterwards
+    QTest::addColumn<int>("deviceAddressAfter");
+    QTest::addColumn<bool>("refusedBox");
+
+    QTest::newRow("changed, acknowledged") << 5 << "ack" << 5 << 5 << false;
+    QTest::newRow("changed, exception") << 5 << "exception" << 0 << 1 << true;
+    QTest::newRow("changed, no answer") << 5 << "none" << 0 << 1 << true;
+    QTest::newRow("unchanged, exception") << 1 << "exception" << 5 << 1 << false;
+    QTest::newRow("unchanged, no answer") << 1 << "none" << 5 << 1 << false;
+}
+
+// The connection hands the address write out and follows its answer: a changed address holds
+// the rest back until it is acknowledged; an unchanged one holds nothing back.
+void TestGeneralSettings::addressWriteAnswers()
+{
+    QFETCH(int, address);
+    QFETCH(QString, answer);
+    QFETCH(int, sentAfter);
+    QFETCH(int, deviceAddressAfter);
+    QFETCH(bool, refusedBox);
+    const QString refusal = QStringLiteral(
+        "The meter did not acknowledge the address. The other parameters were not sent!");
+    const auto handOut = [] {
+        char buffer[RTULINK_QUERY_TEXT_SIZE] = {};
+        uint16_t length = 0;
+        onQueryData(0, buffer, &length);
+        return QString::fromLatin1(buffer, length);
+    };
     GeneralSettings page;
     portConnected = true;
     page.updateButtonState();
     feed(page, 0x0200, meterBlock());
-    child<QSpinBox>(page, "addressSpinBox")->setValue(5);
+    child<QSpinBox>(page, "addressSpinBox")->setValue(address);
     {
         BoxAnswerer answerer;
         child<QPushButton>(page, "updateDeviceButton")->click();
     }
-    page.setPollingQuery(); // the address write is handed out
-    oneShotQueries.clear();
     BoxAnswerer answerer;
-    page.handleExceptionResponse(0, 1, 4);
-    QTRY_COMPARE(answerer.texts.size(), 2);
-    QVERIFY(answerer.texts.contains("Parameters are over limit.Writing failed!"));
-    page.handleF10Response(0x0200, 1); // a late acknowledgement changes nothing now
-    page.setPollingQuery();
-    QCOMPARE(oneShotQueries.texts(), QStringList());
-    QCOMPARE(deviceAddress, 1);
+    QCOMPARE(handOut(),
+             QStringLiteral("01,10,02,00,00,01,02,00,%1").arg(address, 2, 16, QLatin1Char('0')));
+    if (answer == QLatin1String("ack"))
+        onF10Response(0, 1, 0x0200, 1);
+    else if (answer == QLatin1String("exception"))
+        onExceptionResponse(0, 1, 4);
+    QStringList after = {handOut()};
+    after += oneShotQueries.texts();
+    const QString prefix = QStringLiteral("%1,").arg(address, 2, 16, QLatin1Char('0'));
+    QCOMPARE(after.filter(QRegularExpression("^" + prefix)).size(), sentAfter);
+    QCOMPARE(deviceAddress, deviceAddressAfter);
+    if (refusedBox) {
+        QTRY_COMPARE(answerer.texts, QStringList{refusal});
+    } else {
+        QTest::qWait(100); // time for a box that should not come
+        QCOMPARE(answerer.texts, QStringList());
+    }
+    // A late acknowledgement of a refused write changes nothing.
+    onF10Response(0, 1, 0x0200, 1);
+    QCOMPARE(deviceAddress, deviceAddressAfter);
 }
 
 void TestGeneralSettings::fileRoundTrip_data()
@@ -1071,7 +1202,8 @@ void TestGeneralSettings::unchangedUpdateWritesTheBlockBack_data()
     QTest::addColumn<int>("display");
     QTest::addColumn<QString>("variant");
     QTest::addColumn<int>("wiring");
-    QTest::addColumn<QStringList>("items"); // display-item words the page can show
+    QTest::addColumn<QStringList>("items"); // words the meter holds: display items the page
+                                            // can show, fields the form hides
 
     const QStringList full = {"hr:0x0214=0x3803", "hr:0x0215=0x0022"};
     QTest::newRow("7103 Chinese HF 3LN") << "7103" << 1 << "F" << 0 << full;
@@ -1082,6 +1214,14 @@ void TestGeneralSettings::unchangedUpdateWritesTheBlockBack_data()
         << "7102" << 1 << "F" << 1 << QStringList{"hr:0x0214=0x380A", "hr:0x0215=0x0020"};
     QTest::newRow("7101 English HD 3LN")
         << "7101" << 0 << "D" << 0 << QStringList{"hr:0x0214=0x802A", "hr:0x0215=0x0207"};
+    // Combination words with a field value the hidden groups have no item for (the form
+    // checks test the HD rows whose CT and PT words the simulated meter would refuse).
+    const QStringList noItem = {"hr:0x0206=0x0003", "hr:0x0207=0x0003", "hr:0x0208=0x0030"};
+    QTest::newRow("7103 English HF, combinations without items")
+        << "7103" << 0 << "F" << 0 << full + noItem;
+    QTest::newRow("7101 English HD, combination without items")
+        << "7101" << 0 << "D" << 0
+        << QStringList{"hr:0x0214=0x802A", "hr:0x0215=0x0207", "hr:0x0206=0x0003"};
 }
 
 void TestGeneralSettings::unchangedUpdateWritesTheBlockBack()
@@ -1175,6 +1315,41 @@ void TestGeneralSettings::unansweredAddressWriteStopsTheRest()
     QCOMPARE(meter.requests().filter(QRegularExpression("^09 ")), QStringList());
     QCOMPARE(meter.requests().filter(QRegularExpression("^01 10 02 00 00 01 02 00 09 ")).size(), 1);
     QCOMPARE(oneShotQueries, QStringList());
+    closeWindow(meter);
+}
+
+// The update outlives its page: the rest follows the acknowledgement of the new address, and
+// the library follows the new line settings, though another page is shown by then.
+void TestGeneralSettings::addressChangeOutlivesThePage()
+{
+    MeterSimProcess meter;
+    GeneralSettingsPage *page = openPage(meter, {"--model", "7103"});
+    QVERIFY(page);
+    child<QSpinBox>(*page, "addressSpinBox")->setValue(5);
+    child<QComboBox>(*page, "RS485BaudRateComboBox")->setCurrentText("19200");
+    child<QComboBox>(*page, "RS485ParityComboBox")->setCurrentText("None 2");
+    const qsizetype requestsBefore = writesAndBlockReads(meter).size();
+    {
+        BoxAnswerer answerer;
+        child<QPushButton>(*page, "updateDeviceButton")->click();
+    }
+    window->on_actionRealTimeMetering_triggered();
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::RealTimeMeter), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(writesAndBlockReads(meter).size(), requestsBefore + 6, longWait);
+    const QStringList sent = writesAndBlockReads(meter).mid(requestsBefore);
+    QVERIFY2(sent.at(0).startsWith("01 10 02 00 00 01 02 00 05 "), qPrintable(sent.at(0)));
+    for (qsizetype i = 1; i < sent.size(); ++i)
+        QVERIFY2(sent.at(i).startsWith("05 "), qPrintable(sent.at(i)));
+    QCOMPARE(deviceAddress, 5);
+    const RtulinkApi *api = rtulinkApi();
+    QCOMPARE(api->GetBaudrate(rtulinkHandle), 19200);
+    QCOMPARE(api->GetParity(rtulinkHandle), 0u);
+    QCOMPARE(api->GetStopBits(rtulinkHandle), 2u);
+    QCOMPARE(meterWords(meter).mid(3, 2), (Words{19200, 2}));
+    // The shown page polls the meter at its new address and speed.
+    const qsizetype seen = meter.requests().size();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !meter.requests().mid(seen).filter(QRegularExpression("^05 03 ")).isEmpty(), longWait);
     closeWindow(meter);
 }
 

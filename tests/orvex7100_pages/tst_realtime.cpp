@@ -426,6 +426,9 @@ void TestRealTime::polling_data()
                                      << "HD" << 1 << 3 << "" << 4;
     QTest::newRow("basic step 3 other") << "RealTimeMeter02"
                                         << "" << 1 << 3 << "" << 4;
+    // The seal status of a fresh page is unknown: a fifth step asks for it again.
+    QTest::newRow("basic step 4, seal unknown") << "RealTimeMeter02"
+                                                << "HD" << 1 << 4 << "01,03,01,07,00,01" << 5;
     QTest::newRow("basic step 7 restarts") << "RealTimeMeter02"
                                            << "HF" << 16 << 7 << "10,03,08,00,00,22" << 1;
 }

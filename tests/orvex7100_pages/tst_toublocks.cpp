@@ -19,6 +19,8 @@ private slots:
     void parseRow_data();
     void parseRow();
     void encodeRowsNamesTheFirstBadRow();
+    void rowsBeyondTheCountGoBackAsRead_data();
+    void rowsBeyondTheCountGoBackAsRead();
     void weekendWord_data();
     void weekendWord();
     void errorText_data();
@@ -65,9 +67,12 @@ void TestTouBlocks::parseRow_data()
     QTest::newRow("no colon") << S << "8,2" << false << Words{};
     QTest::newRow("extra field") << S << "8:30,2,1" << false << Words{};
     QTest::newRow("negative hour") << S << "-1:00,1" << false << Words{};
-    QTest::newRow("hour 24") << S << "24:00,1" << false << Words{};
-    QTest::newRow("minute 60") << S << "10:60,1" << false << Words{};
-    QTest::newRow("tariff 5") << S << "10:00,5" << false << Words{};
+    // Ranges are the meter's to judge: only the form is checked here.
+    QTest::newRow("hour 24") << S << "24:00,1" << true << Words{24, 0, 1};
+    QTest::newRow("minute 60") << S << "10:60,1" << true << Words{10, 60, 1};
+    QTest::newRow("tariff 5") << S << "10:00,5" << true << Words{10, 0, 5};
+    QTest::newRow("16 bits") << S << "65535:65535,65535" << true << Words{65535, 65535, 65535};
+    QTest::newRow("over 16 bits") << S << "65536:00,1" << false << Words{};
     QTest::newRow("letter") << S << "10:00,a" << false << Words{};
     QTest::newRow("plus sign") << S << "+8:00,1" << false << Words{};
     QTest::newRow("blank inside") << S << "8: 00,1" << false << Words{};
@@ -75,9 +80,10 @@ void TestTouBlocks::parseRow_data()
     QTest::newRow("date separator in a segment") << S << "08-30,2" << false << Words{};
     QTest::newRow("date") << D << "12-25,3" << true << Words{12, 25, 3};
     QTest::newRow("zero date") << D << "00-00,0" << true << Words{0, 0, 0};
-    QTest::newRow("month 13") << D << "13-01,1" << false << Words{};
-    QTest::newRow("day 32") << D << "01-32,1" << false << Words{};
-    QTest::newRow("schedule 9") << D << "01-01,9" << false << Words{};
+    QTest::newRow("month 13") << D << "13-01,1" << true << Words{13, 1, 1};
+    QTest::newRow("day 32") << D << "01-32,1" << true << Words{1, 32, 1};
+    QTest::newRow("schedule 9") << D << "01-01,9" << true << Words{1, 1, 9};
+    QTest::newRow("schedule over 16 bits") << D << "01-01,70000" << false << Words{};
     QTest::newRow("colon in a date") << D << "01:01,1" << false << Words{};
     QTest::newRow("date without comma") << D << "12-25" << false << Words{};
 }
@@ -102,6 +108,32 @@ void TestTouBlocks::encodeRowsNamesTheFirstBadRow()
     const EncodedRows bad = encodeRows(RowKind::Date, {"01-01,1", "1-1", "x"});
     QCOMPARE(bad.badRow, 1);
     QVERIFY(bad.words.isEmpty());
+}
+
+void TestTouBlocks::rowsBeyondTheCountGoBackAsRead_data()
+{
+    QTest::addColumn<int>("inUse");
+    QTest::addColumn<Words>("read");
+    QTest::addColumn<int>("badRow");
+    QTest::addColumn<Words>("words");
+    const Words read = {1, 1, 1, 0xFFFF, 0xFFFF, 0xFFFF, 7, 8, 9};
+    // Texts: "02-02,2", "x" (what a disabled row might hold), "03-03,3".
+    QTest::newRow("one in use") << 1 << read << -1
+                                << Words{2, 2, 2, 0xFFFF, 0xFFFF, 0xFFFF, 7, 8, 9};
+    QTest::newRow("none in use") << 0 << read << -1 << read;
+    QTest::newRow("bad row in use") << 2 << read << 1 << Words{};
+    QTest::newRow("nothing read") << 1 << Words{} << 1 << Words{};
+}
+
+void TestTouBlocks::rowsBeyondTheCountGoBackAsRead()
+{
+    QFETCH(int, inUse);
+    QFETCH(Words, read);
+    QFETCH(int, badRow);
+    QFETCH(Words, words);
+    const EncodedRows rows = encodeRows(RowKind::Date, {"02-02,2", "x", "03-03,3"}, inUse, read);
+    QCOMPARE(rows.badRow, badRow);
+    QCOMPARE(rows.words, words);
 }
 
 void TestTouBlocks::weekendWord_data()

@@ -79,6 +79,33 @@ QStringList nonTrivialPlan()
     return commands;
 }
 
+// Small counts; every row beyond them holds 0xFFFF, and a segment in use reads 24:00, which
+// only the meter judges.
+QStringList planWithUnusedRows()
+{
+    const QString unused = QStringLiteral(" 65535 65535 65535");
+    QStringList commands{QStringLiteral("set hr 0x0402 3 2 4 4 65 1 2 28 23 1 1 2")};
+    QString seasons = QStringLiteral("set hr 0x0420");
+    for (int k = 0; k < 14; ++k)
+        seasons += k < 3 ? QStringLiteral(" %1 1 %2").arg(1 + 4 * k).arg(1 + k % 2) : unused;
+    commands << seasons;
+    for (int b = 0; b < 4; ++b) {
+        QString block = QStringLiteral("set hr %1").arg(0x044A + 84 * b);
+        for (int r = 0; r < 28; ++r) {
+            const bool inUse = b == 0 && r % 14 < 4;
+            block += !inUse   ? unused
+                     : r == 3 ? QStringLiteral(" 24 0 1")
+                              : QStringLiteral(" %1 0 %2").arg(6 * r).arg(2);
+        }
+        commands << block;
+    }
+    QString holidays = QStringLiteral("set hr 0x059A");
+    for (int k = 0; k < 30; ++k)
+        holidays += k < 2 ? QStringLiteral(" 12 %1 2").arg(24 + k) : unused;
+    commands << holidays;
+    return commands;
+}
+
 const QStringList initialReadSuffixes = {
     ",03,01,07,00,01", ",03,02,0F,00,01", ",03,04,00,00,02", ",03,04,02,00,0C", ",03,04,20,00,2A",
     ",03,04,4A,00,54", ",03,04,9E,00,54", ",03,04,F2,00,54", ",03,05,46,00,54", ",03,05,9A,00,5A"};
@@ -125,6 +152,7 @@ private slots:
     void loadDialogShowsFilesWithoutDot();
 
     // End to end.
+    void updateWithoutEditKeepsTheMeter_data();
     void updateWithoutEditKeepsTheMeter();
     void editsReachTheMeter_data();
     void editsReachTheMeter();
@@ -577,10 +605,10 @@ void TestTouSettings::refusals_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text"); // for a line edit; "none" empties a combo box
     QTest::addColumn<QString>("message");
-    const QString segment = QStringLiteral("\" is not a valid setting (HH:MM,T: hour 0-23, minute "
-                                           "0-59, tariff 0-4); nothing was sent.");
-    const QString date = QStringLiteral("\" is not a valid setting (MM-DD,S: month 0-12, day 0-31, "
-                                        "schedule 0-8); nothing was sent.");
+    const QString segment = QStringLiteral("\" is not a valid setting (HH:MM,T: three whole "
+                                           "numbers, each 0-65535); nothing was sent.");
+    const QString date = QStringLiteral("\" is not a valid setting (MM-DD,S: three whole "
+                                        "numbers, each 0-65535); nothing was sent.");
     QTest::newRow("no comma") << "TOUSch35LineEdit"
                               << "8:30"
                               << "TOU Schedule #3, segment 5: \"8:30" + segment;
@@ -593,9 +621,12 @@ void TestTouSettings::refusals_data()
     QTest::newRow("extra field") << "TOUSch27LineEdit"
                                  << "8:30,2,1"
                                  << "TOU Schedule #2, segment 7: \"8:30,2,1" + segment;
-    QTest::newRow("disabled row still checked") << "seasonSet14LineEdit"
-                                                << "13-01,1"
-                                                << "Season 14: \"13-01,1" + date;
+    QTest::newRow("unread row beyond the count still checked") << "seasonSet14LineEdit"
+                                                               << "13-01"
+                                                               << "Season 14: \"13-01" + date;
+    QTest::newRow("number over 16 bits") << "TOUSch12LineEdit"
+                                         << "8:00,65536"
+                                         << "TOU Schedule #1, segment 2: \"8:00,65536" + segment;
     QTest::newRow("holiday letter") << "holidaySet2LineEdit"
                                     << "12-2x,1"
                                     << "Holiday 2: \"12-2x,1" + date;
@@ -891,11 +922,21 @@ void TestTouSettings::openOnMeter(const QStringList &setup)
             return;                                                                                \
     } while (false)
 
+void TestTouSettings::updateWithoutEditKeepsTheMeter_data()
+{
+    QTest::addColumn<QStringList>("plan");
+    QTest::addColumn<QString>("lastSegment"); // as TOUSch814LineEdit shows it
+    QTest::newRow("every row in use") << nonTrivialPlan() << "06:15,4";
+    QTest::newRow("0xFFFF rows beyond the counts") << planWithUnusedRows() << "65535:65535,65535";
+}
+
 void TestTouSettings::updateWithoutEditKeepsTheMeter()
 {
-    OPEN_ON_METER(nonTrivialPlan());
+    QFETCH(QStringList, plan);
+    QFETCH(QString, lastSegment);
+    OPEN_ON_METER(plan);
     const QList<int> before = rig.registers(0x0402, 0x05F4 - 0x0402);
-    QCOMPARE(widget<QLineEdit>("TOUSch814LineEdit")->text(), QStringLiteral("06:15,4"));
+    QCOMPARE(widget<QLineEdit>("TOUSch814LineEdit")->text(), lastSegment);
     const int readsBefore = rig.count(QStringLiteral("01 03 05 9A 00 5A"));
     QVERIFY(clickAndAnswer("updateButton", {press(QMessageBox::Yes)}, 1).size() == 15);
     QTRY_VERIFY_WITH_TIMEOUT(rig.count(QStringLiteral("01 03 05 9A 00 5A")) == readsBefore + 1 &&
@@ -948,16 +989,21 @@ void TestTouSettings::editsReachTheMeter_data()
                                   << "click" << 0x040C << QList<int>{1, 1};
     QTest::newRow("season row") << "seasonSet1LineEdit"
                                 << "1-2,3" << 0x0420 << QList<int>{1, 2, 3};
-    QTest::newRow("last segment") << "TOUSch814LineEdit"
-                                  << "23:59,4" << 0x0597 << QList<int>{23, 59, 4};
+    // The meter holds 2 seasons, 2 schedules of 4 segments and 3 holidays.
+    QTest::newRow("last segment in use") << "TOUSch24LineEdit"
+                                         << "23:59,4" << 0x047D << QList<int>{23, 59, 4};
+    QTest::newRow("hour 24 left to the meter") << "TOUSch11LineEdit"
+                                               << "24:00,1" << 0x044A << QList<int>{24, 0, 1};
+    QTest::newRow("row beyond the counts kept") << "TOUSch814LineEdit"
+                                                << "23:59,4" << 0x0597 << QList<int>{0, 0, 0};
     QTest::newRow("segment with blanks") << "TOUSch21LineEdit"
                                          << " 6:05,1 " << 0x044A + 42 << QList<int>{6, 5, 1};
     QTest::newRow("empty row is unused") << "holidaySet2LineEdit"
                                          << "" << 0x059D << QList<int>{0, 0, 0};
-    QTest::newRow("last holiday") << "holidaySet30LineEdit"
-                                  << "12-31,8" << 0x05F1 << QList<int>{12, 31, 8};
-    QTest::newRow("no comma refused") << "TOUSch35LineEdit"
-                                      << "8:30" << 0x044A + 84 + 12 << QList<int>{0, 0, 0};
+    QTest::newRow("last holiday in use") << "holidaySet3LineEdit"
+                                         << "12-31,8" << 0x05A0 << QList<int>{12, 31, 8};
+    QTest::newRow("no comma refused") << "TOUSch23LineEdit"
+                                      << "8:30" << 0x047A << QList<int>{16, 0, 4};
     QTest::newRow("negative refused") << "TOUSch11LineEdit"
                                       << "-1:00,1" << 0x044A << QList<int>{0, 0, 3};
 }

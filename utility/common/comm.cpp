@@ -1,5 +1,6 @@
 #include "comm.h"
 
+#include "addressedupdate.h"
 #include "meterpage.h"
 #include "rtulinkbinding.h"
 
@@ -38,6 +39,25 @@ namespace {
 QList<int> sendMask;
 // The RXD line as shown: the prefix, then the bytes of the exchange's answer so far.
 QString rxdLine;
+// The follow-up of the query handed out last, until its answer settles it.
+std::shared_ptr<const QueryFollowUp> inFlightFollowUp;
+
+void settleFollowUp(bool acknowledged)
+{
+    const std::shared_ptr<const QueryFollowUp> followUp = std::move(inFlightFollowUp);
+    inFlightFollowUp.reset();
+    if (!followUp)
+        return;
+    const std::function<void()> &action = acknowledged ? followUp->acknowledged : followUp->failed;
+    if (action)
+        action();
+}
+
+void dropFollowUps()
+{
+    inFlightFollowUp.reset();
+    forgetAddressedUpdates();
+}
 
 MeterPage *shownPage()
 {
@@ -163,6 +183,7 @@ void resetCommState()
     disconnectPending = false;
     // The queries and the exchange under way.
     oneShotQueries.clear();
+    dropFollowUps();
     pollingQuery.clear();
     pollingStep = 0;
     sendMask.clear();
@@ -228,6 +249,8 @@ void RTULINK_CALL onRecvData(RtuHandle, const uint8_t *data, int32_t length)
 
 void RTULINK_CALL onQueryData(RtuHandle, char *buffer, uint16_t *length)
 {
+    // The exchange before this one brought no acknowledgement.
+    settleFollowUp(false);
     pollingQuery.clear();
     if (MeterPage *page = shownPage())
         page->setPollingQuery();
@@ -238,6 +261,7 @@ void RTULINK_CALL onQueryData(RtuHandle, char *buffer, uint16_t *length)
         QueuedQuery query = oneShotQueries.takeFirst();
         text = std::move(query.text);
         sendMask = std::move(query.secretFields);
+        inFlightFollowUp = std::move(query.followUp);
     } else {
         text = pollingQuery;
     }
@@ -276,6 +300,7 @@ void RTULINK_CALL onF03Response(RtuHandle, uint32_t, uint32_t start, const uint1
 
 void RTULINK_CALL onF10Response(RtuHandle, uint32_t, uint32_t start, uint32_t count)
 {
+    settleFollowUp(true);
     if (MeterPage *page = shownPage())
         page->handleF10Response(quint16(start), quint16(count));
 }
@@ -287,6 +312,7 @@ void RTULINK_CALL onResponseError(RtuHandle)
 
 void RTULINK_CALL onExceptionResponse(RtuHandle handle, uint32_t slave, int32_t code)
 {
+    settleFollowUp(false);
     if (MeterPage *page = shownPage())
         page->handleExceptionResponse(handle, quint8(slave), code);
 }
@@ -311,6 +337,7 @@ void RTULINK_CALL onAfterResponse(RtuHandle)
 void RTULINK_CALL onQueryFinish(RtuHandle)
 {
     oneShotQueries.clear();
+    dropFollowUps();
     sendMask.clear();
     if (const RtulinkApi *api = rtulinkApi())
         api->ClosePort(rtulinkHandle);

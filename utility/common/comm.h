@@ -22,8 +22,12 @@ extern bool disconnectPending;  // disconnect asked for, not finished yet
 
 // --- queries --------------------------------------------------------------------------------
 extern QueryQueue oneShotQueries; // sent once, first in first out, ahead of polling
-extern QString pollingQuery;      // the shown page's periodic read for the coming exchange
-extern int pollingStep;           // rotation counter shared by all pages' polling hooks
+// A query queued with a QueryFollowUp (oneShotQueries.append(text, followUp)) has it run by the
+// connection, before the shown page sees the answer: acknowledged on its function-10
+// acknowledgement; failed on an exception answer, or when the next query is asked for without
+// an acknowledgement having come. A closed connection drops it unrun.
+extern QString pollingQuery; // the shown page's periodic read for the coming exchange
+extern int pollingStep;      // rotation counter shared by all pages' polling hooks
 
 // --- statistics -----------------------------------------------------------------------------
 extern int txFrameCount;

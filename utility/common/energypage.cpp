@@ -81,13 +81,17 @@ void EnergyPage::setPollingQuery()
         pollingQuery = blockRead;
         return;
     }
-    // The current month alternates with the permission level.
-    if (pollingStep > 1)
+    // The current month alternates with the permission level, and with what the preset gate
+    // still lacks (a lost answer) until it is known.
+    const QString missing = gate.missingRead();
+    if (pollingStep > (missing.isEmpty() ? 1 : 2))
         pollingStep = 0;
     if (pollingStep == 0)
         pollingQuery = blockRead;
     else if (pollingStep == 1)
         pollingQuery = addressField() + QStringLiteral(",03,02,10,00,01");
+    else
+        pollingQuery = missing;
     ++pollingStep;
 }
 

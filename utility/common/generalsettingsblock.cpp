@@ -53,14 +53,18 @@ std::optional<quint32> parseFieldText(const BlockField &field, const QString &te
     return value;
 }
 
+bool writeApplies(const BlockWrite &write, bool sealed)
+{
+    return write.when == WriteWhen::Always || (write.when == WriteWhen::Sealed) == sealed;
+}
+
 QStringList updateQueries(const GeneralSettingsLayout &layout, std::span<const quint16> image,
                           bool sealed, int oldAddress, int newAddress)
 {
     QStringList queries;
     bool first = true;
     for (const BlockWrite &write : layout.writes) {
-        if ((write.when == WriteWhen::Sealed && !sealed) ||
-            (write.when == WriteWhen::Unsealed && sealed))
+        if (!writeApplies(write, sealed))
             continue;
         const auto words = image.subspan(std::size_t(write.firstWord), std::size_t(write.count));
         queries << blockWriteQuery(first ? oldAddress : newAddress,

@@ -144,6 +144,9 @@ QString blockReadQuery(int address, const GeneralSettingsLayout &layout);
 // most after rounding half up), inside the field's range and codes; nothing otherwise.
 std::optional<quint32> parseFieldText(const BlockField &field, const QString &text);
 
+// Whether the write belongs to an update of a meter with this seal status.
+bool writeApplies(const BlockWrite &write, bool sealed);
+
 // The writes of an update in their order, texts with the address field given; the first
 // (the address write) is for oldAddress, the rest for newAddress.
 QStringList updateQueries(const GeneralSettingsLayout &layout, std::span<const quint16> image,

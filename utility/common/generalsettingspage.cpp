@@ -1,5 +1,6 @@
 #include "generalsettingspage.h"
 
+#include "addressedupdate.h"
 #include "changepassword.h"
 #include "comm.h"
 #include "inputpassword.h"
@@ -16,6 +17,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -224,20 +227,6 @@ void GeneralSettingsPage::setPollingQuery()
 {
     pollingQuery = addressField() + QStringLiteral(",03") + wordToQueryBytes(permissionRegister()) +
                    wordToQueryBytes(1);
-
-    // The scheduler asks before every exchange: the address write is handed out when it heads
-    // the list now, and it has had its answer when the scheduler asks again.
-    if (pending.isEmpty())
-        return;
-    PendingUpdate &head = pending.first();
-    if (head.sent) {
-        addressWriteFailed();
-    } else if (!oneShotQueries.isEmpty() && oneShotQueries.first() == head.addressQuery) {
-        head.sent = true;
-    } else if (!oneShotQueries.texts().contains(head.addressQuery)) {
-        // The list was emptied when the connection ended.
-        pending.clear();
-    }
 }
 
 void GeneralSettingsPage::handleF03Response(quint16 start, const quint16 *words, quint16 count)
@@ -261,6 +250,7 @@ void GeneralSettingsPage::showPermission(int level)
 
 void GeneralSettingsPage::decodeBlock(const quint16 *words)
 {
+    readWords = QList<quint16>(words, words + layout.blockWords);
     for (const BoundField &bound : fields) {
         const BlockField &field = *bound.field;
         const quint16 word = words[field.word];
@@ -335,6 +325,20 @@ void GeneralSettingsPage::decodeBlock(const quint16 *words)
         }
         }
     }
+}
+
+bool GeneralSettingsPage::fieldHidden(const BlockField &field) const
+{
+    const auto bound = std::find_if(fields.begin(), fields.end(),
+                                    [&field](const BoundField &b) { return b.field == &field; });
+    if (bound == fields.end() || !bound->widgets[0])
+        return false;
+    const QWidget *widget = bound->widgets[0];
+    for (const auto &[rule, ruled] : visibility) {
+        if (!shown(rule->when) && (ruled == widget || ruled->isAncestorOf(widget)))
+            return true;
+    }
+    return false;
 }
 
 void GeneralSettingsPage::updateFieldVisibility()
@@ -460,6 +464,13 @@ QList<quint16> GeneralSettingsPage::formImage(QString *error) const
 {
     QList<quint16> image(layout.blockWords, 0);
     for (const BoundField &bound : fields) {
+        // What the user cannot see goes back as the meter holds it.
+        if (!readWords.isEmpty() && fieldHidden(*bound.field)) {
+            const int words = bound.field->kind == BlockFieldKind::Tenths32 ? 2 : 1;
+            for (int i = bound.field->word; i < bound.field->word + words; ++i)
+                image[i] = readWords[i];
+            continue;
+        }
         if (!encodeField(bound, image, error))
             return {};
     }
@@ -519,18 +530,32 @@ void GeneralSettingsPage::runUpdate()
 
     newAddress = image[0];
     QStringList queries = updateQueries(layout, image, sealed, deviceAddress, newAddress);
-    const int serialWord = [this] {
-        for (const BlockWrite &write : layout.writes) {
-            if (write.serialSettings)
-                return write.firstWord;
+    AddressedUpdate update;
+    update.addressRegister = quint16(layout.blockStart + layout.writes.front().firstWord);
+    update.newAddress = newAddress;
+    // The serial-settings write among the texts, and the line settings it carries.
+    int index = 0;
+    for (const BlockWrite &write : layout.writes) {
+        if (!writeApplies(write, sealed))
+            continue;
+        if (write.serialSettings) {
+            update.portWrite = queries.value(index);
+            update.port.baud = image[write.firstWord];
+            const quint16 parity = image[write.firstWord + 1];
+            if (parity < std::size(portParity)) {
+                update.port.parity = int(portParity[parity].parity);
+                update.port.stopBits = int(portParity[parity].stopBits);
+            }
+            break;
         }
-        return 0;
-    }();
-    PendingUpdate update{queries.takeFirst(), queries, newAddress, image[serialWord],
-                         image[serialWord + 1]};
-    pending.append(update);
-    if (pending.size() == 1)
-        queueNextAddressWrite();
+        ++index;
+    }
+    queries.removeFirst(); // the connection writes the address itself
+    update.rest = queries;
+    update.addressRefused = [title = tr("Error"),
+                             text = tr("The meter did not acknowledge the address. The other "
+                                       "parameters were not sent!")] { information(title, text); };
+    queueAddressedUpdate(std::move(update));
 }
 
 void GeneralSettingsPage::showSealNotice()
@@ -544,64 +569,18 @@ void GeneralSettingsPage::showSealNotice()
     box.exec();
 }
 
-void GeneralSettingsPage::queueNextAddressWrite()
-{
-    if (!pending.isEmpty())
-        oneShotQueries.append(pending.first().addressQuery);
-}
-
-void GeneralSettingsPage::addressWriteFailed()
-{
-    pending.removeFirst();
-    QTimer::singleShot(messageDelayMs, this, &GeneralSettingsPage::msgBoxAddressRefused);
-    queueNextAddressWrite();
-}
-
 void GeneralSettingsPage::handleF10Response(quint16 start, quint16 count)
 {
-    if (start == layout.blockStart && count == 1) {
-        if (pending.isEmpty() || !pending.first().sent)
-            return;
-        const PendingUpdate update = pending.takeFirst();
-        deviceAddress = update.address;
-        for (const QString &query : update.rest)
-            oneShotQueries.append(query);
-        serialInFlight = {update.baud, update.parity};
-        queueNextAddressWrite();
-        return;
-    }
-    for (const BlockWrite &write : layout.writes) {
-        if (write.serialSettings && start == layout.blockStart + write.firstWord &&
-            count == write.count) {
-            if (serialInFlight)
-                followPortSettings(serialInFlight->first, serialInFlight->second);
-            return;
-        }
-    }
     if (start == permissionRegister() + 1 && count == passwordWords)
         QTimer::singleShot(messageDelayMs, this, &GeneralSettingsPage::msgBoxF10Response);
     else if (start == factorRegister)
         QTimer::singleShot(messageDelayMs, this, &GeneralSettingsPage::msgBoxFactorResponse);
 }
 
-void GeneralSettingsPage::followPortSettings(quint16 baud, quint16 parity)
-{
-    const RtulinkApi *api = rtulinkApi();
-    if (!api)
-        return;
-    api->SetBaudrate(rtulinkHandle, baud);
-    if (parity < std::size(portParity)) {
-        api->SetParity(rtulinkHandle, portParity[parity].parity);
-        api->SetStopBits(rtulinkHandle, portParity[parity].stopBits);
-    }
-}
-
 void GeneralSettingsPage::handleExceptionResponse(RtuHandle, quint8, int code)
 {
     if (code == overLimit)
         QTimer::singleShot(messageDelayMs, this, &GeneralSettingsPage::msgBoxExceptionResponse);
-    if (!pending.isEmpty() && pending.first().sent)
-        addressWriteFailed();
 }
 
 void GeneralSettingsPage::msgBoxF10Response()
@@ -617,12 +596,6 @@ void GeneralSettingsPage::msgBoxExceptionResponse()
 void GeneralSettingsPage::msgBoxFactorResponse()
 {
     information(tr("Success"), tr("Gain factors of the base were set successfully!"));
-}
-
-void GeneralSettingsPage::msgBoxAddressRefused()
-{
-    information(tr("Error"), tr("The meter did not acknowledge the address. The other "
-                                "parameters were not sent!"));
 }
 
 // --- permission and password -------------------------------------------------------------------

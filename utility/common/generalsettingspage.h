@@ -1,9 +1,14 @@
 // A general settings page: reads the general settings block, the seal status and the
 // permission level into the utility's form, polls the permission level, writes the form back
-// on Update (the address write first; the rest only once the meter has acknowledged it),
-// follows the acknowledgements (device address, the library's port settings, the password
-// change), raises the permission level, changes the password, and saves and loads the form as
-// a settings file. Everything the utilities' pages differ in is in GeneralSettingsLayout.
+// on Update, raises the permission level, changes the password, and saves and loads the form
+// as a settings file. Everything the utilities' pages differ in is in GeneralSettingsLayout.
+//
+// Update checks and writes only what the form shows for this meter's variant and display:
+// a field that the visibility rules hide goes back with the words of the last block read.
+// The writes go to the connection as one AddressedUpdate (addressedupdate.h): the address
+// write first, the rest at once when the address stays, else after its acknowledgement; the
+// acknowledgements of the address and of the serial-settings write move deviceAddress and the
+// library's port to the values recorded at Update, whichever page is shown by then.
 #pragma once
 
 #include "formbinding.h"
@@ -40,6 +45,8 @@ public:
 
     // The words that Update would write now, or the reason it refuses them (*error).
     QList<quint16> formImage(QString *error) const;
+    // Whether the visibility rules hide the field's widgets now.
+    bool fieldHidden(const BlockField &field) const;
 
     int permissionLevel = 3; // low until the meter says otherwise
     bool sealed = false;
@@ -62,7 +69,6 @@ private slots:
     void msgBoxF10Response();
     void msgBoxExceptionResponse();
     void msgBoxFactorResponse();
-    void msgBoxAddressRefused();
 
 private:
     struct BoundField
@@ -88,17 +94,6 @@ private:
         const ClearCommand *command;
         QCheckBox *box;
     };
-    // An update whose address write is queued or out; the rest waits for its acknowledgement.
-    struct PendingUpdate
-    {
-        QString addressQuery;
-        QStringList rest;
-        int address;
-        quint16 baud;
-        quint16 parity;
-        bool sent = false;
-    };
-
     quint16 permissionRegister() const; // the password register follows it
     void decodeBlock(const quint16 *words);
     void showPermission(int level);
@@ -109,9 +104,6 @@ private:
     bool splitPhaseCounts() const;
     int shownScanSet() const;
     void showSealNotice();
-    void followPortSettings(quint16 baud, quint16 parity);
-    void addressWriteFailed();
-    void queueNextAddressWrite();
 
     const GeneralSettingsLayout &layout;
     FormBinding binding;
@@ -127,6 +119,5 @@ private:
     QPushButton *updateButton = nullptr;
     QComboBox *demandMode = nullptr;
     QWidget *demandSubIntervals = nullptr;
-    QList<PendingUpdate> pending;
-    std::optional<std::pair<quint16, quint16>> serialInFlight; // baud and parity sent last
+    QList<quint16> readWords; // the last block read; empty before the first
 };

@@ -1,5 +1,7 @@
 #include "presetgate.h"
 
+#include "comm.h"
+
 #include <QCoreApplication>
 #include <QMessageBox>
 
@@ -9,6 +11,23 @@ constexpr quint16 sealedValue = 10;
 constexpr int highAuthority = 2; // levels at or below it may preset energy
 
 } // namespace
+
+PresetGate::PresetGate(quint16 sealRegister, quint16 permissionRegister)
+    : sealRegister(sealRegister), permissionRegister(permissionRegister)
+{
+}
+
+QString PresetGate::missingRead() const
+{
+    const auto readOf = [](quint16 reg) {
+        return addressField() + QStringLiteral(",03") + wordToQueryBytes(reg) + wordToQueryBytes(1);
+    };
+    if (!sealed.has_value())
+        return readOf(sealRegister);
+    if (!permissionLevel.has_value())
+        return readOf(permissionRegister);
+    return {};
+}
 
 void PresetGate::forget()
 {

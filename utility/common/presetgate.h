@@ -1,6 +1,8 @@
 // What a page must have read on this connection before it offers energy presetting: the seal
 // status, the permission level and the values the dialog is filled from. What is not known
-// grants nothing: unknown seal counts as sealed, an unknown level as low authority.
+// grants nothing: unknown seal counts as sealed, an unknown level as low authority. A lost
+// answer is asked for again: the page's polling rotation sends missingRead() in a step of its
+// own until the gate knows both.
 #pragma once
 
 #include <QString>
@@ -12,8 +14,15 @@ class PresetGate
 public:
     enum class Refusal { None, Sealed, LowAuthority };
 
+    // The registers of the meter's seal status and permission level.
+    explicit PresetGate(quint16 sealRegister = 0x0107, quint16 permissionRegister = 0x0210);
+
     // A (re)connection may reach another meter: what was known before no longer counts.
     void forget();
+
+    // The one-register read of what is still unknown (the seal status first, then the
+    // permission level) at the current device address; empty once both are known.
+    QString missingRead() const;
 
     // Register words as read: seal status 10 is sealed; levels up to 2 are high authority.
     void setSealStatus(quint16 word);
@@ -34,6 +43,8 @@ public:
     bool refuse() const;
 
 private:
+    quint16 sealRegister;
+    quint16 permissionRegister;
     std::optional<bool> sealed;
     std::optional<int> permissionLevel;
     std::optional<QString> valuesConditions;

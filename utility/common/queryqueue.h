@@ -1,16 +1,28 @@
 // The one-shot query list: query texts sent once, first in first out. A query whose bytes must
 // not show on the TXD line (a meter password) carries the positions of its secret fields with
-// it, so whatever empties the list takes the masks along.
+// it, so whatever empties the list takes the masks along. A write whose answer the connection
+// itself acts on carries that follow-up the same way (comm.h says when it runs).
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
+// What the connection does with the answer to one query, whichever page is shown by then.
+struct QueryFollowUp
+{
+    std::function<void()> acknowledged; // a function-10 acknowledgement
+    std::function<void()> failed;       // an exception answer, a damaged answer or none
+};
+
 struct QueuedQuery
 {
     QString text;
     QList<int> secretFields; // byte fields shown as "**" (0 = address, 1 = function, ...)
+    std::shared_ptr<const QueryFollowUp> followUp = {}; // none for most queries
 };
 
 class QueryQueue
@@ -19,6 +31,10 @@ public:
     void append(const QString &text, const QList<int> &secretFields = {})
     {
         entries.append({text, secretFields});
+    }
+    void append(const QString &text, std::shared_ptr<const QueryFollowUp> followUp)
+    {
+        entries.append({text, {}, std::move(followUp)});
     }
     // Replaces the whole list with these texts (no secret fields).
     QueryQueue &operator=(const QStringList &texts)

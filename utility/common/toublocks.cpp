@@ -32,17 +32,9 @@ const char *const errorMessages[2][8] = {
     },
 };
 
-struct RowForm
+QChar separatorOf(RowKind kind)
 {
-    QChar separator;
-    std::array<int, rowWords> maximum;
-};
-
-RowForm formOf(RowKind kind)
-{
-    if (kind == RowKind::Segment)
-        return {QLatin1Char(':'), {23, 59, 4}};
-    return {QLatin1Char('-'), {12, 31, 8}};
+    return kind == RowKind::Segment ? QLatin1Char(':') : QLatin1Char('-');
 }
 
 QString padded(quint16 value)
@@ -63,7 +55,7 @@ QList<Block> writtenBlocks()
 
 QString rowText(RowKind kind, const quint16 *words)
 {
-    return padded(words[0]) + formOf(kind).separator + padded(words[1]) + QLatin1Char(',') +
+    return padded(words[0]) + separatorOf(kind) + padded(words[1]) + QLatin1Char(',') +
            QString::number(words[2]);
 }
 
@@ -72,8 +64,7 @@ std::optional<RowWords> parseRow(RowKind kind, const QString &text)
     const QString row = text.trimmed();
     if (row.isEmpty())
         return RowWords{0, 0, 0};
-    const RowForm form = formOf(kind);
-    // Up to five digits a number: longer ones are out of range anyway and would overflow.
+    // Up to five digits a number: longer ones cannot fit a register.
     static const QRegularExpression segment(QStringLiteral("^(\\d{1,5}):(\\d{1,5}),(\\d{1,5})$"));
     static const QRegularExpression date(QStringLiteral("^(\\d{1,5})-(\\d{1,5}),(\\d{1,5})$"));
     const QRegularExpressionMatch match = (kind == RowKind::Segment ? segment : date).match(row);
@@ -82,7 +73,7 @@ std::optional<RowWords> parseRow(RowKind kind, const QString &text)
     RowWords words{};
     for (int i = 0; i < rowWords; ++i) {
         const int value = match.captured(i + 1).toInt();
-        if (value > form.maximum[i])
+        if (value > 0xFFFF)
             return std::nullopt;
         words[i] = quint16(value);
     }
@@ -97,10 +88,17 @@ QStringList rowTexts(RowKind kind, const quint16 *words, int rows)
     return texts;
 }
 
-EncodedRows encodeRows(RowKind kind, const QStringList &texts)
+EncodedRows encodeRows(RowKind kind, const QStringList &texts, int inUse,
+                       std::span<const quint16> read)
 {
     EncodedRows encoded;
     for (int r = 0; r < texts.size(); ++r) {
+        const auto first = std::size_t(rowWords * r);
+        if (r >= inUse && first + rowWords <= read.size()) {
+            encoded.words.append(
+                QList<quint16>(read.begin() + first, read.begin() + first + rowWords));
+            continue;
+        }
         const std::optional<RowWords> row = parseRow(kind, texts.at(r));
         if (!row) {
             encoded.words.clear();

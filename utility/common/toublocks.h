@@ -1,6 +1,7 @@
 // The meter's time-of-use registers as data: the blocks the time-of-use page reads and writes,
 // the text forms of a table row ("08:05,2" for a segment, "03-21,2" for a season or holiday),
-// the strict parse of those texts back into words, the weekend word and the error-flag texts.
+// the parse of those texts back into words (their form only: the meter judges the values and
+// reports what it refuses in its error flags), the weekend word and the error-flag texts.
 // Plain functions without widgets, shared by the three utilities' time-of-use pages.
 //
 // Texts are translated in the context "TOUSettings", the pages' class name.
@@ -11,7 +12,9 @@
 #include <QStringList>
 
 #include <array>
+#include <climits>
 #include <optional>
+#include <span>
 
 namespace TouBlocks {
 
@@ -66,20 +69,22 @@ QString rowText(RowKind kind, const quint16 *words);
 
 // The row's words, or nothing when the text is not exactly the row form: two numbers with the
 // separator, a comma, one number; digits only (blanks around the text are allowed); each
-// number within its range: hour 0-23, minute 0-59, tariff 0-4; month 0-12, day 0-31, schedule
-// 0-8 (0 marks a row the meter does not use). An empty text is the unused row, three zeros.
+// number fits a register (0-65535). An empty text is the unused row, three zeros.
 std::optional<RowWords> parseRow(RowKind kind, const QString &text);
 
 // The texts of rows consecutive rows from words (3 words a row).
 QStringList rowTexts(RowKind kind, const quint16 *words, int rows);
 
-// The words of all rows in order, or the index of the first row that does not parse.
+// The words of all rows in order, or the index of the first row that does not parse. The first
+// inUse rows come from their texts; the others, which the meter does not use, go back as read
+// (3 words a row in read) or, when nothing was read, from their texts too.
 struct EncodedRows
 {
     QList<quint16> words;
     int badRow = -1;
 };
-EncodedRows encodeRows(RowKind kind, const QStringList &texts);
+EncodedRows encodeRows(RowKind kind, const QStringList &texts, int inUse = INT_MAX,
+                       std::span<const quint16> read = {});
 
 // Weekend day d (0 Sunday .. 6 Saturday) is a checked box when its bit is clear.
 quint16 weekendWord(const std::array<bool, 7> &checked);

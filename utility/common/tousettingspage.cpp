@@ -50,24 +50,26 @@ QString holidayRowName(int row)
     return QCoreApplication::translate("TOUSettings", "Holiday %1").arg(row);
 }
 
-// Appends the words of the edits' rows to words; false, after naming the first row that does
-// not parse (rowName gets its number from 1), when one does not.
+// Appends the words of the edits' rows to words, the first inUse from their texts and the
+// others as read (see encodeRows); false, after naming the first row that does not parse
+// (rowName gets its number from 1), when one does not.
 bool encodeTable(const QList<QLineEdit *> &edits, RowKind kind,
-                 const std::function<QString(int)> &rowName, QList<quint16> &words)
+                 const std::function<QString(int)> &rowName, int inUse,
+                 std::span<const quint16> read, QList<quint16> &words)
 {
     QStringList texts;
     for (const QLineEdit *edit : edits)
         texts.append(edit->text());
-    const EncodedRows rows = encodeRows(kind, texts);
+    const EncodedRows rows = encodeRows(kind, texts, inUse, read);
     if (rows.badRow < 0) {
         words += rows.words;
         return true;
     }
     const QString form = kind == RowKind::Segment
                              ? QCoreApplication::translate(
-                                   "TOUSettings", "HH:MM,T: hour 0-23, minute 0-59, tariff 0-4")
+                                   "TOUSettings", "HH:MM,T: three whole numbers, each 0-65535")
                              : QCoreApplication::translate(
-                                   "TOUSettings", "MM-DD,S: month 0-12, day 0-31, schedule 0-8");
+                                   "TOUSettings", "MM-DD,S: three whole numbers, each 0-65535");
     refuse(QCoreApplication::translate("TOUSettings",
                                        "%1: \"%2\" is not a valid setting (%3); nothing was sent.")
                .arg(rowName(rows.badRow + 1), texts.at(rows.badRow), form));
@@ -243,13 +245,16 @@ void TouSettingsPage::handleF03Response(quint16 start, const quint16 *words, qui
     } else if (start == parameters.start && count == parameters.count) {
         decodeParameters(words);
     } else if (start == seasons.start && count == seasons.count) {
+        rowsRead.insert(start, QList<quint16>(words, words + count));
         decodeRows(ui->seasons, RowKind::Date, words);
     } else if (start == holidays.start && count == holidays.count) {
+        rowsRead.insert(start, QList<quint16>(words, words + count));
         decodeRows(ui->holidays, RowKind::Date, words);
     } else {
         for (int b = 0; b < int(schedules.size()); ++b) {
             if (start != schedules[b].start || count != schedules[b].count)
                 continue;
+            rowsRead.insert(start, QList<quint16>(words, words + count));
             decodeRows(ui->schedules[2 * b] + ui->schedules[2 * b + 1], RowKind::Segment, words);
         }
     }
@@ -388,24 +393,36 @@ QList<QList<quint16>> TouSettingsPage::blockWords() const
                    quint16(ui->fixedTariff->currentIndex() + 1)});
 
     QList<quint16> words;
-    if (!encodeTable(ui->seasons, RowKind::Date, seasonRowName, words))
+    const QList<quint16> seasonsRead = rowsRead.value(seasons.start);
+    if (!encodeTable(ui->seasons, RowKind::Date, seasonRowName, ui->seasonSpin->value(),
+                     seasonsRead, words))
         return {};
     blocks.append(words);
     for (int b = 0; b < int(schedules.size()); ++b) {
         words.clear();
+        const QList<quint16> blockRead = rowsRead.value(schedules[b].start);
         for (int s = 2 * b; s < 2 * b + 2; ++s) {
             const auto rowName = [s](int row) {
                 return QCoreApplication::translate("TOUSettings", "TOU Schedule #%1, segment %2")
                     .arg(s + 1)
                     .arg(row);
             };
-            if (!encodeTable(ui->schedules[s], RowKind::Segment, rowName, words))
+            // A schedule beyond the schedule count has no row in use.
+            const int inUse = s < ui->scheduleSpin->value() ? ui->segmentSpin->value() : 0;
+            const std::span<const quint16> read =
+                blockRead.isEmpty() ? std::span<const quint16>()
+                                    : std::span<const quint16>(blockRead).subspan(
+                                          std::size_t((s - 2 * b) * segmentRows * rowWords),
+                                          std::size_t(segmentRows * rowWords));
+            if (!encodeTable(ui->schedules[s], RowKind::Segment, rowName, inUse, read, words))
                 return {};
         }
         blocks.append(words);
     }
     words.clear();
-    if (!encodeTable(ui->holidays, RowKind::Date, holidayRowName, words))
+    const QList<quint16> holidaysRead = rowsRead.value(holidays.start);
+    if (!encodeTable(ui->holidays, RowKind::Date, holidayRowName, ui->holidaySpin->value(),
+                     holidaysRead, words))
         return {};
     blocks.append(words);
     return blocks;

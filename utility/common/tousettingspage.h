@@ -15,6 +15,7 @@
 #include "settingsfile.h"
 #include "toublocks.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <array>
@@ -88,6 +89,9 @@ private:
     void syncFixedTariffBox();
 
     SealState seal;
+    // The row blocks (seasons, schedules, holidays) as last read, by start register: rows
+    // beyond the counts go back as the meter holds them.
+    QHash<quint16, QList<quint16>> rowsRead;
     std::unique_ptr<Widgets> ui;
     std::unique_ptr<SettingsForm> settings;
 };

@@ -2789,14 +2789,6 @@ Do you want to replace it?</source>
         <translation>节假日 %1</translation>
     </message>
     <message>
-        <source>HH:MM,T: hour 0-23, minute 0-59, tariff 0-4</source>
-        <translation>时:分,费率：时 0-23，分 0-59，费率 0-4</translation>
-    </message>
-    <message>
-        <source>MM-DD,S: month 0-12, day 0-31, schedule 0-8</source>
-        <translation>月-日,时段表：月 0-12，日 0-31，时段表 0-8</translation>
-    </message>
-    <message>
         <source>%1: &quot;%2&quot; is not a valid setting (%3); nothing was sent.</source>
         <translation>%1：“%2”不是有效的设置（%3）；未发送任何内容。</translation>
     </message>
@@ -2839,6 +2831,14 @@ Do you want to replace it?</source>
     <message>
         <source>Are you sure you want to restore TOU settings to default?</source>
         <translation>确定要将分时费率设置恢复为默认值吗？</translation>
+    </message>
+    <message>
+        <source>HH:MM,T: three whole numbers, each 0-65535</source>
+        <translation>时:分,费率：三个整数，每个 0-65535</translation>
+    </message>
+    <message>
+        <source>MM-DD,S: three whole numbers, each 0-65535</source>
+        <translation>月-日,时段表：三个整数，每个 0-65535</translation>
     </message>
 </context>
 </TS>

@@ -121,7 +121,9 @@ void RealTimeMeter02::updateFieldVisibility()
 
 void RealTimeMeter02::setPollingQuery()
 {
-    if (pollingStep > 3)
+    // A fifth step asks for what the preset gate still lacks (a lost answer) until it is known.
+    const QString missing = gate.missingRead();
+    if (pollingStep > (missing.isEmpty() ? 3 : 4))
         pollingStep = 0;
     switch (pollingStep) {
     case 0:
@@ -132,6 +134,9 @@ void RealTimeMeter02::setPollingQuery()
         break;
     case 2:
         pollingQuery = addressField() + QStringLiteral(",03,02,10,00,01");
+        break;
+    case 4:
+        pollingQuery = missing;
         break;
     default:
         // Only "HF" meters measure In_rms; for the others this cycle sends nothing of ours.
