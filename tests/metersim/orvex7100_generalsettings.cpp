@@ -45,16 +45,9 @@ struct Limit
     std::uint16_t high = 0xFFFF;
     std::array<std::uint16_t, 6> oneOf{}; // used when oneOfCount > 0
     std::size_t oneOfCount = 0;
-    bool codeFields = false; // two-bit fields, each 0, 1 or 2
 
     bool accepts(std::uint16_t value) const
     {
-        if (codeFields) {
-            for (unsigned shift = 0; shift < 16; shift += 2) {
-                if (((value >> shift) & 3u) == 3u)
-                    return false;
-            }
-        }
         if (oneOfCount == 0)
             return value >= low && value <= high;
         for (std::size_t i = 0; i < oneOfCount; ++i) {
@@ -73,8 +66,8 @@ constexpr Limit range(std::uint16_t low, std::uint16_t high)
 constexpr Limit any = range(0, 0xFFFF);
 constexpr Limit flag = range(0, 1);
 // Two-bit fields of 0 (inaction), 1 (plus) or 2 (minus) in the low bits.
-constexpr Limit combi2 = {0, 0x0A, {}, 0, true};
-constexpr Limit combi4 = {0, 0xAA, {}, 0, true};
+constexpr Limit combi2 = range(0, 0x0A);
+constexpr Limit combi4 = range(0, 0xAA);
 
 const std::array<Limit, BlockWords> limits = {
     range(1, 247),                                     // 0 address

@@ -87,7 +87,7 @@ void tst_MeterSim5100Settings::limits_data()
     QTest::newRow("line side 1") << quint16(0x0201) << Words{1} << false;
     QTest::newRow("baud 14400") << quint16(0x0203) << Words{14400, 0} << false;
     QTest::newRow("period 31") << quint16(0x020B) << Words{31} << false;
-    QTest::newRow("combination code 3") << quint16(0x0206) << Words{3} << false;
+    QTest::newRow("combination above 0x0A") << quint16(0x0206) << Words{0x0B} << false;
     QTest::newRow("display items") << quint16(0x0214) << Words{0xFFFF, 0xFFFF} << true;
 }
 
