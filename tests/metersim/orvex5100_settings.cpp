@@ -42,6 +42,8 @@ std::array<std::uint16_t, BlockWords> factoryBlock(const Identity &identity)
 {
     std::array<std::uint16_t, BlockWords> words{};
     words[0] = std::uint16_t(identity.address);
+    words[2] = 0x0101; // words no page shows
+    words[5] = 0x0001;
     words[3] = 9600;
     words[6] = 0x0009;
     words[7] = 0x0041;

@@ -462,7 +462,8 @@ bool GeneralSettingsPage::encodeField(const BoundField &bound, QList<quint16> &i
 
 QList<quint16> GeneralSettingsPage::formImage(QString *error) const
 {
-    QList<quint16> image(layout.blockWords, 0);
+    // Words no field shows go back as read.
+    QList<quint16> image = readWords.isEmpty() ? QList<quint16>(layout.blockWords, 0) : readWords;
     for (const BoundField &bound : fields) {
         // What the user cannot see goes back as the meter holds it.
         if (!readWords.isEmpty() && fieldHidden(*bound.field)) {
