@@ -3,6 +3,7 @@
 #include "meterclock.h"
 #include "orvex7100_demand.h"
 #include "orvex7200_alarms.h"
+#include "orvex7200_tou.h"
 
 #include <bit>
 #include <map>
@@ -233,7 +234,7 @@ int judgePasswordChange(RegisterMap &map, const std::uint8_t *frame, std::size_t
 
 } // namespace
 
-void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &)
+void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &identity)
 {
     load(map, StatusStart, {0, 0, CoverClosed}); // wiring normal, open, cover closed
     startClock(map);
@@ -253,6 +254,7 @@ void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &)
         load(map, log.start, eventWords(log));
     passwords[&map] = FactoryPassword;
     loadOrvex7200Alarms(map);
+    loadOrvex7200TimeOfUse(map, model, identity);
 }
 
 int orvex7200Hook(RegisterMap &map, const std::uint8_t *frame, std::size_t size)

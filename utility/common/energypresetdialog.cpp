@@ -26,6 +26,10 @@ QList<QList<QLineEdit *>> bindEdits(FormBinding &binding, const EnergyPresetTabl
         QList<QLineEdit *> blockEdits;
         for (const EnergyValue &value : block.values) {
             auto *edit = binding.get<QLineEdit>(value.edit);
+            edit->setText(pageText(value.label));
+            blockEdits << edit;
+            if (table.keepFormToolTips)
+                continue;
             const RangeBounds bounds =
                 limits ? rangeBounds(value.isSigned,
                                      value.isSigned ? limits->signedLimit : limits->unsignedLimit,
@@ -35,8 +39,6 @@ QList<QList<QLineEdit *>> bindEdits(FormBinding &binding, const EnergyPresetTabl
                 bounds.isEmpty()
                     ? QString()
                     : EnergyPresetDialog::tr("Range:%1~%2").arg(bounds.low, bounds.high));
-            edit->setText(pageText(value.label));
-            blockEdits << edit;
         }
         edits << blockEdits;
     }
@@ -64,10 +66,24 @@ void EnergyPresetDialog::bindOther(const EnergyPresetTable &other, const PageTex
     missing += binding.missing();
 }
 
+bool EnergyPresetDialog::connectedOrRefuse()
+{
+    if (portConnected && !disconnectPending)
+        return true;
+    QMessageBox::warning(nullptr, tr("Error"),
+                         tr("The meter is not connected. Nothing was written."));
+    return false;
+}
+
 void EnergyPresetDialog::onOk()
 {
-    if (QMessageBox::question(nullptr, tr("Confirm"),
-                              tr("Are you sure you want to initialize the energy data of meter?"),
+    if (!connectedOrRefuse())
+        return;
+    const char *question =
+        presetTable.question
+            ? presetTable.question
+            : QT_TR_NOOP("Are you sure you want to initialize the energy data of meter?");
+    if (QMessageBox::question(nullptr, tr("Confirm"), tr(question),
                               QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No) != QMessageBox::Yes) {
         close();
@@ -99,6 +115,9 @@ void EnergyPresetDialog::onOk()
         firstBad->setFocus();
         return;
     }
+    // The question box ran an event loop: the connection may have ended meanwhile.
+    if (!connectedOrRefuse())
+        return;
     for (qsizetype w = 0; w < edits.size(); ++w)
         oneShotQueries.append(
             presetWriteQuery(deviceAddress, presetTable.writes[w].start, words[w]));

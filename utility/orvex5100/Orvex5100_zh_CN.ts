@@ -17,6 +17,208 @@
     </message>
 </context>
 <context>
+    <name>AlterEnergData02</name>
+    <message>
+        <source>Initialize Energy</source>
+        <translation>初始化电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总电能</translation>
+    </message>
+    <message>
+        <source>Range:-799999.99~799999.99</source>
+        <translation>范围:-799999.99~799999.99</translation>
+    </message>
+    <message>
+        <source>Ep_imp_total</source>
+        <translation>正向有功总电能</translation>
+    </message>
+    <message>
+        <source>Range:0~999999.99</source>
+        <translation>范围:0~999999.99</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总电能</translation>
+    </message>
+    <message>
+        <source>Total Real Energy</source>
+        <translation>总有功电能</translation>
+    </message>
+    <message>
+        <source>Net Real Energy</source>
+        <translation>净有功电能</translation>
+    </message>
+    <message>
+        <source>Range:-999999.99~999999.99</source>
+        <translation>范围:-999999.99~999999.99</translation>
+    </message>
+    <message>
+        <source>Consumed Real Energy</source>
+        <translation>消耗有功电能</translation>
+    </message>
+    <message>
+        <source>Generated Real Energy</source>
+        <translation>发电有功电能</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>AlterEnergy</name>
+    <message>
+        <source>Initialize Energy</source>
+        <translation>初始化电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总电能</translation>
+    </message>
+    <message>
+        <source>Range: -799999.99~+799999.99</source>
+        <translation>范围: -799999.99~+799999.99</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T1</source>
+        <translation>组合有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T2</source>
+        <translation>组合有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T3</source>
+        <translation>组合有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T4</source>
+        <translation>组合有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_total</source>
+        <translation>正向有功总电能</translation>
+    </message>
+    <message>
+        <source>Range: 0~999999.99</source>
+        <translation>范围: 0~999999.99</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T1</source>
+        <translation>正向有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T2</source>
+        <translation>正向有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T3</source>
+        <translation>正向有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T4</source>
+        <translation>正向有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T1</source>
+        <translation>反向有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T2</source>
+        <translation>反向有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T3</source>
+        <translation>反向有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T4</source>
+        <translation>反向有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_total</source>
+        <translation>组合无功1总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T1</source>
+        <translation>组合无功1费率1电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T2</source>
+        <translation>组合无功1费率2电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T3</source>
+        <translation>组合无功1费率3电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T4</source>
+        <translation>组合无功1费率4电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_total</source>
+        <translation>组合无功2总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T1</source>
+        <translation>组合无功2费率1电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T2</source>
+        <translation>组合无功2费率2电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T3</source>
+        <translation>组合无功2费率3电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T4</source>
+        <translation>组合无功2费率4电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q1_total</source>
+        <translation>第一象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q2_total</source>
+        <translation>第二象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q3_total</source>
+        <translation>第三象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q4_total</source>
+        <translation>第四象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Es_imp_total</source>
+        <translation>正向视在总电能</translation>
+    </message>
+    <message>
+        <source>Es_exp_total</source>
+        <translation>反向视在总电能</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>ChangePassword</name>
     <message>
         <source>Error</source>
@@ -860,6 +1062,170 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <source>&quot;%1&quot; has no item selected; nothing was sent.</source>
         <translation>“%1”未选择任何项；未发送任何内容。</translation>
     </message>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source> Daylight Saving Time Settings</source>
+        <translation> 夏令时设置</translation>
+    </message>
+    <message>
+        <source>DST Enabled</source>
+        <translation>启用夏令时</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>日</translation>
+    </message>
+    <message>
+        <source>Jan</source>
+        <translation>1月</translation>
+    </message>
+    <message>
+        <source>Feb</source>
+        <translation>2月</translation>
+    </message>
+    <message>
+        <source>Mar</source>
+        <translation>3月</translation>
+    </message>
+    <message>
+        <source>Apr</source>
+        <translation>4月</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>5月</translation>
+    </message>
+    <message>
+        <source>Jun</source>
+        <translation>6月</translation>
+    </message>
+    <message>
+        <source>Jul</source>
+        <translation>7月</translation>
+    </message>
+    <message>
+        <source>Aug</source>
+        <translation>8月</translation>
+    </message>
+    <message>
+        <source>Sep</source>
+        <translation>9月</translation>
+    </message>
+    <message>
+        <source>Oct</source>
+        <translation>10月</translation>
+    </message>
+    <message>
+        <source>Nov</source>
+        <translation>11月</translation>
+    </message>
+    <message>
+        <source>Dec</source>
+        <translation>12月</translation>
+    </message>
+    <message>
+        <source>Range: 1~31</source>
+        <translation>范围：1~31</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>时</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>Adjust Time</source>
+        <translation>调整时间</translation>
+    </message>
+    <message>
+        <source>Range: 0~23</source>
+        <translation>范围：0~23</translation>
+    </message>
+    <message>
+        <source>Range: 0~59</source>
+        <translation>范围：0~59</translation>
+    </message>
+    <message>
+        <source>Range: 1~120</source>
+        <translation>范围：1~120</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>1st</source>
+        <translation>第1个</translation>
+    </message>
+    <message>
+        <source>2nd</source>
+        <translation>第2个</translation>
+    </message>
+    <message>
+        <source>3rd</source>
+        <translation>第3个</translation>
+    </message>
+    <message>
+        <source>4th</source>
+        <translation>第4个</translation>
+    </message>
+    <message>
+        <source>5th</source>
+        <translation>第5个</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>Save the settings to a file</source>
+        <translation>将设置保存到文件</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Load the settings from a file</source>
+        <translation>从文件加载设置</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
+    <message>
+        <source> Update Device </source>
+        <translation> 更新设备 </translation>
+    </message>
 </context>
 <context>
     <name>Demand</name>
@@ -1279,6 +1645,248 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     </message>
 </context>
 <context>
+    <name>Energy</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_total</source>
+        <translation>正向有功总电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T1</source>
+        <translation>组合有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T1</source>
+        <translation>正向有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T1</source>
+        <translation>反向有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T2</source>
+        <translation>组合有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T2</source>
+        <translation>正向有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T2</source>
+        <translation>反向有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T3</source>
+        <translation>组合有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T3</source>
+        <translation>正向有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T3</source>
+        <translation>反向有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T4</source>
+        <translation>组合有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T4</source>
+        <translation>正向有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T4</source>
+        <translation>反向有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_total</source>
+        <translation>组合无功1总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_total</source>
+        <translation>组合无功2总电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q1_total</source>
+        <translation>第一象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T1</source>
+        <translation>组合无功1费率1电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T1</source>
+        <translation>组合无功2费率1电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q2_total</source>
+        <translation>第二象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T2</source>
+        <translation>组合无功1费率2电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T2</source>
+        <translation>组合无功2费率2电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q3_total</source>
+        <translation>第三象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T3</source>
+        <translation>组合无功1费率3电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T3</source>
+        <translation>组合无功2费率3电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q4_total</source>
+        <translation>第四象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T4</source>
+        <translation>组合无功1费率4电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T4</source>
+        <translation>组合无功2费率4电能</translation>
+    </message>
+    <message>
+        <source>Es_imp_total</source>
+        <translation>正向视在总电能</translation>
+    </message>
+    <message>
+        <source>Es_exp_total</source>
+        <translation>反向视在总电能</translation>
+    </message>
+    <message>
+        <source>Select Time</source>
+        <translation>选择时间</translation>
+    </message>
+    <message>
+        <source>Current Month</source>
+        <translation>当前月</translation>
+    </message>
+    <message>
+        <source>Last Month</source>
+        <translation>上月</translation>
+    </message>
+    <message>
+        <source>2  Months Ago</source>
+        <translation>上上月</translation>
+    </message>
+    <message>
+        <source>Init. Energy Data</source>
+        <translation>初始化电能数据</translation>
+    </message>
+</context>
+<context>
+    <name>EnergyEnglish</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>电能</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>总</translation>
+    </message>
+    <message>
+        <source>Tariff 1</source>
+        <translation>费率1</translation>
+    </message>
+    <message>
+        <source>Tariff 2</source>
+        <translation>费率2</translation>
+    </message>
+    <message>
+        <source>Tariff 3</source>
+        <translation>费率3</translation>
+    </message>
+    <message>
+        <source>Tariff 4</source>
+        <translation>费率4</translation>
+    </message>
+    <message>
+        <source>Total Real Energy</source>
+        <translation>总有功电能</translation>
+    </message>
+    <message>
+        <source>Net Real Energy</source>
+        <translation>净有功电能</translation>
+    </message>
+    <message>
+        <source>Consumed Real Energy</source>
+        <translation>消耗有功电能</translation>
+    </message>
+    <message>
+        <source>Generated Real Energy</source>
+        <translation>发电有功电能</translation>
+    </message>
+    <message>
+        <source>Total Reactive Energy </source>
+        <translation>总无功电能</translation>
+    </message>
+    <message>
+        <source>Net Reactive Energy</source>
+        <translation>净无功电能</translation>
+    </message>
+    <message>
+        <source>Consumed Reactive Energy</source>
+        <translation>消耗无功电能</translation>
+    </message>
+    <message>
+        <source>Generated Reactive Energy</source>
+        <translation>发电无功电能</translation>
+    </message>
+    <message>
+        <source>Apparent Energy</source>
+        <translation>视在电能</translation>
+    </message>
+    <message>
+        <source>Select Time</source>
+        <translation>选择时间</translation>
+    </message>
+    <message>
+        <source>Current Month</source>
+        <translation>当前月</translation>
+    </message>
+    <message>
+        <source>Last Month</source>
+        <translation>上月</translation>
+    </message>
+    <message>
+        <source>2 Month Ago</source>
+        <translation>上上月</translation>
+    </message>
+    <message>
+        <source>Initialize Energy Data</source>
+        <translation>初始化电能数据</translation>
+    </message>
+</context>
+<context>
     <name>EnergyPresetDialog</name>
     <message>
         <source>Range:%1~%2</source>
@@ -1299,6 +1907,14 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>Energy data out of range!</source>
         <translation>电能数据超出范围！</translation>
+    </message>
+    <message>
+        <source>The meter is not connected. Nothing was written.</source>
+        <translation>电表未连接，未写入任何数据。</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to initialize the energydata of meter?</source>
+        <translation>确定要初始化电表的电能数据吗？</translation>
     </message>
 </context>
 <context>
@@ -2404,18 +3020,82 @@ Opening Meter Cover</source>
     </message>
 </context>
 <context>
-    <name>Orvex5100Pages</name>
+    <name>ModifyEnergy</name>
     <message>
-        <source>Energy</source>
-        <translation>电能</translation>
+        <source>Dialog</source>
+        <translation>对话框</translation>
     </message>
     <message>
-        <source>Daylight Saving Time Settings</source>
-        <translation>夏令时设置</translation>
+        <source>Total</source>
+        <translation>总</translation>
     </message>
     <message>
-        <source>Time-of-Use Settings</source>
-        <translation>分时费率设置</translation>
+        <source>Tariff 1</source>
+        <translation>费率1</translation>
+    </message>
+    <message>
+        <source>Tariff 2</source>
+        <translation>费率2</translation>
+    </message>
+    <message>
+        <source>Tariff 3</source>
+        <translation>费率3</translation>
+    </message>
+    <message>
+        <source>Tariff 4</source>
+        <translation>费率4</translation>
+    </message>
+    <message>
+        <source>Total Real Energy</source>
+        <translation>总有功电能</translation>
+    </message>
+    <message>
+        <source>Range:0~999999.99</source>
+        <translation>范围:0~999999.99</translation>
+    </message>
+    <message>
+        <source>Net Real Energy</source>
+        <translation>净有功电能</translation>
+    </message>
+    <message>
+        <source>Range:-999999.99~999999.99</source>
+        <translation>范围:-999999.99~999999.99</translation>
+    </message>
+    <message>
+        <source>Consumed Real Energy</source>
+        <translation>消耗有功电能</translation>
+    </message>
+    <message>
+        <source>Generated Real Energy</source>
+        <translation>发电有功电能</translation>
+    </message>
+    <message>
+        <source>Total Reactive Energy</source>
+        <translation>总无功电能</translation>
+    </message>
+    <message>
+        <source>Net Reactive Energy</source>
+        <translation>净无功电能</translation>
+    </message>
+    <message>
+        <source>Consumed Reactive Energy</source>
+        <translation>消耗无功电能</translation>
+    </message>
+    <message>
+        <source>Generated Reactive Energy</source>
+        <translation>发电无功电能</translation>
+    </message>
+    <message>
+        <source>Apparent Energy</source>
+        <translation>视在电能</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -2579,18 +3259,6 @@ Opening Meter Cover</source>
     <message>
         <source>Initialize Energy Data</source>
         <translation>初始化电能数据</translation>
-    </message>
-    <message>
-        <source>Prompt</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>Energy data can&apos;t be modified under seal status!</source>
-        <translation>铅封状态下不能修改电能数据！</translation>
-    </message>
-    <message>
-        <source>Invalid permissions. Please upgrade it in General Settings first!</source>
-        <translation>权限不足，请先在常规设置中提升权限！</translation>
     </message>
 </context>
 <context>
@@ -2839,6 +3507,278 @@ Do you want to replace it?</source>
     <message>
         <source>MM-DD,S: three whole numbers, each 0-65535</source>
         <translation>月-日,时段表：三个整数，每个 0-65535</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Time-of-Use Settings</source>
+        <translation>分时费率设置</translation>
+    </message>
+    <message>
+        <source>TOU Enabled</source>
+        <translation>启用分时费率</translation>
+    </message>
+    <message>
+        <source>Current Tariff:</source>
+        <translation>当前费率：</translation>
+    </message>
+    <message>
+        <source>TOU Settings</source>
+        <translation>分时费率设置</translation>
+    </message>
+    <message>
+        <source>From Day Schedules Setting</source>
+        <translation>按日时段表</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>固定</translation>
+    </message>
+    <message>
+        <source>Tariff 1</source>
+        <translation>费率 1</translation>
+    </message>
+    <message>
+        <source>Tariff 2</source>
+        <translation>费率 2</translation>
+    </message>
+    <message>
+        <source>Tariff 3</source>
+        <translation>费率 3</translation>
+    </message>
+    <message>
+        <source>Tariff 4</source>
+        <translation>费率 4</translation>
+    </message>
+    <message>
+        <source>Monthly Billing Time:</source>
+        <translation>月结算时间：</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>日</translation>
+    </message>
+    <message>
+        <source>Range: 1~28</source>
+        <translation>范围：1~28</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>时</translation>
+    </message>
+    <message>
+        <source>Range: 0~23</source>
+        <translation>范围：0~23</translation>
+    </message>
+    <message>
+        <source>Day Schedules Setting</source>
+        <translation>日时段表设置</translation>
+    </message>
+    <message>
+        <source>Schedule Number</source>
+        <translation>时段表数</translation>
+    </message>
+    <message>
+        <source>Range: 1~8</source>
+        <translation>范围：1~8</translation>
+    </message>
+    <message>
+        <source>Segment Number</source>
+        <translation>时段数</translation>
+    </message>
+    <message>
+        <source>Range: 1~14</source>
+        <translation>范围：1~14</translation>
+    </message>
+    <message>
+        <source>Tariff Number</source>
+        <translation>费率数</translation>
+    </message>
+    <message>
+        <source>Range: 1~4</source>
+        <translation>范围：1~4</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #1 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #1（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>HH:MM,T</source>
+        <translation>时:分,费率</translation>
+    </message>
+    <message>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>14</source>
+        <translation>14</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #2 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #2（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #3 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #3（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #4 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #4（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #5 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #5（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #6 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #6（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #7 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #7（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #8 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #8（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>Holidays Setting (Format: Month-Day,Schedule)</source>
+        <translation>节假日设置（格式：月-日,时段表）</translation>
+    </message>
+    <message>
+        <source>Holiday Number</source>
+        <translation>节假日数</translation>
+    </message>
+    <message>
+        <source>Range: 0~30</source>
+        <translation>范围：0~30</translation>
+    </message>
+    <message>
+        <source>MM-DD,S</source>
+        <translation>月-日,时段表</translation>
+    </message>
+    <message>
+        <source>15</source>
+        <translation>15</translation>
+    </message>
+    <message>
+        <source>21</source>
+        <translation>21</translation>
+    </message>
+    <message>
+        <source>22</source>
+        <translation>22</translation>
+    </message>
+    <message>
+        <source>28</source>
+        <translation>28</translation>
+    </message>
+    <message>
+        <source>29</source>
+        <translation>29</translation>
+    </message>
+    <message>
+        <source>30</source>
+        <translation>30</translation>
+    </message>
+    <message>
+        <source>Weekend Setting </source>
+        <translation>周休日设置 </translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>     Schedule</source>
+        <translation>     时段表</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <source>TOU Seasons Setting (Format: Month-Day,Schedule)</source>
+        <translation>季节设置（格式：月-日,时段表）</translation>
+    </message>
+    <message>
+        <source>Season Number</source>
+        <translation>季节数</translation>
+    </message>
+    <message>
+        <source> Restore to Defaults </source>
+        <translation> 恢复默认设置 </translation>
+    </message>
+    <message>
+        <source>Save the settings to a file</source>
+        <translation>将设置保存到文件</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Load the settings from a file</source>
+        <translation>从文件加载设置</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
+    <message>
+        <source> Update Device </source>
+        <translation> 更新设备 </translation>
     </message>
 </context>
 </TS>

@@ -2227,6 +2227,10 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <source>Energy data out of range!</source>
         <translation>电能数据超出范围！</translation>
     </message>
+    <message>
+        <source>The meter is not connected. Nothing was written.</source>
+        <translation>电表未连接，未写入任何数据。</translation>
+    </message>
 </context>
 <context>
     <name>EventLog</name>

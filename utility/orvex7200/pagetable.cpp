@@ -4,6 +4,8 @@
 
 #include "../orvex7100/datalog.h"
 #include "../orvex7100/datalogsettings.h"
+#include "../orvex7100/daylightsavingtimesettings.h"
+#include "../orvex7100/tousettings.h"
 #include "alarmlog.h"
 #include "alarmlogsettings.h"
 #include "demandenglish.h"
@@ -28,9 +30,6 @@ const PendingPage pendingPages[] = {
     {GeneralSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "General Settings")},
     {Energy1, QT_TRANSLATE_NOOP("Orvex7200Pages", "Energy1")},
     {Energy2, QT_TRANSLATE_NOOP("Orvex7200Pages", "Energy2")},
-    {DaylightSavingTimeSettings,
-     QT_TRANSLATE_NOOP("Orvex7200Pages", "Daylight Saving Time Settings")},
-    {TOUSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "Time-of-Use Settings")},
 };
 
 } // namespace
@@ -70,6 +69,9 @@ ShellProfile profile()
     p.pages.insert(EventLog, [] { return new ::EventLog; });
     p.pages.insert(DataLogSettings, [] { return new ::DataLogSettings; });
     p.pages.insert(DataLog, [] { return new ::DataLog; });
+    p.pages.insert(DaylightSavingTimeSettings,
+                   [] { return new ::DaylightSavingTimeSettings(orvex7200Seal); });
+    p.pages.insert(TOUSettings, [] { return new ::TOUSettings(orvex7200Seal); });
     p.pages.insert(AlarmLog, [] { return new ::AlarmLog; });
     p.pages.insert(AlarmLogSettings, [] { return new ::AlarmLogSettings; });
     p.connectSettings = connectSettingOptions;
