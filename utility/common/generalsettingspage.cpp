@@ -497,7 +497,8 @@ bool GeneralSettingsPage::encodeField(const BoundField &bound, QList<quint16> &i
 
 QList<quint16> GeneralSettingsPage::formImage(QString *error) const
 {
-    QList<quint16> image(layout.blockWords, 0);
+    // Words no field shows go back as read.
+    QList<quint16> image = readWords.isEmpty() ? QList<quint16>(layout.blockWords, 0) : readWords;
     for (const BoundField &bound : fields) {
         // What the user cannot see goes back as the meter holds it.
         if (!readWords.isEmpty() && fieldHidden(*bound.field)) {
@@ -550,7 +551,7 @@ void GeneralSettingsPage::runUpdate()
     }
     const quint16 clearWord = askClearCommands();
     if (sealed)
-        information(tr("Prompt"), pageText(layout.sealNotice));
+        showSealNotice();
 
     QList<quint16> image = formImage(&error);
     if (image.isEmpty()) {
@@ -597,6 +598,17 @@ void GeneralSettingsPage::runUpdate()
                              text = tr("The meter did not acknowledge the address. The other "
                                        "parameters were not sent!")] { information(title, text); };
     queueAddressedUpdate(std::move(update));
+}
+
+void GeneralSettingsPage::showSealNotice()
+{
+    if (!layout.sealNoticeAsQuestion) {
+        information(tr("Prompt"), pageText(layout.sealNotice));
+        return;
+    }
+    QMessageBox box(QMessageBox::Question, tr("Prompt"), pageText(layout.sealNotice),
+                    QMessageBox::Ok);
+    box.exec();
 }
 
 void GeneralSettingsPage::handleF10Response(quint16 start, quint16 count)

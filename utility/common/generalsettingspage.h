@@ -106,6 +106,7 @@ private:
     quint16 askClearCommands();
     bool splitPhaseCounts() const;
     int shownScanSet() const;
+    void showSealNotice();
 
     const GeneralSettingsLayout &layout;
     FormBinding binding;
