@@ -1,6 +1,7 @@
 // The Orvex7200 utility end to end: the real library, simulated Orvex 7200 meters on a pty as
 // COM1, a temporary program directory. Identification against stored models, the window's
 // fixed parts, and the real-time, device-information and demand pages reading the meter.
+#include "aboutdlg.h"
 #include "comm.h"
 #include "dialogs.h"
 #include "mainwindow.h"
@@ -64,6 +65,7 @@ private slots:
     void connectionDialog();
     void passwordChange_data();
     void passwordChange();
+    void aboutBox();
 
 private:
     void storeModel(const QString &model);
@@ -443,6 +445,9 @@ void TestOrvex7200::passwordChange_data()
                                << "Please enter correct password!";
     QTest::newRow("new empty") << QStringList{"0000", "", ""} << ""
                                << "Please enter four-digit password!";
+    QTest::newRow("confirmation 123 for 0123")
+        << QStringList{"0000", "0123", "123"} << "01,10,02,0B,00,02,04,00,00,00,7B"
+        << "";
     QTest::newRow("confirmation differs") << QStringList{"0000", "1234", "1243"} << ""
                                           << "The new password entered twice is inconsistent!";
 }
@@ -473,6 +478,16 @@ void TestOrvex7200::passwordChange()
     QCOMPARE(frameLineText(QStringLiteral("TXD: "), reinterpret_cast<const uint8_t *>(frame.data()),
                            int(frame.size()), query.secretFields),
              QStringLiteral("TXD:  01 10 02 0B 00 02 04 ** ..."));
+}
+
+// No third-party site passed off as the maker's; the legal line shows.
+void TestOrvex7200::aboutBox()
+{
+    AboutDlg box(Orvex7200::aboutInfo(), 0);
+    QVERIFY(box.findChild<QLabel *>(QStringLiteral("linkLabel"))->isHidden());
+    const auto *legal = box.findChild<QLabel *>(QStringLiteral("copyrightLabel"));
+    QVERIFY(!legal->isHidden());
+    QCOMPARE(legal->text(), QStringLiteral("Copyright (C) 2016 Orvex. All rights reserved."));
 }
 
 QTEST_MAIN(TestOrvex7200)

@@ -36,6 +36,7 @@ namespace {
 
 // The mask of the query that was handed out last (its SendData follows in the same exchange).
 QList<int> sendMask;
+QString inFlight;
 // The RXD line as shown: the prefix, then the bytes of the exchange's answer so far.
 QString rxdLine;
 
@@ -70,6 +71,11 @@ QString bytesText(const uint8_t *data, int length, const QList<int> &masked, int
 }
 
 } // namespace
+
+const QString &queryInFlight()
+{
+    return inFlight;
+}
 
 QString toHexField(qint64 value, int width)
 {
@@ -167,6 +173,7 @@ void resetCommState()
     pollingStep = 0;
     sendMask.clear();
     rxdLine.clear();
+    inFlight.clear();
     // The statistics.
     txFrameCount = 0;
     responseErrorCount = 0;
@@ -243,6 +250,7 @@ void RTULINK_CALL onQueryData(RtuHandle, char *buffer, uint16_t *length)
     }
     if (text.isEmpty())
         text = QStringLiteral("00");
+    inFlight = text;
 
     if (!buffer || !length)
         return;
@@ -312,6 +320,7 @@ void RTULINK_CALL onQueryFinish(RtuHandle)
 {
     oneShotQueries.clear();
     sendMask.clear();
+    inFlight.clear();
     if (const RtulinkApi *api = rtulinkApi())
         api->ClosePort(rtulinkHandle);
     portConnected = false;
