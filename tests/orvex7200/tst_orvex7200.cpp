@@ -376,8 +376,9 @@ void TestOrvex7200::connectionDialog_data()
                                   << "COM1" << 4;
     QTest::newRow("7205: not offered") << "Orvex 7205" << 1 << "Orvex 7202"
                                        << "COM1" << 2;
-    QTest::newRow("port 200: a listed port, not 0") << "Orvex 7203" << 200 << "Orvex 7203"
-                                                    << "COM128" << 3;
+    // A port outside the list selects none (OK would ask for one): the user picks COM3.
+    QTest::newRow("port 200: none selected") << "Orvex 7203" << 200 << "Orvex 7203"
+                                             << "" << 3;
 }
 
 void TestOrvex7200::connectionDialog()
@@ -392,7 +393,8 @@ void TestOrvex7200::connectionDialog()
     settings.setValue("TestLink/PortNum", storedPort);
     settings.sync();
     // Ports that reach nothing, so OK's connect fails whatever the machine has.
-    for (const QString &name : {QStringLiteral("COM1"), shownPort})
+    const QString usedPort = shownPort.isEmpty() ? QStringLiteral("COM3") : shownPort;
+    for (const QString &name : {QStringLiteral("COM1"), usedPort})
         qputenv(("RTULINK_" + name).toLatin1().constData(),
                 QFile::encodeName(dir->filePath(QStringLiteral("no-such-tty"))));
     window = std::make_unique<MainWindow>();
@@ -409,7 +411,10 @@ void TestOrvex7200::connectionDialog()
         for (int i = 0; i < type->count(); ++i)
             models << type->itemText(i);
         model = type->currentText();
-        port = dialog->findChild<QComboBox *>(QStringLiteral("comPortComboBox"))->currentText();
+        auto *ports = dialog->findChild<QComboBox *>(QStringLiteral("comPortComboBox"));
+        port = ports->currentText();
+        if (ports->currentIndex() < 0)
+            ports->setCurrentIndex(2);
         display = dialog->findChild<QComboBox *>(QStringLiteral("DeviceDisplayComboBox"));
         // OK without a meter: the port does not open, the model is applied all the same.
         dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
@@ -426,10 +431,10 @@ void TestOrvex7200::connectionDialog()
     QCOMPARE(port, shownPort);
     QCOMPARE(modelIndex, index);
     QCOMPARE(deviceModel, shownModel);
-    QCOMPARE(failure.text, QStringLiteral("Cannot open the serial port '%1'").arg(shownPort));
+    QCOMPARE(failure.text, QStringLiteral("Cannot open the serial port '%1'").arg(usedPort));
     QCOMPARE(QSettings(appConfigPath(), QSettings::IniFormat).value("TestLink/DeviceType"),
              QVariant(shownModel));
-    qunsetenv(("RTULINK_" + shownPort).toLatin1().constData());
+    qunsetenv(("RTULINK_" + usedPort).toLatin1().constData());
 }
 
 void TestOrvex7200::passwordChange_data()
