@@ -2,8 +2,8 @@
 
 #include "dialogs.h"
 
-#include "../orvex7100/datalog.h"
-#include "../orvex7100/datalogsettings.h"
+#include "datalog.h"
+#include "datalogsettings.h"
 #include "alarmlog.h"
 #include "alarmlogsettings.h"
 #include "demandenglish.h"
