@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds everything (build/: what scripts/run.sh and the
-# benchmarks use); then builds everything a second time under AddressSanitizer and UBSan and
-# runs the whole test suite there, once: it checks all a plain run would, and more.
+# Installs what is missing, builds everything under AddressSanitizer and UBSan and runs the
+# whole test suite there, once: it checks all a plain run would, and more. The plain build/
+# is made by scripts/run.sh and the benchmarks for themselves.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 bash scripts/install-deps.sh
-
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$jobs"
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON -DORVEX_LIBRARY_ONLY=OFF \
     >/dev/null
