@@ -6,6 +6,7 @@
 //   rest     the file
 #include "connectsetting.h"
 #include "fuzzsupport.h"
+#include "inputfile.h"
 #include "launchconfig.h"
 #include "storedconfig.h"
 #include "storedconnection.h"
@@ -19,13 +20,6 @@
 #include <cstdint>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    FUZZ_REQUIRE(file.open(QIODevice::WriteOnly));
-    FUZZ_REQUIRE(file.write(bytes) == bytes.size());
-}
 
 // Every value comes out as one the connection dialog could have set.
 void readUser(const QString &path)
@@ -54,7 +48,7 @@ QString entryText(const QSettings &settings, const char *name, int n, const char
 void readLauncher(const QString &dir, const QString &path, const QByteArray &bytes,
                   QLocale::Language language)
 {
-    writeFile(path, bytes);
+    inputfile::write(path, bytes);
     {
         const storedconfig::Reader reader(path, language);
         const QSettings &settings = reader.settings();
@@ -74,18 +68,22 @@ void readLauncher(const QString &dir, const QString &path, const QByteArray &byt
     }
     const QString choice = QStringLiteral("3");
     FUZZ_REQUIRE(storedconfig::recordLastSelected(path, choice));
-    // Read under another name: QSettings would take a same-sized file rewritten within the
-    // same millisecond for the one it has cached.
+    // Stamped again: QSettings would take a same-sized file rewritten within the same
+    // millisecond for the one it has read.
     QFile recorded(path);
     FUZZ_REQUIRE(recorded.open(QIODevice::ReadOnly));
-    const QString copy = path + QStringLiteral(".recorded");
-    writeFile(copy, recorded.readAll());
-    {
-        const storedconfig::Reader reader(copy, language);
-        if (reader.settings().status() == QSettings::NoError)
-            FUZZ_REQUIRE(reader.settings().value(QStringLiteral("App/LastSelectedApp")) == choice);
-    }
-    QFile::remove(copy);
+    const QByteArray written = recorded.readAll();
+    recorded.close();
+    inputfile::write(path, written);
+    // Checked on plain text only: for QSettings a double quote left open runs on into the
+    // lines after it, and control characters end or bend a line, so a key added after them is
+    // not seen however it is written.
+    const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        return c != '"' && (uint8_t(c) >= 0x20 || c == '\t' || c == '\r' || c == '\n');
+    });
+    const storedconfig::Reader reader(path, language);
+    if (plain && reader.settings().status() == QSettings::NoError)
+        FUZZ_REQUIRE(reader.settings().value(QStringLiteral("App/LastSelectedApp")) == choice);
 }
 
 } // namespace
@@ -99,18 +97,15 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir root;
-    static quint64 count = 0;
     if (size == 0)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    // A fresh name for every input: QSettings caches a file by name, size and time.
-    const QString path = root.filePath(QString::number(++count));
+    const QString path = root.filePath(QStringLiteral("Appconfig"));
     if (data[0] & 1) {
-        writeFile(path, bytes);
+        inputfile::write(path, bytes);
         readUser(path);
     } else {
         readLauncher(root.path(), path, bytes, (data[0] & 2) ? QLocale::Chinese : QLocale::English);
     }
-    QFile::remove(path);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "dstsettingspage.h"
 #include "fuzzsupport.h"
 #include "generalsettingspage.h"
+#include "inputfile.h"
 #include "settingsfile.h"
 #include "shellwindow.h"
 #include "tousettingspage.h"
@@ -136,26 +137,20 @@ public:
         if (size == 0)
             return;
         LoaderPage &target = pages[data[0] % pages.size()];
-        // A fresh name for every input: QSettings caches a file by name, size and time.
-        const QString path = dir.filePath(QString::number(++count) + QStringLiteral(".conf"));
-        {
-            QFile file(path);
-            FUZZ_REQUIRE(file.open(QIODevice::WriteOnly));
-            FUZZ_REQUIRE(file.write(reinterpret_cast<const char *>(data + 1), qint64(size - 1)) ==
-                         qint64(size - 1));
-        }
+        const QString path = dir.filePath(QStringLiteral("settings.conf"));
+        inputfile::write(path,
+                         QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)));
         const QStringList before = formValues(target.page.get());
         const QString reason = target.file.load(path);
         if (!reason.isEmpty())
             FUZZ_REQUIRE(formValues(target.page.get()) == before);
-        QFile::remove(path);
     }
 
 private:
     [[noreturn]] void writeSeeds(const QString &seeds)
     {
         for (size_t i = 0; i < pages.size(); ++i) {
-            const QString path = dir.filePath(QStringLiteral("seed.conf"));
+            const QString path = dir.filePath(QStringLiteral("seed%1.conf").arg(i));
             QFile::remove(path);
             FUZZ_REQUIRE(pages[i].file.save(path).isEmpty());
             QFile in(path);
@@ -169,7 +164,6 @@ private:
 
     QTemporaryDir dir;
     std::vector<LoaderPage> pages;
-    quint64 count = 0;
 };
 
 // The offscreen application every target needs before building a widget.

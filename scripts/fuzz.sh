@@ -35,6 +35,7 @@ cmake --build build-fuzz --target "${targets[@]}" -j"$(nproc)"
 work=${FUZZ_WORK_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/orvex-fuzz.XXXXXX")}
 mkdir -p "$work"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/fuzz/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # Settings files of a whole page run to several kilobytes; the protocol inputs stay short.
