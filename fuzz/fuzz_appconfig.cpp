@@ -75,11 +75,11 @@ void readLauncher(const QString &dir, const QString &path, const QByteArray &byt
     const QByteArray written = recorded.readAll();
     recorded.close();
     inputfile::write(path, written);
-    // Checked on plain text only: for QSettings a double quote left open runs on into the
-    // lines after it, and control characters end or bend a line, so a key added after them is
-    // not seen however it is written.
+    // Checked on plain text only: for QSettings a double quote left open or a backslash at a
+    // line's end runs on into the lines after it, and control characters end or bend a line,
+    // so a key added after them is not seen however it is written.
     const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
-        return c != '"' && (uint8_t(c) >= 0x20 || c == '\t' || c == '\r' || c == '\n');
+        return c != '"' && c != '\\' && (uint8_t(c) >= 0x20 || c == '\t' || c == '\r' || c == '\n');
     });
     const storedconfig::Reader reader(path, language);
     if (plain && reader.settings().status() == QSettings::NoError)
