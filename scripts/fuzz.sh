@@ -4,7 +4,8 @@
 #
 #   scripts/fuzz.sh [seconds per target] [target ...]
 #
-# Seconds default to FUZZ_SECONDS, else 60; targets default to all. New corpus entries and
+# Seconds default to FUZZ_SECONDS, else 60; targets default to all. FUZZ_PARALLEL (default 1)
+# targets run at once, each in one process. New corpus entries and
 # crash inputs go to a throw-away directory (FUZZ_WORK_DIR, else a fresh temporary one), which
 # is removed after a clean run and kept, with its path printed, after a crash. Exits non-zero
 # when any target crashes, breaks an invariant or trips a sanitizer.
@@ -15,11 +16,15 @@ root=$(pwd)
 seconds=${1:-${FUZZ_SECONDS:-60}}
 shift $(($# > 0 ? 1 : 0))
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_query fuzz_judge)
-if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
-    echo "fuzz.sh: seconds must be a positive whole number, got '$seconds'" >&2
-    exit 2
-fi
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_query fuzz_judge fuzz_appconfig fuzz_settings_orvex7100
+    fuzz_settings_orvex7200 fuzz_settings_orvex5100)
+parallel=${FUZZ_PARALLEL:-1}
+for number in "$seconds" "$parallel"; do
+    if ! [[ "$number" =~ ^[1-9][0-9]*$ ]]; then
+        echo "fuzz.sh: seconds and FUZZ_PARALLEL must be positive whole numbers, got '$number'" >&2
+        exit 2
+    fi
+done
 
 bash scripts/install-deps.sh clang libclang-rt-14-dev
 
@@ -30,18 +35,45 @@ cmake --build build-fuzz --target "${targets[@]}" -j"$(nproc)"
 work=${FUZZ_WORK_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/orvex-fuzz.XXXXXX")}
 mkdir -p "$work"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/fuzz/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+# Settings files of a whole page run to several kilobytes; the protocol inputs stay short.
+max_len() {
+    case $1 in
+    fuzz_settings_*) echo 16384 ;;
+    fuzz_appconfig) echo 8192 ;;
+    *) echo 2048 ;;
+    esac
+}
+
+# run_target NAME: one bounded run; the exit status is kept in the target's directory.
+run_target() {
+    local target=$1
+    mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
+    # The first corpus directory receives what the run finds; the seeds are only read.
+    local status=0
+    QT_QPA_PLATFORM=offscreen "$root/build-fuzz/fuzz/$target" \
+        -max_total_time="$seconds" -timeout=10 -max_len="$(max_len "$target")" \
+        -print_final_stats=1 -artifact_prefix="$work/$target/artifacts/" \
+        "$work/$target/corpus" "$root/fuzz/corpus/$target" \
+        >"$work/$target/log" 2>&1 || status=$?
+    echo "$status" >"$work/$target/status"
+}
+
+for target in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do
+        wait -n || true
+    done
+    echo "== $target: ${seconds} s"
+    run_target "$target" &
+done
+wait
 
 failed=()
 for target in "${targets[@]}"; do
-    mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
-    echo "== $target: ${seconds} s"
-    # The first corpus directory receives what the run finds; the seeds are only read.
-    if ! "$root/build-fuzz/fuzz/$target" \
-        -max_total_time="$seconds" -timeout=10 -max_len=2048 -print_final_stats=1 \
-        -artifact_prefix="$work/$target/artifacts/" \
-        "$work/$target/corpus" "$root/fuzz/corpus/$target" \
-        >"$work/$target/log" 2>&1; then
+    echo "== $target"
+    if [ "$(cat "$work/$target/status")" != 0 ]; then
         failed+=("$target")
         tail -n 60 "$work/$target/log"
     fi

@@ -1,0 +1,176 @@
+// Shared by the settings-page fuzz targets: the pages of a utility that load a settings file,
+// built once offscreen, and one input loaded into one of them as a file.
+//
+// Input layout: byte 0 picks the page (modulo the number of loader pages), the rest is the
+// file. A refused file must leave every value of the form as it was.
+//
+// With FUZZ_WRITE_SEEDS=DIR set, a target writes each page's file as the page saves it, with
+// the byte that picks the page in front, into DIR and exits: the seeds in fuzz/corpus.
+#pragma once
+
+#include "datalogsettingspage.h"
+#include "dstsettingspage.h"
+#include "fuzzsupport.h"
+#include "generalsettingspage.h"
+#include "inputfile.h"
+#include "settingsfile.h"
+#include "shellwindow.h"
+#include "tousettingspage.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace pageloader {
+
+// Loads the file at a path into the page, or saves the page's form to it; an empty string,
+// or the reason it was refused.
+using FileStep = std::function<QString(const QString &)>;
+struct Load
+{
+    FileStep load, save;
+    explicit operator bool() const { return bool(load); }
+};
+
+struct LoaderPage
+{
+    std::unique_ptr<QWidget> page;
+    Load file;
+};
+
+// The loader of a page of a shared kind, or none. A page's own kind (a utility's page that is
+// no shared settings page) comes through extra.
+inline Load loaderOf(QWidget *page, const std::function<Load(QWidget *)> &extra)
+{
+    if (auto *general = qobject_cast<GeneralSettingsPage *>(page)) {
+        return {[general](const QString &path) {
+                    const QString reason = general->readSettingsFile(path);
+                    QString error;
+                    const QList<quint16> image = general->formImage(&error);
+                    FUZZ_REQUIRE(!image.isEmpty() || !error.isEmpty());
+                    return reason;
+                },
+                [general](const QString &path) { return general->writeSettingsFile(path); }};
+    }
+    if (auto *tou = qobject_cast<TouSettingsPage *>(page)) {
+        return {[tou](const QString &path) { return tou->settingsForm().load(path); },
+                [tou](const QString &path) { return tou->settingsForm().save(path); }};
+    }
+    if (auto *dst = qobject_cast<DstSettingsPage *>(page)) {
+        return {[dst](const QString &path) {
+                    const QString reason = dst->settingsForm().load(path);
+                    QList<quint16> words;
+                    if (dst->formWords(words))
+                        FUZZ_REQUIRE(words.size() == DstSettingsPage::blockWords);
+                    return reason;
+                },
+                [dst](const QString &path) { return dst->settingsForm().save(path); }};
+    }
+    if (auto *dataLog = qobject_cast<DataLogSettingsPage *>(page)) {
+        return {[dataLog](const QString &path) { return dataLog->readSettingsFile(path); },
+                [dataLog](const QString &path) { return dataLog->writeSettingsFile(path); }};
+    }
+    return extra ? extra(page) : Load();
+}
+
+// Every value the form shows, as text, so two states compare.
+inline QStringList formValues(const QWidget *page)
+{
+    QStringList values;
+    for (const QWidget *w : page->findChildren<QWidget *>()) {
+        const QString name = w->objectName() + QLatin1Char('=');
+        if (auto *spin = qobject_cast<const QSpinBox *>(w))
+            values << name + QString::number(spin->value());
+        else if (auto *real = qobject_cast<const QDoubleSpinBox *>(w))
+            values << name + QString::number(real->value());
+        else if (auto *combo = qobject_cast<const QComboBox *>(w))
+            values << name + QString::number(combo->currentIndex()) + combo->currentText();
+        else if (auto *edit = qobject_cast<const QLineEdit *>(w))
+            values << name + edit->text();
+        else if (auto *dateTime = qobject_cast<const QDateTimeEdit *>(w))
+            values << name + dateTime->dateTime().toString(Qt::ISODate);
+        else if (auto *button = qobject_cast<const QAbstractButton *>(w))
+            values << name + QString::number(button->isChecked());
+        else if (auto *list = qobject_cast<const QListWidget *>(w)) {
+            for (int i = 0; i < list->count(); ++i)
+                values << name + list->item(i)->text() +
+                              QString::number(list->item(i)->checkState());
+        }
+    }
+    return values;
+}
+
+class Rig
+{
+public:
+    // Builds every page of the profile's table and keeps those that load a settings file.
+    Rig(const ShellProfile &profile, const std::function<Load(QWidget *)> &extra = {})
+    {
+        QList<int> kinds = profile.pages.keys();
+        std::sort(kinds.begin(), kinds.end());
+        for (const int kind : kinds) {
+            std::unique_ptr<QWidget> page(profile.pages.value(kind)());
+            if (Load load = loaderOf(page.get(), extra))
+                pages.push_back({std::move(page), std::move(load)});
+        }
+        FUZZ_REQUIRE(!pages.empty());
+        FUZZ_REQUIRE(dir.isValid());
+        if (const QString seeds = qEnvironmentVariable("FUZZ_WRITE_SEEDS"); !seeds.isEmpty())
+            writeSeeds(seeds);
+    }
+
+    void run(const uint8_t *data, size_t size)
+    {
+        if (size == 0)
+            return;
+        LoaderPage &target = pages[data[0] % pages.size()];
+        const QString path = dir.filePath(QStringLiteral("settings.conf"));
+        inputfile::write(path,
+                         QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)));
+        const QStringList before = formValues(target.page.get());
+        const QString reason = target.file.load(path);
+        if (!reason.isEmpty())
+            FUZZ_REQUIRE(formValues(target.page.get()) == before);
+    }
+
+private:
+    [[noreturn]] void writeSeeds(const QString &seeds)
+    {
+        for (size_t i = 0; i < pages.size(); ++i) {
+            const QString path = dir.filePath(QStringLiteral("seed%1.conf").arg(i));
+            QFile::remove(path);
+            FUZZ_REQUIRE(pages[i].file.save(path).isEmpty());
+            QFile in(path);
+            FUZZ_REQUIRE(in.open(QIODevice::ReadOnly));
+            QFile out(seeds + QLatin1Char('/') + pages[i].page->metaObject()->className());
+            FUZZ_REQUIRE(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray(1, char(i)) + in.readAll());
+        }
+        std::exit(0);
+    }
+
+    QTemporaryDir dir;
+    std::vector<LoaderPage> pages;
+};
+
+// The offscreen application every target needs before building a widget.
+inline void startApplication(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(*argc, *argv);
+}
+
+} // namespace pageloader
