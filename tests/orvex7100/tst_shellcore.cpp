@@ -10,13 +10,16 @@
 #include "ui_mainwindow.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace Orvex7100;
 
@@ -103,6 +106,17 @@ void sendF03(quint16 start, const QVector<quint16> &words)
     onF03Response(rtulinkHandle, 1, start, words.constData(), int32_t(words.size()));
 }
 
+// Takes the place of the desktop's handler of local files.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+
+public:
+    QList<QUrl> urls;
+};
+
 } // namespace
 
 class TestShellCore : public QObject
@@ -144,6 +158,8 @@ private slots:
     void openFailureNamesPort();
     void languageSwitchedTwice();
     void manualFollowsDisplay();
+    void helpOpensManualOrNamesIt_data();
+    void helpOpensManualOrNamesIt();
     void closeDestroysObject();
     void libraryLoadFailure();
 
@@ -815,6 +831,56 @@ void TestShellCore::manualFollowsDisplay()
     QCOMPARE(window->manualPath(), dir->filePath(QStringLiteral("Orvex7100 Manual.pdf")));
     window->applyDisplayMode(1); // Chinese display, English interface
     QCOMPARE(window->manualPath(), dir->filePath(QStringLiteral("Orvex7100 Manual (zh_CN).pdf")));
+}
+
+void TestShellCore::helpOpensManualOrNamesIt_data()
+{
+    QTest::addColumn<int>("displayMode");
+    QTest::addColumn<QStringList>("filesBeside");
+    QTest::addColumn<QString>("manual");
+    QTest::addColumn<bool>("opened");
+    const QString english = QStringLiteral("Orvex7100 Manual.pdf");
+    const QString chinese = QStringLiteral("Orvex7100 Manual (zh_CN).pdf");
+    QTest::newRow("English display, manual beside the program")
+        << 0 << QStringList{english} << english << true;
+    QTest::newRow("English display, no manual") << 0 << QStringList{} << english << false;
+    QTest::newRow("Chinese display, manual beside the program")
+        << 1 << QStringList{chinese} << chinese << true;
+    QTest::newRow("Chinese display, only the English manual")
+        << 1 << QStringList{english} << chinese << false;
+}
+
+void TestShellCore::helpOpensManualOrNamesIt()
+{
+    QFETCH(int, displayMode);
+    QFETCH(QStringList, filesBeside);
+    QFETCH(QString, manual);
+    QFETCH(bool, opened);
+    for (const QString &name : filesBeside) {
+        QFile file(dir->filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    UrlRecorder desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+    const auto restore =
+        qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    auto window = makeWindow();
+    window->applyDisplayMode(displayMode);
+    BoxSeen seen;
+    ModalAnswerer answerer(recordAndClose(&seen));
+    window->form()->actionHelp->trigger();
+    const QString path = dir->filePath(manual);
+    if (opened) {
+        QCOMPARE(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(answerer.answered, 0);
+    } else {
+        QVERIFY(desktop.urls.isEmpty());
+        QCOMPARE(answerer.answered, 1);
+        QCOMPARE(seen.className, QStringLiteral("QMessageBox"));
+        QCOMPARE(seen.title, QStringLiteral("Help"));
+        QCOMPARE(seen.text,
+                 QStringLiteral("The manual was not found:\n") + QDir::toNativeSeparators(path));
+    }
 }
 
 void TestShellCore::closeDestroysObject()

@@ -4055,6 +4055,14 @@ Do you want to replace it?</source>
         <source>Unknown device type, can&apos;t connect!</source>
         <translation>未知的设备类型，无法连接！</translation>
     </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>The manual was not found:</source>
+        <translation>未找到手册：</translation>
+    </message>
 </context>
 <context>
     <name>TOUSettings</name>
