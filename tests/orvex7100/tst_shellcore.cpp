@@ -152,6 +152,7 @@ private slots:
     void damagedSettingsBroughtIntoRange();
     void startWithStoredModel();
     void startWithUnknownModel();
+    void settingsKeptForTheUserWhenDirectoryReadOnly();
     void firstShowCreatesObjectOnce();
     void connectQueuesReadsThenPolls();
     void disconnectDuringWait();
@@ -704,6 +705,41 @@ void TestShellCore::startWithStoredModel()
     QVERIFY(window->form()->actionDataLog->isVisible());
     // The model text itself changes only with the dialog or an identification.
     QCOMPARE(window->pageLabel->text(), QStringLiteral("Orvex 7102: Page 2"));
+}
+
+void TestShellCore::settingsKeptForTheUserWhenDirectoryReadOnly()
+{
+    const QString beside = dir->filePath(QStringLiteral("Appconfig.user"));
+    {
+        QSettings settings(beside, QSettings::IniFormat);
+        settings.setValue("TestLink/DeviceType", "Orvex 7104");
+    }
+    const QByteArray shipped = [&beside] {
+        QFile file(beside);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    setWritabilityCheck([this](const QString &path) { return QDir(path) != QDir(dir->path()); });
+    const auto restore = qScopeGuard([] {
+        setWritabilityCheck(nullptr);
+        qunsetenv("XDG_CONFIG_HOME");
+    });
+
+    auto window = makeWindow(); // starts from the file beside the program
+    QCOMPARE(modelIndex, 4);
+    deviceModel = QStringLiteral("Orvex 7103"); // as an identification leaves it
+    window->saveConnectionSettings();
+    window.reset();
+
+    QFile unchanged(beside);
+    QVERIFY(unchanged.open(QIODevice::ReadOnly));
+    QCOMPARE(unchanged.readAll(), shipped);
+    const QSettings own(userConfigDirectory() + QStringLiteral("/Appconfig.user"),
+                        QSettings::IniFormat);
+    QCOMPARE(own.value("TestLink/DeviceType").toString(), QStringLiteral("Orvex 7103"));
+    makeWindow();
+    QCOMPARE(modelIndex, 3);
 }
 
 void TestShellCore::startWithUnknownModel()
