@@ -140,8 +140,9 @@ void Startdeck::open()
     // Only that key's bytes change, written through a temporary file; the program runs either
     // way, so the window still closes.
     const QString choicePath = choiceFilePath();
-    if (!storedconfig::recordLastSelected(choicePath, n))
-        qWarning("Startdeck: could not record the choice in %s", qPrintable(choicePath));
+    if (QString reason; !storedconfig::recordLastSelected(choicePath, n, &reason))
+        qWarning("Startdeck: could not record the choice in %s: %s", qPrintable(choicePath),
+                 qPrintable(reason));
     close();
 }
 

@@ -1,8 +1,9 @@
 #include "orvex5100.h"
 
 #include "meterclock.h"
-#include "orvex7100_energy.h"
+#include "orvex5100_settings.h"
 #include "orvex5100_tou.h"
+#include "orvex7100_energy.h"
 
 #include <bit>
 #include <span>
@@ -130,6 +131,7 @@ void loadOrvex5100(RegisterMap &map, const ModelRow &model, const Identity &iden
         appendMaxima(words, englishTail);
     load(map, DemandStart, words);
     loadOrvex5100TimeOfUse(map, model, identity);
+    loadOrvex5100Settings(map, identity);
 }
 
 } // namespace metersim

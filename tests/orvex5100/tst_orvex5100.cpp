@@ -266,6 +266,8 @@ void TestOrvex5100::dialogParity()
     QFETCH(int, stopBits);
     const RtulinkApi *api = rtulinkApi();
     rtulinkHandle = api->CreateObject();
+    // A new object has no port yet; the dialog asks for one before OK applies anything.
+    rtulinkApi()->SetPortNum(rtulinkHandle, 1);
     portConnected = true; // OK then connects nothing
     runDialog([item](ConnectSetting *dialog) {
         dialog->findChild<QComboBox *>(QStringLiteral("parityComboBox"))->setCurrentIndex(item);
@@ -294,6 +296,8 @@ void TestOrvex5100::dialogInterval()
     QFETCH(int, interval);
     const RtulinkApi *api = rtulinkApi();
     rtulinkHandle = api->CreateObject();
+    // A new object has no port yet; the dialog asks for one before OK applies anything.
+    rtulinkApi()->SetPortNum(rtulinkHandle, 1);
     portConnected = true;
     runDialog([&typed](ConnectSetting *dialog) {
         dialog->findChild<QLineEdit *>(QStringLiteral("scanIntervalEdit"))->setText(typed);
@@ -304,6 +308,8 @@ void TestOrvex5100::dialogInterval()
 void TestOrvex5100::dialogNewAddressResetsCounters()
 {
     rtulinkHandle = rtulinkApi()->CreateObject();
+    // A new object has no port yet; the dialog asks for one before OK applies anything.
+    rtulinkApi()->SetPortNum(rtulinkHandle, 1);
     portConnected = true;
     txFrameCount = 40;
     responseErrorCount = 3;
@@ -323,6 +329,8 @@ void TestOrvex5100::dialogKeepsIdentifiedModel()
     store(QStringLiteral("DeviceType"), QStringLiteral("Orvex 5104"));
     openWindow();
     rtulinkHandle = rtulinkApi()->CreateObject();
+    // A new object has no port yet; the dialog asks for one before OK applies anything.
+    rtulinkApi()->SetPortNum(rtulinkHandle, 1);
     portConnected = true;
     deviceModel = QStringLiteral("Orvex 5104");
     runDialog([](ConnectSetting *dialog) {

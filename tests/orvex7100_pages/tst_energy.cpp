@@ -578,7 +578,9 @@ void TestEnergy::noAndCancelSendNothing()
         QCOMPARE(edit(*dialog, "EpTotalEdit")->text(), QString());
     }
     {
-        auto dialog = makeDialog(page.get(), false);
+        // The Chinese dialog belongs to the Chinese page.
+        auto chinese = makePage(false);
+        auto dialog = makeDialog(chinese.get(), false);
         dialog->show();
         BoxAnswers boxes;
         dialog->findChild<QPushButton *>("cancelButton")->click();

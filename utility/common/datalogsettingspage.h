@@ -36,7 +36,11 @@ QString title(int code);
 // The code of an item: its first four characters as hexadecimal digits followed by ": ";
 // nothing for any other text.
 std::optional<int> codeOfItem(const QString &text);
-// Codes of a class: 0 real-time metering, 1 energy.
+// The code of an item that can be written as a register pair: none for a text that is no
+// item or for the free-slot word 0xFFFF.
+inline constexpr int FreeSlot = 0xFFFF;
+std::optional<int> registerCode(const QString &text);
+// Codes of a class: 0 real-time metering, 1 energy; none for any other index.
 QList<int> classCodes(int classIndex);
 // Whether three sector counts may stand together.
 bool sectorsFit(int s1, int s2, int s3);
@@ -58,9 +62,10 @@ public:
     void handleF03Response(quint16 start, const quint16 *words, quint16 count) override;
 
     // The settings file: one group, fifteen keys per log. A file whose lists or sectors could
-    // not stand is refused as a whole; the reason is returned, empty on success.
+    // not stand is refused as a whole; the reason is returned, empty on success. Reading gives
+    // the number of values that were missing and took their defaults in *missing.
     QString writeSettingsFile(const QString &path) const;
-    QString readSettingsFile(const QString &path);
+    QString readSettingsFile(const QString &path, int *missing = nullptr);
 
 public slots:
     void update();

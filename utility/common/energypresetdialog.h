@@ -20,7 +20,8 @@ struct EnergyPresetTable
 {
     std::span<const EnergyBlock> writes; // one write each, in this order
     std::span<const PresetLimitsRow> limits;
-    int (*decimals)(); // decimals of the meter's counts now; negative: unknown
+    int (*decimals)(); // decimals of the meter's counts now; negative: unknown; nullptr: the
+                       // page's (PageSource::decimals)
     // The form's own range tool tips stay as they are (fixed decimals); else each edit gets
     // the range of the meter's decimals.
     bool keepFormToolTips = false;
@@ -36,6 +37,16 @@ public:
     // The text the opening page shows for a value label.
     using PageText = std::function<QString(const char *label)>;
 
+    // What the dialog takes from the opening page: the texts, the 32 bits behind them as read
+    // (an edit the user cannot see goes back with them; may be empty) and the decimals the
+    // values are shown with (empty: the table's).
+    struct PageSource
+    {
+        PageText text;
+        std::function<std::optional<quint32>(const char *label)> bits;
+        std::function<int()> decimals;
+    };
+
     // Names the form lacks (empty when the form fits the table).
     const QStringList &missingWidgets() const { return missing; }
 
@@ -44,6 +55,7 @@ protected:
 
     // Called by the dialog's constructor once its form is built.
     void bindForm(const PageText &pageText);
+    void bindForm(const PageSource &source);
     // Edits of another layout that the form holds hidden: filled and given their ranges like
     // the table's, never tested nor written.
     void bindOther(const EnergyPresetTable &other, const PageText &pageText);
@@ -56,6 +68,9 @@ private:
     bool connectedOrRefuse();
 
     EnergyPresetTable presetTable;
+    std::function<int()> decimalsNow;
+    int openedWith = -1;             // the decimals the edits were filled and ranged with
     QList<QList<QLineEdit *>> edits; // per write, per value
+    QList<QList<std::optional<quint32>>> asRead;
     QStringList missing;
 };

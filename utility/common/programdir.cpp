@@ -1,9 +1,10 @@
 #include "programdir.h"
 
+#include "savedfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -20,12 +21,7 @@ bool copyFile(const QString &from, const QString &to)
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
         return false;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return SavedFile::write(to, bytes).isEmpty();
 }
 
 } // namespace

@@ -15,6 +15,10 @@
         <source>Version </source>
         <translation>版本 </translation>
     </message>
+    <message>
+        <source>Copyright (C) 2015 Orvex. All rights reserved.</source>
+        <translation>版权所有 (C) 2015 Orvex。保留所有权利。</translation>
+    </message>
 </context>
 <context>
     <name>AlterEnergData02</name>
@@ -236,6 +240,34 @@
         <source>The new password entered twice is inconsistent!</source>
         <translation>两次输入的新密码不一致！</translation>
     </message>
+    <message>
+        <source>Change Password</source>
+        <translation>修改密码</translation>
+    </message>
+    <message>
+        <source>Current Password</source>
+        <translation>当前密码</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>新密码</translation>
+    </message>
+    <message>
+        <source>Range: 0000~9999</source>
+        <translation>范围：0000~9999</translation>
+    </message>
+    <message>
+        <source>Confirm Password</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
 </context>
 <context>
     <name>ConnectSetting</name>
@@ -378,6 +410,14 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>Help - Com Port</source>
         <translation>帮助 - 串口</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Please select a Com Port!</source>
+        <translation>请选择通信端口！</translation>
     </message>
 </context>
 <context>
@@ -978,6 +1018,10 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>Load Failed</source>
         <translation>载入失败</translation>
+    </message>
+    <message>
+        <source>Data log %1 names no register class (%2).</source>
+        <translation>数据记录 %1 的寄存器类别无效（%2）。</translation>
     </message>
 </context>
 <context>
@@ -1888,6 +1932,847 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <source>Are you sure you want to initialize the energydata of meter?</source>
         <translation>确定要初始化电表的电能数据吗？</translation>
     </message>
+    <message>
+        <source>The meter&apos;s energy decimals have changed. Please open this dialog again.</source>
+        <translation>电表的电能小数位数已改变，请重新打开此对话框。</translation>
+    </message>
+</context>
+<context>
+    <name>EventLog</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Event Log</source>
+        <translation>事件记录</translation>
+    </message>
+    <message>
+        <source>Event of Open Meter Cover</source>
+        <translation>开表盖事件</translation>
+    </message>
+    <message>
+        <source>Total Number</source>
+        <translation>总次数</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>Event of Program </source>
+        <translation>编程事件</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <source>Event of Clear Events</source>
+        <translation>清事件记录事件</translation>
+    </message>
+    <message>
+        <source>Event of Clear Meter</source>
+        <translation>电表清零事件</translation>
+    </message>
+    <message>
+        <source>Event of Clear Demand </source>
+        <translation>需量清零事件</translation>
+    </message>
+    <message>
+        <source>Modify Address</source>
+        <translation>修改地址</translation>
+    </message>
+    <message>
+        <source>Modify Comm.
+Parameters</source>
+        <translation>修改通讯
+参数</translation>
+    </message>
+    <message>
+        <source>Modify Ep_combi
+Definition</source>
+        <translation>修改 Ep_combi
+定义</translation>
+    </message>
+    <message>
+        <source>Modify Eq_Combi1-2
+(Demand) Definition</source>
+        <translation>修改 Eq_Combi1-2
+（需量）定义</translation>
+    </message>
+    <message>
+        <source>Modify Energy
+Pulse Output</source>
+        <translation>修改电能
+脉冲输出</translation>
+    </message>
+    <message>
+        <source>Modify Demand
+Parameters</source>
+        <translation>修改需量
+参数</translation>
+    </message>
+    <message>
+        <source>Modify VAR Calculation
+Method</source>
+        <translation>修改无功计算
+方法</translation>
+    </message>
+    <message>
+        <source>Modify VAR/PF
+Convention</source>
+        <translation>修改无功/功率因数
+符号约定</translation>
+    </message>
+    <message>
+        <source>Set Device Clock</source>
+        <translation>设置设备时钟</translation>
+    </message>
+    <message>
+        <source>Init. Energy Data</source>
+        <translation>电能数据初始化</translation>
+    </message>
+    <message>
+        <source>Modify TOU Settings</source>
+        <translation>修改分时费率设置</translation>
+    </message>
+    <message>
+        <source>Modify Daylight Saving
+Time Settings</source>
+        <translation>修改夏令时
+设置</translation>
+    </message>
+    <message>
+        <source>Modify Data Log
+Settings</source>
+        <translation>修改数据记录
+设置</translation>
+    </message>
+    <message>
+        <source>Clear Event Log of
+Program</source>
+        <translation>清除编程
+事件记录</translation>
+    </message>
+    <message>
+        <source>Clear Event Log of
+Demand</source>
+        <translation>清除需量
+事件记录</translation>
+    </message>
+    <message>
+        <source>Clear Event Log of
+Opening Meter Cover</source>
+        <translation>清除开表盖
+事件记录</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>General Settings</source>
+        <translation>常规设置</translation>
+    </message>
+    <message>
+        <source>Meter Address</source>
+        <translation>电表地址</translation>
+    </message>
+    <message>
+        <source>Range: 1~247</source>
+        <translation>范围：1~247</translation>
+    </message>
+    <message>
+        <source>Meter Baud Rate</source>
+        <translation>电表波特率</translation>
+    </message>
+    <message>
+        <source>1200</source>
+        <translation>1200</translation>
+    </message>
+    <message>
+        <source>2400</source>
+        <translation>2400</translation>
+    </message>
+    <message>
+        <source>4800</source>
+        <translation>4800</translation>
+    </message>
+    <message>
+        <source>9600</source>
+        <translation>9600</translation>
+    </message>
+    <message>
+        <source>19200</source>
+        <translation>19200</translation>
+    </message>
+    <message>
+        <source>38400</source>
+        <translation>38400</translation>
+    </message>
+    <message>
+        <source>Meter Parity</source>
+        <translation>电表校验位</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>奇校验</translation>
+    </message>
+    <message>
+        <source>None 2</source>
+        <translation>无校验（2 停止位）</translation>
+    </message>
+    <message>
+        <source>None 1</source>
+        <translation>无校验（1 停止位）</translation>
+    </message>
+    <message>
+        <source>Choice of Line Side</source>
+        <translation>线路侧选择</translation>
+    </message>
+    <message>
+        <source>Upside</source>
+        <translation>上侧</translation>
+    </message>
+    <message>
+        <source>Downside</source>
+        <translation>下侧</translation>
+    </message>
+    <message>
+        <source>Ep_combi Definition</source>
+        <translation>组合有功电能定义</translation>
+    </message>
+    <message>
+        <source>Ep_imp</source>
+        <translation>正向有功电能</translation>
+    </message>
+    <message>
+        <source>Inaction</source>
+        <translation>不计</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>加</translation>
+    </message>
+    <message>
+        <source>Minus</source>
+        <translation>减</translation>
+    </message>
+    <message>
+        <source>Ep_exp </source>
+        <translation>反向有功电能</translation>
+    </message>
+    <message>
+        <source>Eq_Combi1 (Demand) Definition</source>
+        <translation>组合无功1（需量）定义</translation>
+    </message>
+    <message>
+        <source>Quadrant 1</source>
+        <translation>第一象限</translation>
+    </message>
+    <message>
+        <source>Quadrant 3</source>
+        <translation>第三象限</translation>
+    </message>
+    <message>
+        <source>Quadrant 2</source>
+        <translation>第二象限</translation>
+    </message>
+    <message>
+        <source>Quadrant 4</source>
+        <translation>第四象限</translation>
+    </message>
+    <message>
+        <source>Eq_Combi2 (Demand) Definition</source>
+        <translation>组合无功2（需量）定义</translation>
+    </message>
+    <message>
+        <source>VAR/PF Convention</source>
+        <translation>无功/功率因数约定</translation>
+    </message>
+    <message>
+        <source>IEC</source>
+        <translation>IEC</translation>
+    </message>
+    <message>
+        <source>IEEE</source>
+        <translation>IEEE</translation>
+    </message>
+    <message>
+        <source>Energy Pulse Output</source>
+        <translation>电能脉冲输出</translation>
+    </message>
+    <message>
+        <source>Real Energy</source>
+        <translation>有功电能</translation>
+    </message>
+    <message>
+        <source>Reactive Energy</source>
+        <translation>无功电能</translation>
+    </message>
+    <message>
+        <source>Non-Standard Seal Options of Seals</source>
+        <translation>非标准铅封选项</translation>
+    </message>
+    <message>
+        <source>Device Clock + TOU Related</source>
+        <translation>设备时钟 + 分时费率相关</translation>
+    </message>
+    <message>
+        <source>Demand</source>
+        <translation>需量</translation>
+    </message>
+    <message>
+        <source>Compute Mode</source>
+        <translation>计算方式</translation>
+    </message>
+    <message>
+        <source>Sliding Window</source>
+        <translation>滑差窗口</translation>
+    </message>
+    <message>
+        <source>Fixed Window</source>
+        <translation>固定窗口</translation>
+    </message>
+    <message>
+        <source>Rolling Window</source>
+        <translation>滚动窗口</translation>
+    </message>
+    <message>
+        <source>Thermal</source>
+        <translation>热效应</translation>
+    </message>
+    <message>
+        <source>Compute Period</source>
+        <translation>计算周期</translation>
+    </message>
+    <message>
+        <source>Range: 1~30</source>
+        <translation>范围：1~30</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>Sub-intervals</source>
+        <translation>子区间</translation>
+    </message>
+    <message>
+        <source>VAR Calculation Method</source>
+        <translation>无功计算方法</translation>
+    </message>
+    <message>
+        <source>Method 1 (True)</source>
+        <translation>方法1（真无功）</translation>
+    </message>
+    <message>
+        <source>Method 2 (Generalized)</source>
+        <translation>方法2（广义无功）</translation>
+    </message>
+    <message>
+        <source>Current Permission</source>
+        <translation>当前权限</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>  Change Password  </source>
+        <translation>  修改密码  </translation>
+    </message>
+    <message>
+        <source>Clear Meter Data</source>
+        <translation>清除电表数据</translation>
+    </message>
+    <message>
+        <source>Demand Data</source>
+        <translation>需量数据</translation>
+    </message>
+    <message>
+        <source>All Data of Meter</source>
+        <translation>电表全部数据</translation>
+    </message>
+    <message>
+        <source>Event Log of Demand</source>
+        <translation>需量事件记录</translation>
+    </message>
+    <message>
+        <source>Energy Data</source>
+        <translation>电能数据</translation>
+    </message>
+    <message>
+        <source>Event Log of Program </source>
+        <translation>编程事件记录 </translation>
+    </message>
+    <message>
+        <source>Event Log of Opening Meter Cover</source>
+        <translation>开表盖事件记录</translation>
+    </message>
+    <message>
+        <source>Display Scan Parameters</source>
+        <translation>显示轮显参数</translation>
+    </message>
+    <message>
+        <source>Select/Deselect All</source>
+        <translation>全选/全不选</translation>
+    </message>
+    <message>
+        <source>Total Real Energy (Total)</source>
+        <translation>总有功电能（总）</translation>
+    </message>
+    <message>
+        <source>Generated Real Energy (Total)</source>
+        <translation>发电有功电能（总）</translation>
+    </message>
+    <message>
+        <source>Consumed Reactive Energy (Total)</source>
+        <translation>消耗无功电能（总）</translation>
+    </message>
+    <message>
+        <source>Total Real Energy (Tariff 1-4)</source>
+        <translation>总有功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Generated Real Energy (Tariff 1-4)</source>
+        <translation>发电有功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Consumed Reactive Energy (Tariff 1-4)</source>
+        <translation>消耗无功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Net Real Energy (Total)</source>
+        <translation>净有功电能（总）</translation>
+    </message>
+    <message>
+        <source>Total Reactive Energy (Total)</source>
+        <translation>总无功电能（总）</translation>
+    </message>
+    <message>
+        <source>Generated Reactive Energy (Total)</source>
+        <translation>发电无功电能（总）</translation>
+    </message>
+    <message>
+        <source>Net Real Energy (Tariff 1-4)</source>
+        <translation>净有功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Total Reactive Energy (Tariff 1-4)</source>
+        <translation>总无功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Generated Reactive Energy (Tariff 1-4)</source>
+        <translation>发电无功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Consumed Real Energy (Total)</source>
+        <translation>消耗有功电能（总）</translation>
+    </message>
+    <message>
+        <source>Net Reactive Energy (Total)</source>
+        <translation>净无功电能（总）</translation>
+    </message>
+    <message>
+        <source>Apparent Energy (Total)</source>
+        <translation>视在电能（总）</translation>
+    </message>
+    <message>
+        <source>Consumed Real Energy (Tariff 1-4)</source>
+        <translation>消耗有功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Net Reactive Energy (Tariff 1-4)</source>
+        <translation>净无功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>电压</translation>
+    </message>
+    <message>
+        <source>Power Factor </source>
+        <translation>功率因数 </translation>
+    </message>
+    <message>
+        <source>Apparent Power Demand</source>
+        <translation>视在功率需量</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>电流</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Current Demand</source>
+        <translation>电流需量</translation>
+    </message>
+    <message>
+        <source>Real Power</source>
+        <translation>有功功率</translation>
+    </message>
+    <message>
+        <source>Real Power Demand</source>
+        <translation>有功功率需量</translation>
+    </message>
+    <message>
+        <source>Current Time</source>
+        <translation>当前时间</translation>
+    </message>
+    <message>
+        <source>Reactive Power</source>
+        <translation>无功功率</translation>
+    </message>
+    <message>
+        <source>Reactive Power Demand</source>
+        <translation>无功功率需量</translation>
+    </message>
+    <message>
+        <source>Current Date</source>
+        <translation>当前日期</translation>
+    </message>
+    <message>
+        <source>Apparent Power</source>
+        <translation>视在功率</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T1-T4</source>
+        <translation>组合无功1费率1-4</translation>
+    </message>
+    <message>
+        <source>Dmd Watt</source>
+        <translation>有功功率需量</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T1-T4</source>
+        <translation>组合有功费率1-4</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_total</source>
+        <translation>组合无功2总</translation>
+    </message>
+    <message>
+        <source>Dmd VAR</source>
+        <translation>无功功率需量</translation>
+    </message>
+    <message>
+        <source>Ep_imp_total</source>
+        <translation>正向有功 总</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T1-T4</source>
+        <translation>组合无功2费率1-4</translation>
+    </message>
+    <message>
+        <source>Watt</source>
+        <translation>有功功率</translation>
+    </message>
+    <message>
+        <source>Dmd VA</source>
+        <translation>视在功率需量</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T1-T4</source>
+        <translation>正向有功费率1-4</translation>
+    </message>
+    <message>
+        <source>Eq_Q1-4_total</source>
+        <translation>四象限无功总</translation>
+    </message>
+    <message>
+        <source>VAR</source>
+        <translation>无功功率</translation>
+    </message>
+    <message>
+        <source>Dmd I</source>
+        <translation>电流需量</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总</translation>
+    </message>
+    <message>
+        <source>Es_imp_total</source>
+        <translation>正向视在总</translation>
+    </message>
+    <message>
+        <source>VA</source>
+        <translation>视在功率</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T1-T4</source>
+        <translation>反向有功费率1-4</translation>
+    </message>
+    <message>
+        <source>Es_exp_total</source>
+        <translation>反向视在总</translation>
+    </message>
+    <message>
+        <source>Pwr Factor</source>
+        <translation>功率因数</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_total</source>
+        <translation>组合无功1总</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save the settings to a file</source>
+        <translation>将设置保存到文件</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
+    <message>
+        <source>Load the settings from a file</source>
+        <translation>从文件加载设置</translation>
+    </message>
+    <message>
+        <source>Update  Device</source>
+        <translation>更新  设备</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSettings02</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>General Settings </source>
+        <translation>常规设置 </translation>
+    </message>
+    <message>
+        <source>Meter Address</source>
+        <translation>电表地址</translation>
+    </message>
+    <message>
+        <source>Range: 1~247</source>
+        <translation>范围：1~247</translation>
+    </message>
+    <message>
+        <source>Meter Baud Rate</source>
+        <translation>电表波特率</translation>
+    </message>
+    <message>
+        <source>1200</source>
+        <translation>1200</translation>
+    </message>
+    <message>
+        <source>2400</source>
+        <translation>2400</translation>
+    </message>
+    <message>
+        <source>4800</source>
+        <translation>4800</translation>
+    </message>
+    <message>
+        <source>9600</source>
+        <translation>9600</translation>
+    </message>
+    <message>
+        <source>19200</source>
+        <translation>19200</translation>
+    </message>
+    <message>
+        <source>38400</source>
+        <translation>38400</translation>
+    </message>
+    <message>
+        <source>Meter Parity</source>
+        <translation>电表校验位</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>奇校验</translation>
+    </message>
+    <message>
+        <source>None 2</source>
+        <translation>无校验（2 停止位）</translation>
+    </message>
+    <message>
+        <source>None 1</source>
+        <translation>无校验（1 停止位）</translation>
+    </message>
+    <message>
+        <source>Ep_combi Definition</source>
+        <translation>组合有功电能定义</translation>
+    </message>
+    <message>
+        <source>Ep_imp</source>
+        <translation>正向有功电能</translation>
+    </message>
+    <message>
+        <source>Inaction</source>
+        <translation>不计</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>加</translation>
+    </message>
+    <message>
+        <source>Minus</source>
+        <translation>减</translation>
+    </message>
+    <message>
+        <source>Ep_exp </source>
+        <translation>反向有功电能</translation>
+    </message>
+    <message>
+        <source>Clear Meter Data</source>
+        <translation>清除电表数据</translation>
+    </message>
+    <message>
+        <source>Energy Data</source>
+        <translation>电能数据</translation>
+    </message>
+    <message>
+        <source>All Data of Meter</source>
+        <translation>电表全部数据</translation>
+    </message>
+    <message>
+        <source>Current Permission</source>
+        <translation>当前权限</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source> Change Password </source>
+        <translation> 修改密码 </translation>
+    </message>
+    <message>
+        <source>Choice of Line Side</source>
+        <translation>线路侧选择</translation>
+    </message>
+    <message>
+        <source>Upside</source>
+        <translation>上侧</translation>
+    </message>
+    <message>
+        <source>Downside</source>
+        <translation>下侧</translation>
+    </message>
+    <message>
+        <source>Display Scan Parameters</source>
+        <translation>显示轮显参数</translation>
+    </message>
+    <message>
+        <source>Total Real Energy</source>
+        <translation>总有功电能</translation>
+    </message>
+    <message>
+        <source>Generated Real Energy</source>
+        <translation>发电有功电能</translation>
+    </message>
+    <message>
+        <source>Real Power</source>
+        <translation>有功功率</translation>
+    </message>
+    <message>
+        <source>Net Real Energy</source>
+        <translation>净有功电能</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>电压</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Consumed Real Energy</source>
+        <translation>消耗有功电能</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>电流</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总</translation>
+    </message>
+    <message>
+        <source>Ep_imp _total</source>
+        <translation>正向有功 总</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总</translation>
+    </message>
+    <message>
+        <source>Watt</source>
+        <translation>有功功率</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save the settings to a file</source>
+        <translation>将设置保存到文件</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
+    <message>
+        <source>Load the settings from a file</source>
+        <translation>从文件加载设置</translation>
+    </message>
+    <message>
+        <source> Update Device </source>
+        <translation> 更新设备 </translation>
+    </message>
 </context>
 <context>
     <name>GeneralSettingsPage</name>
@@ -1954,6 +2839,90 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>It is already High Authority!</source>
         <translation>已经是高权限！</translation>
+    </message>
+    <message>
+        <source>Choice of Line Side</source>
+        <translation>线路侧选择</translation>
+    </message>
+    <message>
+        <source>Meter Baud Rate</source>
+        <translation>电表波特率</translation>
+    </message>
+    <message>
+        <source>Meter Parity</source>
+        <translation>电表校验位</translation>
+    </message>
+    <message>
+        <source>Ep_combi Definition</source>
+        <translation>组合有功电能定义</translation>
+    </message>
+    <message>
+        <source>Eq_Combi1 (Demand) Definition</source>
+        <translation>组合无功1（需量）定义</translation>
+    </message>
+    <message>
+        <source>Eq_Combi2 (Demand) Definition</source>
+        <translation>组合无功2（需量）定义</translation>
+    </message>
+    <message>
+        <source>Compute Mode</source>
+        <translation>计算方式</translation>
+    </message>
+    <message>
+        <source>Clear Meter Data</source>
+        <translation>清除电表数据</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear all data of meter?</source>
+        <translation>确定要清除电表的全部数据吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear energy data of meter?</source>
+        <translation>确定要清除电表的电能数据吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear demand data of meter?</source>
+        <translation>确定要清除电表的需量数据吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear event log of programme?</source>
+        <translation>确定要清除编程事件记录吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear event log of opening meter cover?</source>
+        <translation>确定要清除开表盖事件记录吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear event log of demand?</source>
+        <translation>确定要清除需量事件记录吗？</translation>
+    </message>
+    <message>
+        <source>Clear Energy Data</source>
+        <translation>清除电能数据</translation>
+    </message>
+    <message>
+        <source>+Ep_imp</source>
+        <translation>+正向有功</translation>
+    </message>
+    <message>
+        <source>+Ep_exp</source>
+        <translation>+反向有功</translation>
+    </message>
+    <message>
+        <source>-Ep_imp</source>
+        <translation>-正向有功</translation>
+    </message>
+    <message>
+        <source>-Ep_exp</source>
+        <translation>-反向有功</translation>
+    </message>
+    <message>
+        <source>Some parameters can&apos;t be set under seal status!</source>
+        <translation>铅封状态下部分参数不能设置！</translation>
+    </message>
+    <message>
+        <source>Ep_combi Definition can&apos;t be set under seal status!</source>
+        <translation>铅封状态下不能设置Ep_combi定义！</translation>
     </message>
 </context>
 <context>
@@ -2150,17 +3119,6 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     </message>
 </context>
 <context>
-    <name>Orvex5100Pages</name>
-    <message>
-        <source>Event Log</source>
-        <translation>事件记录</translation>
-    </message>
-    <message>
-        <source>General Settings</source>
-        <translation>常规设置</translation>
-    </message>
-</context>
-<context>
     <name>PlaceholderPage</name>
     <message>
         <source>The page &quot;%1&quot; is not available yet.</source>
@@ -2334,10 +3292,6 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <translation>“%1”不是设置文件，已保持原样。</translation>
     </message>
     <message>
-        <source>The file &quot;%1&quot; could not be written.</source>
-        <translation>无法写入文件“%1”。</translation>
-    </message>
-    <message>
         <source>The file &quot;%1&quot; could not be read.</source>
         <translation>无法读取文件“%1”。</translation>
     </message>
@@ -2379,6 +3333,18 @@ Do you want to replace it?</source>
         <source>All Files (*)</source>
         <translation>所有文件 (*)</translation>
     </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be written: %2</source>
+        <translation>无法写入文件“%1”：%2</translation>
+    </message>
+    <message>
+        <source>%1 values were missing from the file and took their default values. Check them before updating the meter.</source>
+        <translation>文件中缺少 %1 个值，已使用默认值。请在更新仪表前检查这些值。</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
 </context>
 <context>
     <name>SettingsForm</name>
@@ -2408,6 +3374,16 @@ Do you want to replace it?</source>
     <message>
         <source>Unknown device type, can&apos;t connect!</source>
         <translation>未知的设备类型，无法连接！</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The connection settings could not be stored.
+%1</source>
+        <translation>无法保存连接设置。
+%1</translation>
     </message>
     <message>
         <source>Help</source>

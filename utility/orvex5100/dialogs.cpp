@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include "ui_changepassword.h"
 #include "ui_connectsetting.h"
 #include "ui_inputpassword.h"
 
@@ -21,15 +22,22 @@ ConnectSettingOptions connectSettingOptions()
 
 AboutInfo aboutInfo()
 {
-    // No maker site of our own yet: the link leads to the protocol the utilities speak.
-    return {QStringLiteral("1.3 (20150906)"),
-            QStringLiteral("https://zh.wikipedia.org/wiki/Modbus"),
-            QStringLiteral("https://www.modbus.org/"), QString()};
+    // No web site of the maker's to show: no link.
+    return {QStringLiteral("1.3 (20150906)"), QString(), QString(),
+            QStringLiteral(
+                QT_TRANSLATE_NOOP("AboutDlg", "Copyright (C) 2015 Orvex. All rights reserved."))};
 }
 
 std::unique_ptr<InputPassword> makeInputPassword()
 {
     return std::make_unique<InputPassword>(setUpForm<Ui::InputPassword, QDialog>);
+}
+
+std::unique_ptr<ChangePassword> makeChangePassword()
+{
+    // The current password follows the permission level, the new one follows it.
+    return std::make_unique<ChangePassword>(setUpForm<Ui::ChangePassword, QDialog>,
+                                            quint16(permissionRegister + 1));
 }
 
 } // namespace Orvex5100
