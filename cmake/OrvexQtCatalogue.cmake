@@ -84,6 +84,7 @@ function(orvex_ship_qt_catalogue target)
                     DEPENDS ${_source}/${_name}.qm
                     VERBATIM)
                 list(APPEND _outputs ${ORVEX_BIN_DIR}/${_name}.qm)
+                install(FILES ${_source}/${_name}.qm DESTINATION .)
             endforeach()
             add_custom_target(${_copy} DEPENDS ${_outputs})
         endif()

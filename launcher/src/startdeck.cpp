@@ -1,6 +1,7 @@
 #include "startdeck.h"
 
 #include "launchconfig.h"
+#include "programdir.h"
 #include "storedconfig.h"
 
 #include <QCommandLinkButton>
@@ -60,8 +61,7 @@ void Startdeck::buildButtons(const QSettings &settings)
     // Bounded so a stray value cannot ask for a window larger than any screen.
     const int imageSize =
         std::clamp(settings.value(QStringLiteral("App/ImageSize"), 48).toInt(), 0, 1024);
-    const QString lastSelected =
-        settings.value(QStringLiteral("App/LastSelectedApp"), QStringLiteral("1")).toString();
+    const QString lastSelected = lastSelectedEntry(settings);
 
     for (int i = 0; i < count; ++i) {
         const QString n = QString::number(i + 1);
@@ -84,6 +84,23 @@ void Startdeck::buildButtons(const QSettings &settings)
         if (lastSelected == n)
             button->setFocus(Qt::OtherFocusReason);
     }
+}
+
+QString Startdeck::choiceFilePath() const
+{
+    return changeableFilePath(programDir_, QLatin1String(launchconfig::fileName));
+}
+
+QString Startdeck::lastSelectedEntry(const QSettings &settings) const
+{
+    const QString key = QStringLiteral("App/LastSelectedApp");
+    const QString beside = settings.value(key, QStringLiteral("1")).toString();
+    const QString path = choiceFilePath();
+    if (path == launchconfig::filePath(programDir_))
+        return beside;
+    // The entries stay those beside the program; only the choice is the user's own.
+    const storedconfig::Reader own(path, language_);
+    return own.settings().value(key, beside).toString();
 }
 
 void Startdeck::buildHelp()
@@ -122,8 +139,9 @@ void Startdeck::open()
 
     // Only that key's bytes change, written through a temporary file; the program runs either
     // way, so the window still closes.
-    if (QString reason; !storedconfig::recordLastSelected(path, n, &reason))
-        qWarning("Startdeck: could not record the choice in %s: %s", qPrintable(path),
+    const QString choicePath = choiceFilePath();
+    if (QString reason; !storedconfig::recordLastSelected(choicePath, n, &reason))
+        qWarning("Startdeck: could not record the choice in %s: %s", qPrintable(choicePath),
                  qPrintable(reason));
     close();
 }

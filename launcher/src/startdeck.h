@@ -24,6 +24,10 @@ public slots:
 private:
     void buildButtons(const QSettings &settings);
     void buildHelp();
+    // Where the choice is recorded: beside the program, or in the user's configuration folder
+    // when the program directory cannot be written.
+    QString choiceFilePath() const;
+    QString lastSelectedEntry(const QSettings &settings) const;
     void reportStartFailure(const QString &n, const QString &label, const QString &problem);
 
     QString programDir_;

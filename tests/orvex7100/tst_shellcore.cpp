@@ -11,13 +11,16 @@
 #include "ui_mainwindow.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace Orvex7100;
 
@@ -104,6 +107,17 @@ void sendF03(quint16 start, const QVector<quint16> &words)
     onF03Response(rtulinkHandle, 1, start, words.constData(), int32_t(words.size()));
 }
 
+// Takes the place of the desktop's handler of local files.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+
+public:
+    QList<QUrl> urls;
+};
+
 } // namespace
 
 class TestShellCore : public QObject
@@ -140,12 +154,15 @@ private slots:
     void damagedSettingsBroughtIntoRange();
     void startWithStoredModel();
     void startWithUnknownModel();
+    void settingsKeptForTheUserWhenDirectoryReadOnly();
     void firstShowCreatesObjectOnce();
     void connectQueuesReadsThenPolls();
     void disconnectDuringWait();
     void openFailureNamesPort();
     void languageSwitchedTwice();
     void manualFollowsDisplay();
+    void helpOpensManualOrNamesIt_data();
+    void helpOpensManualOrNamesIt();
     void closeDestroysObject();
     void libraryLoadFailure();
 
@@ -738,6 +755,41 @@ void TestShellCore::startWithStoredModel()
     QCOMPARE(window->pageLabel->text(), QStringLiteral("Orvex 7102: Page 2"));
 }
 
+void TestShellCore::settingsKeptForTheUserWhenDirectoryReadOnly()
+{
+    const QString beside = dir->filePath(QStringLiteral("Appconfig.user"));
+    {
+        QSettings settings(beside, QSettings::IniFormat);
+        settings.setValue("TestLink/DeviceType", "Orvex 7104");
+    }
+    const QByteArray shipped = [&beside] {
+        QFile file(beside);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    setWritabilityCheck([this](const QString &path) { return QDir(path) != QDir(dir->path()); });
+    const auto restore = qScopeGuard([] {
+        setWritabilityCheck(nullptr);
+        qunsetenv("XDG_CONFIG_HOME");
+    });
+
+    auto window = makeWindow(); // starts from the file beside the program
+    QCOMPARE(modelIndex, 4);
+    deviceModel = QStringLiteral("Orvex 7103"); // as an identification leaves it
+    window->saveConnectionSettings();
+    window.reset();
+
+    QFile unchanged(beside);
+    QVERIFY(unchanged.open(QIODevice::ReadOnly));
+    QCOMPARE(unchanged.readAll(), shipped);
+    const QSettings own(userConfigDirectory() + QStringLiteral("/Appconfig.user"),
+                        QSettings::IniFormat);
+    QCOMPARE(own.value("TestLink/DeviceType").toString(), QStringLiteral("Orvex 7103"));
+    makeWindow();
+    QCOMPARE(modelIndex, 3);
+}
+
 void TestShellCore::startWithUnknownModel()
 {
     {
@@ -863,6 +915,56 @@ void TestShellCore::manualFollowsDisplay()
     QCOMPARE(window->manualPath(), dir->filePath(QStringLiteral("Orvex7100 Manual.pdf")));
     window->applyDisplayMode(1); // Chinese display, English interface
     QCOMPARE(window->manualPath(), dir->filePath(QStringLiteral("Orvex7100 Manual (zh_CN).pdf")));
+}
+
+void TestShellCore::helpOpensManualOrNamesIt_data()
+{
+    QTest::addColumn<int>("displayMode");
+    QTest::addColumn<QStringList>("filesBeside");
+    QTest::addColumn<QString>("manual");
+    QTest::addColumn<bool>("opened");
+    const QString english = QStringLiteral("Orvex7100 Manual.pdf");
+    const QString chinese = QStringLiteral("Orvex7100 Manual (zh_CN).pdf");
+    QTest::newRow("English display, manual beside the program")
+        << 0 << QStringList{english} << english << true;
+    QTest::newRow("English display, no manual") << 0 << QStringList{} << english << false;
+    QTest::newRow("Chinese display, manual beside the program")
+        << 1 << QStringList{chinese} << chinese << true;
+    QTest::newRow("Chinese display, only the English manual")
+        << 1 << QStringList{english} << chinese << false;
+}
+
+void TestShellCore::helpOpensManualOrNamesIt()
+{
+    QFETCH(int, displayMode);
+    QFETCH(QStringList, filesBeside);
+    QFETCH(QString, manual);
+    QFETCH(bool, opened);
+    for (const QString &name : filesBeside) {
+        QFile file(dir->filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    UrlRecorder desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+    const auto restore =
+        qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    auto window = makeWindow();
+    window->applyDisplayMode(displayMode);
+    BoxSeen seen;
+    ModalAnswerer answerer(recordAndClose(&seen));
+    window->form()->actionHelp->trigger();
+    const QString path = dir->filePath(manual);
+    if (opened) {
+        QCOMPARE(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(answerer.answered, 0);
+    } else {
+        QVERIFY(desktop.urls.isEmpty());
+        QCOMPARE(answerer.answered, 1);
+        QCOMPARE(seen.className, QStringLiteral("QMessageBox"));
+        QCOMPARE(seen.title, QStringLiteral("Help"));
+        QCOMPARE(seen.text,
+                 QStringLiteral("The manual was not found:\n") + QDir::toNativeSeparators(path));
+    }
 }
 
 void TestShellCore::closeDestroysObject()

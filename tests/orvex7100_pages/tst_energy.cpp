@@ -360,6 +360,21 @@ void TestEnergy::presettingGate()
     QVERIFY(!button->isEnabled());
     feed(*page, 0x0900, blockWords(english));
     QVERIFY(!button->isEnabled());
+
+    // Values shown, then a new connection whose seal status and level are answered before its
+    // block: presetting waits for this connection's values.
+    feed(*page, 0x0107, {0});
+    feed(*page, 0x0210, {3});
+    QVERIFY(button->isEnabled());
+    portConnected = false;
+    page->updateButtonState();
+    portConnected = true;
+    page->sendInitialQuery();
+    feed(*page, 0x0107, {0});
+    feed(*page, 0x0210, {3});
+    QVERIFY(!button->isEnabled());
+    feed(*page, 0x0900, blockWords(english));
+    QVERIFY(button->isEnabled());
 }
 
 void TestEnergy::refusalsOfTheButton_data()

@@ -236,6 +236,13 @@ void TestEnergyPreset::gate()
     gate.forget();
     QVERIFY(!gate.ready(hf));
     QCOMPARE(gate.refusal(), PresetGate::Refusal::Sealed);
+    // The next connection answers seal status and level first: the values shown on the last
+    // one do not count until this connection's values are shown.
+    gate.setSealStatus(0);
+    gate.setPermissionLevel(2);
+    QVERIFY(!gate.ready(hf));
+    gate.setValuesShown(hf);
+    QVERIFY(gate.ready(hf));
 }
 
 QTEST_GUILESS_MAIN(TestEnergyPreset)

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -492,7 +494,15 @@ QString ShellWindow::manualPath() const
 
 void ShellWindow::on_actionHelp_triggered()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(manualPath()));
+    const QString path = manualPath();
+    // Without this the action would silently do nothing where no manual was installed.
+    if (!QFileInfo::exists(path)) {
+        QMessageBox::information(this, tr("Help"),
+                                 tr("The manual was not found:") + QLatin1Char('\n') +
+                                     QDir::toNativeSeparators(path));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void ShellWindow::runConnectionDialog()

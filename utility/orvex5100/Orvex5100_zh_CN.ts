@@ -3385,6 +3385,14 @@ Do you want to replace it?</source>
         <translation>无法保存连接设置。
 %1</translation>
     </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>The manual was not found:</source>
+        <translation>未找到手册：</translation>
+    </message>
 </context>
 <context>
     <name>TOUSettings</name>
