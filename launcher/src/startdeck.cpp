@@ -122,8 +122,9 @@ void Startdeck::open()
 
     // Only that key's bytes change, written through a temporary file; the program runs either
     // way, so the window still closes.
-    if (!storedconfig::recordLastSelected(path, n))
-        qWarning("Startdeck: could not record the choice in %s", qPrintable(path));
+    if (QString reason; !storedconfig::recordLastSelected(path, n, &reason))
+        qWarning("Startdeck: could not record the choice in %s: %s", qPrintable(path),
+                 qPrintable(reason));
     close();
 }
 

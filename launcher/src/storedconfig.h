@@ -20,12 +20,14 @@ QByteArray asUtf8(const QByteArray &bytes, QLocale::Language language);
 
 // The file's bytes with App/LastSelectedApp set to value: that key's value is replaced where
 // it stands, or the key is added under [App] (the group is added at the end when missing).
-// Every other byte stays as it was.
+// Lines are taken as QSettings reads them (a lone CR ends one; quotes and a trailing
+// backslash carry one on), so the value lands where it is read. Every other byte stays.
 QByteArray withLastSelected(const QByteArray &bytes, const QString &value);
 
 // Writes App/LastSelectedApp into the file at path through a temporary file, so a failed
-// write leaves the old file whole. False when the file cannot be read or written.
-bool recordLastSelected(const QString &path, const QString &value);
+// write (a full disk too) leaves the old file whole. False with the reason when the file
+// cannot be read or written.
+bool recordLastSelected(const QString &path, const QString &value, QString *error = nullptr);
 
 // Read-only settings on the file, through a UTF-8 copy when the file needs one.
 class Reader

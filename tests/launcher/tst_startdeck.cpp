@@ -1,3 +1,4 @@
+#include "filesizelimit.h"
 #include "launchconfig.h"
 #include "startdeck.h"
 #include "storedconfig.h"
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -167,6 +169,8 @@ private slots:
     void codePageFileSurvivesAStart();
     void recordingChangesOnlyTheKey_data();
     void recordingChangesOnlyTheKey();
+    void fullDiskKeepsTheFile();
+    void titleEndingLikeACutUtf8Sequence();
     void resolveCommand_data();
     void resolveCommand();
     void bareNameBesideThenOnPath_data();
@@ -523,6 +527,16 @@ void TestStartdeck::recordingChangesOnlyTheKey_data()
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[App]\nLastSelectedApp=1\n")
                                      << QByteArray("\xEF\xBB\xBF[App]\nLastSelectedApp=3\n");
     QTest::newRow("empty file") << QByteArray() << QByteArray("[App]\nLastSelectedApp=3\n");
+    // Lines as QSettings reads them: the edit lands where the value is read.
+    QTest::newRow("lone CR ends a line")
+        << QByteArray("[App]\rAppCount=4\rLastSelectedApp=1\r[X]\rA=1\r")
+        << QByteArray("[App]\rAppCount=4\rLastSelectedApp=3\r[X]\rA=1\r");
+    QTest::newRow("trailing backslash carries the line on")
+        << QByteArray("[App]\nLabel=a\\\nLastSelectedApp=1\n")
+        << QByteArray("[App]\nLastSelectedApp=3\nLabel=a\\\nLastSelectedApp=1\n");
+    QTest::newRow("unbalanced quote")
+        << QByteArray("[App]\nAppCount=4\nLabel=\"a\nLastSelectedApp=1\n")
+        << QByteArray("[App]\nLastSelectedApp=3\nAppCount=4\nLabel=\"a\nLastSelectedApp=1\n");
 }
 
 void TestStartdeck::recordingChangesOnlyTheKey()
@@ -537,6 +551,40 @@ void TestStartdeck::recordingChangesOnlyTheKey()
     QCOMPARE(dir.config(), after);
     const QSettings settings(dir.file(launchconfig::fileName), QSettings::IniFormat);
     QCOMPARE(settings.value("App/LastSelectedApp").toString(), QStringLiteral("3"));
+}
+
+void TestStartdeck::fullDiskKeepsTheFile()
+{
+    ProgramDir dir;
+    // 520 bytes, as a shipped file with a few entries.
+    const QByteArray before =
+        "[App]\nAppCount=1\nLastSelectedApp=1\n[App.Params]\nLabel1=" + QByteArray(464, 'x') + "\n";
+    QCOMPARE(before.size(), 520);
+    dir.writeConfig(before);
+    QString reason;
+    bool recorded = true;
+    {
+        const FileSizeLimit fullDisk(256);
+        recorded = storedconfig::recordLastSelected(dir.file(launchconfig::fileName), "2", &reason);
+    }
+    QVERIFY(!recorded);
+    QCOMPARE(reason, QStringLiteral("File too large"));
+    QCOMPARE(dir.config(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{launchconfig::fileName});
+}
+
+void TestStartdeck::titleEndingLikeACutUtf8Sequence()
+{
+    // GBK 0xE4B8 is a whole character, and also the start of a three-byte UTF-8 sequence that
+    // the line end cuts: the line is GBK.
+    const QByteArray gbk = QByteArray::fromHex("E4B8");
+    QStringDecoder gb18030("GB18030");
+    const QString character = gb18030.decode(gbk);
+    QCOMPARE(character.size(), 1);
+    ProgramDir dir;
+    dir.writeConfig("[App]\nAppCount=0\n[App.Resources]\nWindowTitle.zh_CN=Meter " + gbk + "\n");
+    const Startdeck window(dir.path(), QLocale::Chinese);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Meter ") + character);
 }
 
 void TestStartdeck::resolveCommand_data()

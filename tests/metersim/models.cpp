@@ -1,6 +1,7 @@
 #include "models.h"
 
 #include "orvex5100.h"
+#include "orvex5100_tou.h"
 #include "orvex7100_demand.h"
 #include "orvex7100_deviceinformation.h"
 #include "orvex7100_energy.h"
@@ -9,6 +10,8 @@
 #include "orvex7100_realtime.h"
 #include "orvex7100_tou.h"
 #include "orvex7200.h"
+#include "orvex7200_generalsettings.h"
+#include "orvex7200_tou.h"
 
 namespace metersim {
 
@@ -90,14 +93,54 @@ const ModelRow models[] = {
     {"7102", '2', {&basicBlocks}, {pageHooks}, pageLinks},
     {"7103", '3', {&fullBlocks}, {pageHooks}, pageLinks},
     {"7104", '4', {&fullBlocks, &dataLogBlocks}, {pageHooks}, pageLinks},
-    {"7202", '2', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
-    {"7203", '3', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
-    {"7204", '4', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
-    {"7205", '5', {}, {orvex7200Hook}, nullptr, loadOrvex7200},
-    {"5101", '1', {}, {deviceInformationHook}, nullptr, loadOrvex5100},
-    {"5102", '2', {}, {deviceInformationHook}, nullptr, loadOrvex5100},
-    {"5103", '3', {}, {deviceInformationHook}, nullptr, loadOrvex5100},
-    {"5104", '4', {}, {deviceInformationHook}, nullptr, loadOrvex5100},
+    {"7202",
+     '2',
+     {},
+     {orvex7200Hook, orvex7200TimeOfUseHook},
+     orvex7200GeneralSettingsLink,
+     loadOrvex7200},
+    {"7203",
+     '3',
+     {},
+     {orvex7200Hook, orvex7200TimeOfUseHook},
+     orvex7200GeneralSettingsLink,
+     loadOrvex7200},
+    {"7204",
+     '4',
+     {},
+     {orvex7200Hook, orvex7200TimeOfUseHook},
+     orvex7200GeneralSettingsLink,
+     loadOrvex7200},
+    {"7205",
+     '5',
+     {},
+     {orvex7200Hook, orvex7200TimeOfUseHook},
+     orvex7200GeneralSettingsLink,
+     loadOrvex7200},
+    {"5101",
+     '1',
+     {},
+     {deviceInformationHook, energyHook, orvex5100TimeOfUseHook, generalSettingsHook},
+     generalSettingsLink,
+     loadOrvex5100},
+    {"5102",
+     '2',
+     {},
+     {deviceInformationHook, energyHook, orvex5100TimeOfUseHook, generalSettingsHook},
+     generalSettingsLink,
+     loadOrvex5100},
+    {"5103",
+     '3',
+     {},
+     {deviceInformationHook, energyHook, orvex5100TimeOfUseHook, generalSettingsHook},
+     generalSettingsLink,
+     loadOrvex5100},
+    {"5104",
+     '4',
+     {},
+     {deviceInformationHook, energyHook, orvex5100TimeOfUseHook, generalSettingsHook},
+     generalSettingsLink,
+     loadOrvex5100},
 };
 
 void load(RegisterMap &map, const RegisterBlock &block)

@@ -1,6 +1,9 @@
 #include "orvex5100.h"
 
 #include "meterclock.h"
+#include "orvex5100_settings.h"
+#include "orvex5100_tou.h"
+#include "orvex7100_energy.h"
 
 #include <bit>
 #include <span>
@@ -23,8 +26,6 @@ constexpr std::uint16_t SerialStart = 0xF040;
 constexpr std::size_t SerialChars = 32;
 constexpr std::uint16_t RatingRegister = 0xF204;
 constexpr std::uint16_t MeasurementStart = 0x0800;
-constexpr std::uint16_t EnergyStart = 0x0900;
-constexpr std::size_t EnergyCounts = 16;
 constexpr std::uint16_t DemandStart = 0x1600;
 constexpr std::uint16_t RelayCoil = 0;
 constexpr std::uint16_t LowAuthority = 3;
@@ -34,10 +35,6 @@ constexpr std::uint16_t LowAuthority = 3;
 // the first four.
 constexpr float measurements[] = {50.01f,  229.8f, 5.125f, 1.0923f, 0.4561f, 1.1837f,
                                   0.9228f, 76.0f,  1.05f,  0.4402f, 1.1408f, 4.975f};
-
-// 0x0900, counts of 0.01 kWh. Chinese display: combined, imported, exported at words 0, 10,
-// 20. English display: total, net, consumed, generated at words 0, 10, 20, 30.
-constexpr std::uint32_t imported = 1234567, exported = 23456;
 
 // A maximum and the moment it was reached (year since 2000, month, day, hour, minute, second).
 struct Maximum
@@ -98,20 +95,6 @@ void appendMaxima(std::vector<std::uint16_t> &words, std::span<const Maximum> ma
     }
 }
 
-// Counts (two words each) at their word offset in the energy block.
-std::vector<std::uint16_t> energyWords(bool chineseDisplay)
-{
-    const std::uint32_t chinese[] = {imported - exported, imported, exported, 0};
-    const std::uint32_t english[] = {imported + exported, imported - exported, imported, exported};
-    std::vector<std::uint16_t> words(2 * EnergyCounts);
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::uint32_t count = chineseDisplay ? chinese[i] : english[i];
-        words[10 * i] = std::uint16_t(count >> 16);
-        words[10 * i + 1] = std::uint16_t(count & 0xFFFF);
-    }
-    return words;
-}
-
 } // namespace
 
 void loadOrvex5100(RegisterMap &map, const ModelRow &model, const Identity &identity)
@@ -135,7 +118,10 @@ void loadOrvex5100(RegisterMap &map, const ModelRow &model, const Identity &iden
     for (const float value : measurements)
         appendFloat(words, value);
     load(map, MeasurementStart, words);
-    load(map, EnergyStart, energyWords(identity.chineseDisplay));
+    // The energy months as the Orvex 7100 keeps them in hundredths, with its presetting rules.
+    Identity hundredths = identity;
+    hundredths.variant = 'D';
+    loadEnergy(map, model, hundredths);
 
     words.clear();
     appendMaxima(words, activeAndReactive);
@@ -144,6 +130,8 @@ void loadOrvex5100(RegisterMap &map, const ModelRow &model, const Identity &iden
     else
         appendMaxima(words, englishTail);
     load(map, DemandStart, words);
+    loadOrvex5100TimeOfUse(map, model, identity);
+    loadOrvex5100Settings(map, identity);
 }
 
 } // namespace metersim

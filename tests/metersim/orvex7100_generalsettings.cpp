@@ -1,5 +1,6 @@
 #include "orvex7100_generalsettings.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -126,12 +127,24 @@ std::array<std::uint16_t, BlockWords> factoryBlock(int address)
     return words;
 }
 
-// Per meter: its password and the baud rate it had when the simulator started.
+// Per meter: its password, the baud rate it had when the simulator started, how many words of
+// the block it has and what its clear command clears.
 struct Secrets
 {
     std::uint16_t password = DefaultPassword;
     std::uint16_t startBaud = 9600;
+    std::size_t words = BlockWords;
+    ClearAction clear = nullptr;
 };
+
+// The Orvex 7100 clears its energy counters.
+void clearEnergy(RegisterMap &map, std::uint16_t command)
+{
+    if (command == ClearAll || (command & ClearEnergy) != 0) {
+        for (std::size_t i = 0; i < EnergyWords; ++i)
+            map.setRegister(std::uint16_t(EnergyStart + i), 0);
+    }
+}
 
 std::map<const RegisterMap *, Secrets> secrets;
 
@@ -146,7 +159,7 @@ int apply(RegisterMap &map, Secrets &meter, std::size_t first, const std::uint16
           std::size_t count)
 {
     std::array<std::uint16_t, BlockWords> next{};
-    for (std::size_t i = 0; i < BlockWords; ++i)
+    for (std::size_t i = 0; i < meter.words; ++i)
         next[i] = map.reg(std::uint16_t(BlockStart + i));
     std::array<bool, BlockWords> written{};
     for (std::size_t i = 0; i < count; ++i) {
@@ -154,7 +167,7 @@ int apply(RegisterMap &map, Secrets &meter, std::size_t first, const std::uint16
         written[first + i] = true;
     }
     const bool sealed = map.reg(SealRegister) == Sealed;
-    for (std::size_t i = 0; i < BlockWords; ++i) {
+    for (std::size_t i = 0; i < meter.words; ++i) {
         if (written[i] && !limits[i].accepts(next[i]))
             return OverLimit;
         if (written[i] && sealed && i >= SealedFrom && i <= SealedTo)
@@ -184,12 +197,10 @@ int apply(RegisterMap &map, Secrets &meter, std::size_t first, const std::uint16
             return OverLimit;
         if (map.reg(BlockStart + Permission) > HighAuthority)
             return OverLimit;
-        if (clear == ClearAll || (clear & ClearEnergy) != 0) {
-            for (std::size_t i = 0; i < EnergyWords; ++i)
-                map.setRegister(std::uint16_t(EnergyStart + i), 0);
-        }
+        if (meter.clear != nullptr)
+            meter.clear(map, clear);
     }
-    for (std::size_t i = 0; i < BlockWords; ++i)
+    for (std::size_t i = 0; i < meter.words; ++i)
         map.setRegister(std::uint16_t(BlockStart + i), next[i]);
     return 0;
 }
@@ -200,12 +211,17 @@ void loadGeneralSettings(RegisterMap &map, const ModelRow &model, const Identity
 {
     if (model.digit == '\0')
         return;
-    const auto words = factoryBlock(identity.address);
-    for (std::size_t i = 0; i < BlockWords; ++i)
+    loadSettingsBlock(map, factoryBlock(identity.address), clearEnergy);
+}
+
+void loadSettingsBlock(RegisterMap &map, std::span<const std::uint16_t> words, ClearAction clear)
+{
+    const std::size_t count = std::min(words.size(), BlockWords);
+    for (std::size_t i = 0; i < count; ++i)
         map.setRegister(std::uint16_t(BlockStart + i), words[i]);
     if (!map.registersDefined(SealRegister, 1))
         map.setRegister(SealRegister, 0);
-    secrets[&map] = Secrets{DefaultPassword, words[BaudRate]};
+    secrets[&map] = Secrets{DefaultPassword, words[BaudRate], count, clear};
 }
 
 int generalSettingsHook(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
@@ -228,8 +244,9 @@ int generalSettingsHook(RegisterMap &map, const std::uint8_t *frame, std::size_t
     } else {
         return 0;
     }
-    if (start < BlockStart || start + count > BlockStart + BlockWords)
-        return start < BlockStart + BlockWords && start + count > BlockStart ? OverLimit : 0;
+    const std::size_t words = found->second.words;
+    if (start < BlockStart || start + count > BlockStart + words)
+        return start < BlockStart + words && start + count > BlockStart ? OverLimit : 0;
     // The map's own write then answers with the echo and stores the same words again; the
     // command words are cleared once the answer is out.
     return apply(map, found->second, start - BlockStart, values, count);

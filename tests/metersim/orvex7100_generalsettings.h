@@ -10,10 +10,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace metersim {
 
 void loadGeneralSettings(RegisterMap &map, const ModelRow &model, const Identity &identity);
+
+// What a meter does with an accepted, non-zero clear command word.
+using ClearAction = void (*)(RegisterMap &map, std::uint16_t command);
+
+// A meter whose block is the first words.size() words of this one (another series' meter):
+// the same limits, seal, password and link rules; clear carries out its clear commands.
+void loadSettingsBlock(RegisterMap &map, std::span<const std::uint16_t> words, ClearAction clear);
 
 // Runs before every request: checks and carries out writes to the block.
 int generalSettingsHook(RegisterMap &map, const std::uint8_t *frame, std::size_t size);

@@ -7,25 +7,16 @@ namespace metersim {
 
 namespace {
 
-constexpr std::uint16_t SealStatusRegister = 0x0107;
-constexpr std::uint16_t SealOptionsRegister = 0x020F;
+constexpr TouSeal Orvex7100Seal{0x0107, 0x020F, 0xFFFF};
 constexpr std::uint16_t Sealed = 10;
 
-constexpr std::uint16_t ErrorWords = 0x0400; // two words, set by tests through the control
-constexpr std::uint16_t ParameterBlock = 0x0402;
+using namespace tou;
+
 constexpr std::uint16_t RestoreRegister = 0x040E;
 constexpr std::uint16_t RestoreValue = 10;
-constexpr std::uint16_t SeasonTable = 0x0420;
-constexpr std::uint16_t ScheduleTables = 0x044A;
-constexpr std::uint16_t HolidayTable = 0x059A;
 constexpr std::uint16_t TouEnd = 0x05F4; // one past the holiday table
 constexpr std::uint16_t DstBlock = 0x0350;
 constexpr std::uint16_t DstWords = 24;
-
-constexpr std::size_t SeasonRows = 14;
-constexpr std::size_t Schedules = 8;
-constexpr std::size_t Segments = 14;
-constexpr std::size_t HolidayRows = 30;
 
 constexpr int WriteMultiple = 0x10;
 constexpr int WriteSingle = 0x06;
@@ -82,40 +73,66 @@ bool overlaps(std::uint32_t start, std::uint32_t count, std::uint32_t from, std:
     return start < to && start + count > from;
 }
 
-bool sealedForTou(const RegisterMap &map)
+bool sealedForTou(const RegisterMap &map, const TouSeal &seal)
 {
-    return map.reg(SealStatusRegister) == Sealed && map.reg(SealOptionsRegister) != 0;
+    return map.reg(seal.status) == Sealed && (map.reg(seal.options) & seal.optionsMask) != 0;
+}
+
+struct WriteRange
+{
+    std::uint32_t start;
+    std::uint32_t count;
+};
+
+// The registers a function 06 or 10 request writes; count 0 for any other request.
+WriteRange writeRange(const std::uint8_t *frame, std::size_t size)
+{
+    if (frame == nullptr || size < 6 || (frame[1] != WriteMultiple && frame[1] != WriteSingle))
+        return {0, 0};
+    return {frameWord(frame, 2), frame[1] == WriteSingle ? 1u : frameWord(frame, 4)};
 }
 
 } // namespace
 
-void loadTimeOfUse(RegisterMap &map, const ModelRow &model, const Identity &)
+void loadTimeOfUseBlocks(RegisterMap &map, const TouSeal &seal)
 {
-    if (model.digit != '3' && model.digit != '4')
-        return;
     map.setRegister(ErrorWords, 0);
     map.setRegister(ErrorWords + 1, 0);
     loadDefaultPlan(map);
     map.setRegister(RestoreRegister, 0);
     for (std::uint16_t i = 0; i < DstWords; ++i)
         map.setRegister(std::uint16_t(DstBlock + i), defaultDst[i]);
-    if (!map.registersDefined(SealOptionsRegister, 1))
-        map.setRegister(SealOptionsRegister, 0);
+    if (!map.registersDefined(seal.options, 1))
+        map.setRegister(seal.options, 0);
 }
 
-int timeOfUseHook(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
+bool storeTimeOfUseWrite(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
 {
-    if (frame == nullptr || size < 6 || (frame[1] != WriteMultiple && frame[1] != WriteSingle))
+    const auto [start, count] = writeRange(frame, size);
+    if (count == 0 || !overlaps(start, count, ParameterBlock, TouEnd) ||
+        !map.registersDefined(start, count))
+        return false;
+    const std::size_t data = frame[1] == WriteSingle ? 4 : 7;
+    for (std::uint32_t i = 0; i < count && data + 2 * i + 1 < size; ++i) {
+        if (start + i < RegisterMap::Size)
+            map.setRegister(std::uint16_t(start + i), frameWord(frame, data + 2 * i));
+    }
+    return true;
+}
+
+int timeOfUseWrite(RegisterMap &map, const std::uint8_t *frame, std::size_t size,
+                   const TouSeal &seal)
+{
+    const auto [start, count] = writeRange(frame, size);
+    if (count == 0)
         return 0;
-    const std::uint32_t start = frameWord(frame, 2);
-    const std::uint32_t count = frame[1] == WriteSingle ? 1 : frameWord(frame, 4);
     const bool touchesTou = overlaps(start, count, ParameterBlock, TouEnd);
     const bool touchesDst = overlaps(start, count, DstBlock, DstBlock + DstWords);
     if (!touchesTou && !touchesDst)
         return 0;
     if (!map.registersDefined(ParameterBlock, 1))
         return 0; // a model without the plan: the map answers
-    if (sealedForTou(map))
+    if (sealedForTou(map, seal))
         return IllegalDataAddress;
     if (!overlaps(start, count, RestoreRegister, RestoreRegister + 1))
         return 0;
@@ -126,6 +143,17 @@ int timeOfUseHook(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
     if (at + 1 < size && frameWord(frame, at) == RestoreValue)
         loadDefaultPlan(map);
     return 0;
+}
+
+void loadTimeOfUse(RegisterMap &map, const ModelRow &model, const Identity &)
+{
+    if (model.digit == '3' || model.digit == '4')
+        loadTimeOfUseBlocks(map, Orvex7100Seal);
+}
+
+int timeOfUseHook(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
+{
+    return timeOfUseWrite(map, frame, size, Orvex7100Seal);
 }
 
 } // namespace metersim

@@ -3,6 +3,9 @@
 #include "meterclock.h"
 #include "orvex7100_demand.h"
 #include "orvex7200_alarms.h"
+#include "orvex7200_energy.h"
+#include "orvex7200_generalsettings.h"
+#include "orvex7200_tou.h"
 
 #include <bit>
 #include <map>
@@ -233,7 +236,7 @@ int judgePasswordChange(RegisterMap &map, const std::uint8_t *frame, std::size_t
 
 } // namespace
 
-void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &)
+void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &identity)
 {
     load(map, StatusStart, {0, 0, CoverClosed}); // wiring normal, open, cover closed
     startClock(map);
@@ -252,7 +255,16 @@ void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &)
     for (const EventLog &log : eventLogs)
         load(map, log.start, eventWords(log));
     passwords[&map] = FactoryPassword;
+    loadOrvex7200Energy(map);
     loadOrvex7200Alarms(map);
+    loadOrvex7200TimeOfUse(map, model, identity);
+    loadOrvex7200GeneralSettings(map, identity);
+}
+
+std::uint16_t orvex7200Password(const RegisterMap &map)
+{
+    const auto found = passwords.find(&map);
+    return found != passwords.end() ? found->second : FactoryPassword;
 }
 
 int orvex7200Hook(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
@@ -261,7 +273,11 @@ int orvex7200Hook(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
         return 0;
     if (const int code = clockHook(map, frame, size, SealRegister))
         return code;
-    return judgePasswordChange(map, frame, size);
+    if (const int code = orvex7200EnergyHook(map, frame, size))
+        return code;
+    if (const int code = judgePasswordChange(map, frame, size))
+        return code;
+    return orvex7200GeneralSettingsHook(map, frame, size);
 }
 
 } // namespace metersim

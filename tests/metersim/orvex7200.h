@@ -18,4 +18,7 @@ void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &iden
 // password is refused with exception 3.
 int orvex7200Hook(RegisterMap &map, const std::uint8_t *frame, std::size_t size);
 
+// The meter's password as it stands (the factory's until a change).
+std::uint16_t orvex7200Password(const RegisterMap &map);
+
 } // namespace metersim

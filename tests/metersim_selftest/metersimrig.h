@@ -84,3 +84,16 @@ struct Rig
         return read(answerSize);
     }
 };
+
+// The register words of slave 1's answer to a read, or nothing when it is not one.
+inline QList<quint16> readWords(Rig &rig, quint16 start, quint16 count)
+{
+    const QByteArray answer = rig.exchange(readRequest(1, start, count), 5 + 2 * count);
+    if (answer.size() != 5 + 2 * count || answer.at(1) != 0x03 ||
+        withCrc(answer.chopped(2)) != answer)
+        return {};
+    QList<quint16> words;
+    for (int i = 0; i < count; ++i)
+        words << quint16(quint8(answer.at(3 + 2 * i)) << 8 | quint8(answer.at(4 + 2 * i)));
+    return words;
+}

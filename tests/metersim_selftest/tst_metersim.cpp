@@ -483,19 +483,6 @@ void tst_MeterSim::logFile()
 
 namespace {
 
-// Function-03 answer words of a read.
-QList<quint16> readWords(Rig &rig, quint16 start, quint16 count)
-{
-    QByteArray pdu = hex("0103");
-    pdu.append(char(start >> 8)).append(char(start & 0xFF));
-    pdu.append(char(count >> 8)).append(char(count & 0xFF));
-    const QByteArray answer = rig.exchange(pdu, 5 + 2 * count);
-    QList<quint16> words;
-    for (int i = 0; i < count && 3 + 2 * i + 1 < answer.size(); ++i)
-        words << quint16(quint8(answer[3 + 2 * i]) << 8 | quint8(answer[4 + 2 * i]));
-    return words;
-}
-
 QByteArray windowRequest(int log, quint32 start)
 {
     QByteArray pdu = hex("0110260000040800");

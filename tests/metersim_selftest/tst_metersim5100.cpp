@@ -1,5 +1,6 @@
 // The simulated Orvex 5100 meters: "HE" identification, the display flag and the registers of
-// the utility's real-time, device and maximum-demand pages, the relay and the sealed clock.
+// the utility's real-time, device, energy and maximum-demand pages, the relay, the sealed clock
+// and the energy presets taken only unsealed with high authority.
 
 #include "metersimrig.h"
 
@@ -39,6 +40,8 @@ private slots:
     void relaySwitch();
     void sealedClock_data();
     void sealedClock();
+    void energyPresets_data();
+    void energyPresets();
 };
 
 void tst_MeterSim5100::identification_data()
@@ -87,8 +90,12 @@ void tst_MeterSim5100::pageBlocks_data()
     QTest::newRow("permission: low") << "1" << 0x0210 << 1 << 0 << 3;
     QTest::newRow("5102 measurements") << "1" << 0x0800 << 8 << 0 << 0x4248;
     QTest::newRow("load type L") << "1" << 0x0800 << 24 << 14 << 0x4298; // 76.0f
-    QTest::newRow("energy Chinese: imported") << "1" << 0x0900 << 32 << 11 << (1234567 & 0xFFFF);
-    QTest::newRow("energy English: generated") << "0" << 0x0900 << 32 << 31 << 23456;
+    // Exports do not count on: 40 % of the month's 1234, 4321, 56789 and 0 hundredths.
+    QTest::newRow("energy Chinese: exported") << "1" << 0x0900 << 32 << 21 << 24936;
+    QTest::newRow("energy English: generated") << "0" << 0x0900 << 32 << 31 << 24936;
+    QTest::newRow("energy Chinese: current month") << "1" << 0x0900 << 62 << -1 << 0;
+    QTest::newRow("energy Chinese: last month") << "1" << 0x0A00 << 62 << -1 << 0;
+    QTest::newRow("energy English: two months ago") << "0" << 0x0B00 << 82 << -1 << 0;
     QTest::newRow("maxima Chinese: 27 in two") << "1" << 0x1632 << 85 << 80 << 0x418C; // 17.5f
     QTest::newRow("maxima English: 22") << "0" << 0x1600 << 110 << 105 << 0x418C;
     QTest::newRow("stamp with month 13") << "0" << 0x1600 << 50 << 37 << (25 << 8 | 13);
@@ -142,6 +149,38 @@ void tst_MeterSim5100::sealedClock()
     const QList<quint16> clock = registers(rig, 0x0300, 3);
     QCOMPARE(clock.size(), 3);
     QCOMPARE(clock == QList<quint16>({2015, 9, 6}), seal == 0);
+}
+
+void tst_MeterSim5100::energyPresets_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("seal");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("5102 open, high authority") << "5102" << 0 << 2 << 0x0914 << true;
+    QTest::newRow("5104 open, level 0") << "5104" << 0 << 0 << 0x0900 << true;
+    QTest::newRow("5103 sealed") << "5103" << 10 << 1 << 0x0900 << false;
+    QTest::newRow("5104 low authority") << "5104" << 0 << 3 << 0x090A << false;
+    QTest::newRow("5104 last month") << "5104" << 0 << 2 << 0x0A00 << false;
+}
+
+void tst_MeterSim5100::energyPresets()
+{
+    QFETCH(QString, model);
+    QFETCH(int, seal);
+    QFETCH(int, level);
+    QFETCH(int, start);
+    QFETCH(bool, taken);
+    Rig rig;
+    QVERIFY(rig.open({"--model", model, "--set", QStringLiteral("hr:0x0107=%1").arg(seal), "--set",
+                      QStringLiteral("hr:0x0210=%1").arg(level)}));
+    const QList<quint16> value{0xFFFF, 0xFF6A}; // -1.50
+    const QByteArray write = writeWords(1, quint16(start), value);
+    const QByteArray answer = taken ? write.left(6) : hex("019002");
+    QCOMPARE(rig.exchange(write, answer.size() + 2), withCrc(answer));
+    QCOMPARE(registers(rig, quint16(start), 2) == value, taken);
 }
 
 QTEST_GUILESS_MAIN(tst_MeterSim5100)

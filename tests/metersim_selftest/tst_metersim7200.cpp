@@ -7,29 +7,6 @@
 
 namespace {
 
-QByteArray readRequest(quint16 start, quint16 count)
-{
-    QByteArray pdu = hex("0103");
-    pdu += char(start >> 8);
-    pdu += char(start & 0xFF);
-    pdu += char(count >> 8);
-    pdu += char(count & 0xFF);
-    return pdu;
-}
-
-// The register words of a read answer, or nothing when it is not one.
-QList<quint16> readWords(Rig &rig, quint16 start, quint16 count)
-{
-    const QByteArray answer = rig.exchange(readRequest(start, count), 5 + 2 * count);
-    if (answer.size() != 5 + 2 * count || answer.at(1) != 0x03 ||
-        withCrc(answer.chopped(2)) != answer)
-        return {};
-    QList<quint16> words;
-    for (int i = 0; i < count; ++i)
-        words << quint16(quint8(answer.at(3 + 2 * i)) << 8 | quint8(answer.at(4 + 2 * i)));
-    return words;
-}
-
 // Function 10 of the seven clock words.
 QByteArray clockWriteRequest(quint16 year, quint16 month, quint16 day)
 {

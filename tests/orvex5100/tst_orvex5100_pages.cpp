@@ -42,14 +42,19 @@ void feed(MeterPage *page, quint16 start, const Words &words)
     page->handleF03Response(start, words.constData(), quint16(words.size()));
 }
 
-// The question box answered with Yes; an information box with OK. Returns the box's text.
+// The question box answered with Yes; an information box with OK; any other dialog rejected.
+// Returns the box's text (a dialog's title).
 QString clickAndAnswer(QPushButton *button)
 {
     QString text;
     ModalAnswerer answerer([&text](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
-        if (!box)
+        if (!box) {
+            text = modal->windowTitle();
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
             return;
+        }
         text = box->text();
         if (QAbstractButton *yes = box->button(QMessageBox::Yes))
             yes->click();
@@ -204,19 +209,31 @@ void TestOrvex5100Pages::realTime02Energy()
 
 void TestOrvex5100Pages::realTime02Polling()
 {
+    portConnected = true; // a closed connection would forget the answers
     RealTimeMeter02 page;
     pollingStep = 5; // left there by another page
     page.setPollingQuery();
     QCOMPARE(pollingQuery, QStringLiteral("01,03,08,00,00,08"));
     QCOMPARE(pollingStep, 1);
-    QStringList queries;
-    pollingStep = 0;
-    for (int i = 0; i < 4; ++i) {
-        page.setPollingQuery();
-        queries << pollingQuery;
-    }
-    QCOMPARE(queries, (QStringList{"01,03,08,00,00,08", "01,03,09,00,00,20", "01,03,02,10,00,01",
-                                   "01,03,08,00,00,08"}));
+    const auto rotation = [&page](int requests) {
+        QStringList queries;
+        pollingStep = 0;
+        for (int i = 0; i < requests; ++i) {
+            page.setPollingQuery();
+            queries << pollingQuery;
+        }
+        return queries;
+    };
+    // Until the preset gate knows the seal status and the level (an answer may be lost) a
+    // fourth step asks for what it lacks.
+    QCOMPARE(rotation(5),
+             (QStringList{"01,03,08,00,00,08", "01,03,09,00,00,20", "01,03,02,10,00,01",
+                          "01,03,01,07,00,01", "01,03,08,00,00,08"}));
+    feed(&page, 0x0107, {0});
+    QCOMPARE(rotation(4).value(3), QStringLiteral("01,03,02,10,00,01"));
+    feed(&page, 0x0210, {3});
+    QCOMPARE(rotation(4), (QStringList{"01,03,08,00,00,08", "01,03,09,00,00,20",
+                                       "01,03,02,10,00,01", "01,03,08,00,00,08"}));
     page.sendInitialQuery();
     QCOMPARE(oneShotQueries, QStringList{"01,03,01,07,00,01"});
 }
@@ -243,12 +260,12 @@ void TestOrvex5100Pages::presetRefusals_data()
     const QString sealed = QStringLiteral("Energy data can't be modified under seal status!");
     const QString low =
         QStringLiteral("Invalid permissions. Please upgrade it in General Settings first!");
-    QTest::newRow("nothing read yet") << -1 << -1 << sealed;
+    // Until seal status and level are known the button offers nothing.
+    QTest::newRow("nothing read yet") << -1 << -1 << QString();
     QTest::newRow("sealed") << 10 << 1 << sealed;
-    QTest::newRow("open, level not read yet") << 0 << -1 << low;
+    QTest::newRow("open, level not read yet") << 0 << -1 << QString();
     QTest::newRow("open, low authority") << 11 << 3 << low;
-    QTest::newRow("open, high authority")
-        << 0 << 2 << QStringLiteral("The page \"Initialize Energy Data\" is not available yet.");
+    QTest::newRow("open, high authority") << 0 << 2 << QStringLiteral("Initialize Energy");
 }
 
 void TestOrvex5100Pages::presetRefusals()
@@ -263,9 +280,11 @@ void TestOrvex5100Pages::presetRefusals()
         feed(&page, 0x0107, {quint16(seal)});
     if (level >= 0)
         feed(&page, 0x0210, {quint16(level)});
+    feed(&page, 0x0900, Words(32, 0));
     auto *button = page.findChild<QPushButton *>(QStringLiteral("alterEnergyDataButton"));
-    QVERIFY(button->isEnabled());
-    QCOMPARE(clickAndAnswer(button), text);
+    QCOMPARE(button->isEnabled(), !text.isEmpty());
+    if (button->isEnabled())
+        QCOMPARE(clickAndAnswer(button), text);
 }
 
 void TestOrvex5100Pages::realTimeBlock_data()

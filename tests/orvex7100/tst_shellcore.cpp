@@ -3,6 +3,7 @@
 // language, connect and disconnect, the program entry's load failure.
 #include "comm.h"
 #include "fakertulink.h"
+#include "filesizelimit.h"
 #include "labelholder.h"
 #include "mainwindow.h"
 #include "modalhelper.h"
@@ -134,6 +135,7 @@ private slots:
     void modelChangeReplacesUnsuitablePages();
     void displayModeSwapsPages();
     void startWithoutSettingsFile();
+    void appConfigKeepsHandEditsAndSurvivesAFullDisk();
     void damagedSettingsBroughtIntoRange_data();
     void damagedSettingsBroughtIntoRange();
     void startWithStoredModel();
@@ -618,6 +620,49 @@ void TestShellCore::startWithoutSettingsFile()
     settings.beginGroup(QStringLiteral("TestLink"));
     QCOMPARE(settings.childKeys().size(), 10);
     QCOMPARE(settings.value("DeviceType").toString(), QStringLiteral("Orvex 7102"));
+}
+
+void TestShellCore::appConfigKeepsHandEditsAndSurvivesAFullDisk()
+{
+    const QByteArray mine = "; my meters, " + QByteArray(2000, '-') + "\r\n";
+    const QByteArray theirs = "\r\n[Mine]\r\nA=1\r\nB=\xB5\xE7\r\n";
+    {
+        QFile file(appConfigPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(mine + "[TestLink]\r\nPortNum=3\r\nNote=by hand\r\n" + theirs);
+    }
+    auto window = makeWindow();
+    window->loadConnectionSettings();
+    window->saveConnectionSettings();
+    const auto stored = [] {
+        QFile file(appConfigPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray saved = stored();
+    QVERIFY(saved.startsWith(mine + "[TestLink]\r\nPortNum=3\r\nNote=by hand\r\nBaudrate="));
+    QVERIFY(saved.endsWith("\r\n" + theirs));
+
+    // A full disk: the file stays whole and the user is told, once.
+    BoxSeen seen;
+    ModalAnswerer answerer(recordAndClose(&seen));
+    deviceAddress = 17;
+    {
+        const FileSizeLimit fullDisk(1024);
+        window->saveConnectionSettings();
+        window->saveConnectionSettings();
+    }
+    QCOMPARE(stored(), saved);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, 10000);
+    QCOMPARE(seen.title, QStringLiteral("Warning"));
+    QVERIFY2(seen.text.contains(QStringLiteral("File too large")), qPrintable(seen.text));
+    BoxSeen second;
+    ModalAnswerer more(recordAndClose(&second));
+    QTest::qWait(100);
+    QCOMPARE(more.answered, 0);
+
+    window->saveConnectionSettings();
+    QSettings settings(appConfigPath(), QSettings::IniFormat);
+    QCOMPARE(settings.value("TestLink/DevAddr").toInt(), 17);
 }
 
 void TestShellCore::damagedSettingsBroughtIntoRange_data()

@@ -190,6 +190,7 @@ void TestAlterEnergData02::writes_data()
 
 void TestAlterEnergData02::writes()
 {
+    portConnected = true; // the dialogs write only while connected
     QFETCH(QString, variant);
     QFETCH(int, display);
     QFETCH(QStringList, texts);
@@ -244,6 +245,7 @@ void TestAlterEnergData02::refusals_data()
 
 void TestAlterEnergData02::refusals()
 {
+    portConnected = true; // the dialogs write only while connected
     QFETCH(QString, variant);
     QFETCH(int, display);
     QFETCH(QStringList, texts);
@@ -269,6 +271,7 @@ void TestAlterEnergData02::refusals()
 
 void TestAlterEnergData02::hiddenLayoutIgnored()
 {
+    portConnected = true; // the dialogs write only while connected
     displayModeFlag = 1;
     RealTimeMeter02 page;
     AlterEnergData02 dialog(&page);
@@ -287,6 +290,7 @@ void TestAlterEnergData02::hiddenLayoutIgnored()
 
 void TestAlterEnergData02::noAndCancelSendNothing()
 {
+    portConnected = true; // the dialogs write only while connected
     RealTimeMeter02 page;
     {
         AlterEnergData02 dialog(&page);

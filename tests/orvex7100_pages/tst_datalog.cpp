@@ -3,11 +3,13 @@
 // minutes from 2016-03-01, with frequency, current 1 and combined active energy).
 #include "datalog.h"
 #include "datalogrecords.h"
+#include "filesizelimit.h"
 #include "logpagerig.h"
 #include "rtulinkbinding.h"
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -15,6 +17,7 @@
 #include <QTableWidget>
 
 #include <bit>
+#include <limits>
 
 using namespace DataLogRecords;
 
@@ -112,6 +115,9 @@ private slots:
     void exportName_data();
     void exportName();
     void formBindsEveryWidget();
+    void recordArithmetic_data();
+    void recordArithmetic();
+    void exportOnAFullDisk();
 
     void newestFiftyAndExport_data();
     void newestFiftyAndExport();
@@ -120,6 +126,7 @@ private slots:
     void windowAnomalies();
     void droppedWindowIsAskedAgain();
     void stopKeepsAQueuedClear();
+    void recordNumbersAtTheEnds();
 };
 
 void TestDataLog::initTestCase()
@@ -228,6 +235,70 @@ void TestDataLog::formBindsEveryWidget()
     QCOMPARE(page.missingWidgets(), QStringList());
     QCOMPARE(page.accessibleDescription(), QStringLiteral("Data Log"));
     QVERIFY(!child<QSpinBox>(&page, "startRNSpinBox")->isEnabled());
+}
+
+constexpr qint32 lowest = std::numeric_limits<qint32>::min();
+constexpr qint32 highest = std::numeric_limits<qint32>::max();
+
+void TestDataLog::recordArithmetic_data()
+{
+    QTest::addColumn<qint32>("first");
+    QTest::addColumn<qint32>("last");
+    QTest::addColumn<qint32>("newest"); // start of "newest 50"
+    QTest::addColumn<qint32>("record");
+    QTest::addColumn<qint64>("step");
+    QTest::addColumn<qint64>("after"); // -1: no record follows
+    QTest::newRow("records 1 to 1000") << 1 << 1000 << 951 << 5 << qint64(10) << qint64(15);
+    QTest::newRow("fewer than 50") << 990 << 1000 << 990 << 0 << qint64(1) << qint64(1);
+    QTest::newRow("last record 0x80000000")
+        << lowest << lowest << lowest << lowest << qint64(1) << qint64(lowest + 1);
+    QTest::newRow("last record 0x80000000, stale first")
+        << 1 << lowest << 1 << highest - 1 << qint64(1) << qint64(highest);
+    QTest::newRow("the highest record, first + 1")
+        << highest - 15 << highest << highest - 15 << highest << qint64(1) << qint64(-1);
+    QTest::newRow("a window past the highest record")
+        << 1 << highest << highest - 49 << highest - 100 << qint64(252) << qint64(-1);
+}
+
+void TestDataLog::recordArithmetic()
+{
+    QFETCH(qint32, first);
+    QFETCH(qint32, last);
+    QFETCH(qint32, newest);
+    QFETCH(qint32, record);
+    QFETCH(qint64, step);
+    QFETCH(qint64, after);
+    QCOMPARE(newestStart(first, last, 50), newest);
+    const std::optional<qint32> next = recordAfter(record, step);
+    QCOMPARE(next ? qint64(*next) : qint64(-1), after);
+}
+
+void TestDataLog::exportOnAFullDisk()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.csv");
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the last export\n");
+    }
+    QTableWidget table(400, 2);
+    for (int r = 0; r < table.rowCount(); ++r) {
+        table.setItem(r, 0, new QTableWidgetItem(QString::number(r)));
+        table.setItem(r, 1, new QTableWidgetItem(QStringLiteral("2016-03-01 08:05:00")));
+    }
+    QString reason;
+    bool written = true;
+    {
+        const FileSizeLimit fullDisk(1024);
+        written = writeExport(path, QStringLiteral("Data Log 1 (1~400)"), table, &reason);
+    }
+    QVERIFY(!written);
+    QCOMPARE(reason, QStringLiteral("File too large")); // the reason, not "Unknown error"
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("the last export\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"log.csv"});
 }
 
 void TestDataLog::newestFiftyAndExport_data()
@@ -440,6 +511,55 @@ void TestDataLog::stopKeepsAQueuedClear()
         longWait);
     QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(page, "usedR2Label")->text(), QStringLiteral("0"),
                               longWait);
+}
+
+void TestDataLog::recordNumbersAtTheEnds()
+{
+    LogPageRig rig;
+    QVERIFY(rig.open(Orvex7100::DataLog));
+    auto *page = qobject_cast<DataLogPage *>(rig.page());
+    QVERIFY(page);
+    QVERIFY(waitForStatus(page));
+
+    // A status block whose log 1 holds records up to the highest number, answered and read
+    // at once (nothing else runs in between).
+    Words status(48, 0);
+    status[3] = 16;     // used records
+    status[4] = 5;      // records per window
+    status[5] = 0x7FFF; // last record 2147483647
+    status[6] = 0xFFFF;
+    status[7] = 0x7FFF; // first record 2147483632
+    status[8] = 0xFFF0;
+    page->handleF03Response(0x2500, status.constData(), 48);
+    startRead(page, 1, 0);
+    QVERIFY(dataLogState().reading);
+    QCOMPARE(dataLogState().startRecord, highest - 15);
+    child<QPushButton>(page, "stopButton")->click();
+
+    // The meter cannot read the highest record: no record number follows it.
+    startRead(page, 1, 1, highest);
+    QVERIFY(dataLogState().reading);
+    oneShotQueries.clear();
+    const Words window = {0x0100, 0x7FFF, 0xFFFF, quint16(5 << 8 | UnreadableRecord)};
+    Words block(WindowWords, 0);
+    std::copy(window.begin(), window.end(), block.begin());
+    page->handleF03Response(0x2600, block.constData(), WindowWords);
+    QVERIFY(!dataLogState().reading);
+    QVERIFY(oneShotQueries.isEmpty());
+
+    // Last record 0x80000000: the newest 50 start at the log's first record.
+    status[5] = 0x8000;
+    status[6] = 0x0000;
+    status[7] = 0x8000;
+    status[8] = 0x0000;
+    page->handleF03Response(0x2500, status.constData(), 48);
+    tableOf(page)->setRowCount(0);
+    startRead(page, 1, 0);
+    QVERIFY(dataLogState().reading);
+    QCOMPARE(dataLogState().startRecord, lowest);
+    QVERIFY2(oneShotQueries.texts().filter(",10,26,00,00,04,08,01,00,80,00,00,00,").size() == 1,
+             qPrintable(oneShotQueries.texts().join(' ')));
+    child<QPushButton>(page, "stopButton")->click();
 }
 
 QTEST_MAIN(TestDataLog)

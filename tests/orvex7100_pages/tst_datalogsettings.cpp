@@ -254,6 +254,15 @@ void TestDataLogSettings::fileRoundTrip()
     QCOMPARE(items(&other, 1), (QStringList{"0800: Frequency", "0803: ?", "0900: Ep_combi_total"}));
     QCOMPARE(child<QComboBox>(&other, "mode2ComboBox")->currentIndex(), 2);
     QVERIFY(child<QTimeEdit>(&other, "specifyT2TimeEdit")->isEnabled());
+    int missing = -1;
+    QCOMPARE(other.readSettingsFile(path, &missing), QString());
+    QCOMPARE(missing, 0);
+
+    // A file cut short: the values it lacks are counted.
+    const QString cut = dir.filePath("cut.conf");
+    QCOMPARE(SettingsFile::writeGroup(cut, "DataLogsettings", {{"DataLog1Sector", 20}}), QString());
+    QCOMPARE(other.readSettingsFile(cut, &missing), QString());
+    QCOMPARE(missing, 3 * 14 - 1);
 }
 
 void TestDataLogSettings::fileRefused_data()

@@ -8,6 +8,7 @@
 #include "connectedwindow.h"
 #include "energy.h"
 #include "energyenglish.h"
+#include "energypagetesting.h"
 #include "energytables.h"
 #include "rtulinkbinding.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int longWait = 20000;
 
-using Words = QList<quint16>;
+using namespace energytesting;
 
 std::unique_ptr<EnergyPage> makePage(bool english)
 {
@@ -46,58 +47,14 @@ const EnergyBlock &currentBlock(bool english)
         .energy.months[0];
 }
 
-// A block answer with value k holding bits, every other value 0.
 Words blockWords(bool english, int k = -1, quint32 bits = 0)
 {
-    Words words(currentBlock(english).count, 0);
-    if (k >= 0) {
-        words[2 * k] = quint16(bits >> 16);
-        words[2 * k + 1] = quint16(bits & 0xFFFF);
-    }
-    return words;
-}
-
-void answer(EnergyPage &page, quint16 start, const Words &words)
-{
-    page.handleF03Response(start, words.constData(), quint16(words.size()));
-}
-
-QString labelText(const QWidget &page, const char *name)
-{
-    auto *label = page.findChild<QLabel *>(QLatin1String(name));
-    return label ? label->text() : QStringLiteral("<none>");
-}
-
-QPushButton *initButton(const QWidget &page)
-{
-    auto *button = page.findChild<QPushButton *>(QStringLiteral("initEnergyButton"));
-    return button ? button : page.findChild<QPushButton *>(QStringLiteral("initButton"));
-}
-
-QComboBox *monthBox(const QWidget &page)
-{
-    return page.findChild<QComboBox *>(QStringLiteral("timeComboBox"));
-}
-
-// A page connected to a meter that has answered its seal status, level and current month.
-void makeReady(EnergyPage &page, bool english, quint16 seal = 0, quint16 level = 2)
-{
-    portConnected = true;
-    page.sendInitialQuery();
-    answer(page, 0x0107, {seal});
-    answer(page, 0x0210, {level});
-    answer(page, 0x0900, blockWords(english));
-}
-
-QLineEdit *edit(const QDialog &dialog, const char *name)
-{
-    return dialog.findChild<QLineEdit *>(QLatin1String(name));
+    return energytesting::blockWords(currentBlock(english), k, bits);
 }
 
 void setAllEdits(const QDialog &dialog, bool english, const QString &text)
 {
-    for (const EnergyValue &value : currentBlock(english).values)
-        edit(dialog, value.edit)->setText(text);
+    energytesting::setAllEdits(dialog, currentBlock(english), text);
 }
 
 } // namespace
@@ -160,9 +117,9 @@ void TestEnergy::formsFitTheTables()
     auto page = makePage(english);
     QCOMPARE(page->missingWidgets(), QStringList());
     QCOMPARE(page->accessibleDescription(), QStringLiteral("Energy"));
-    QCOMPARE(initButton(*page)->text(), button);
-    QVERIFY(!initButton(*page)->isEnabled());
-    QComboBox *months = monthBox(*page);
+    QCOMPARE(presetButton(*page)->text(), button);
+    QVERIFY(!presetButton(*page)->isEnabled());
+    QComboBox *months = monthCombo(*page);
     QCOMPARE(months->count(), 3);
     QCOMPARE(months->itemText(0), QStringLiteral("Current Month"));
     QCOMPARE(months->itemText(1), QStringLiteral("Last Month"));
@@ -228,7 +185,7 @@ void TestEnergy::decode()
     QFETCH(QString, text);
     meterVariant = variant;
     auto page = makePage(english);
-    answer(*page, 0x0900, blockWords(english, value, bits));
+    feed(*page, 0x0900, blockWords(english, value, bits));
     QCOMPARE(labelText(*page, currentBlock(english).values[value].label), text);
 }
 
@@ -251,14 +208,7 @@ void TestEnergy::answersOfOtherBlocksIgnored()
     QFETCH(int, start);
     QFETCH(int, count);
     auto page = makePage(english);
-    answer(*page, quint16(start), Words(count, 0x0101));
-    for (const EnergyValue &value : currentBlock(english).values)
-        QCOMPARE(labelText(*page, value.label), QString());
-    // Seal status or level with another count change nothing either.
-    makeReady(*page, english);
-    answer(*page, 0x0107, {10, 10});
-    answer(*page, 0x0210, {9, 9});
-    QVERIFY(initButton(*page)->isEnabled());
+    checkOtherAnswerIgnored(*page, quint16(start), count);
 }
 
 void TestEnergy::polling_data()
@@ -293,20 +243,20 @@ void TestEnergy::polling()
     portConnected = true; // a closed connection would forget the answers
     pollingStep = 5;      // left so by another page
     rotate(expected);
-    answer(*page, 0x0107, {0});
-    answer(*page, 0x0210, {3});
+    feed(*page, 0x0107, {0});
+    feed(*page, 0x0210, {3});
     rotate(known);
-    monthBox(*page)->setCurrentIndex(1);
+    monthCombo(*page)->setCurrentIndex(1);
     for (int i = 0; i < 2; ++i) {
         pollingQuery.clear();
         page->setPollingQuery();
         QCOMPARE(pollingQuery, "01,03,0A,00,00," + count);
         QCOMPARE(pollingStep, 1);
     }
-    monthBox(*page)->setCurrentIndex(2);
+    monthCombo(*page)->setCurrentIndex(2);
     page->setPollingQuery();
     QCOMPARE(pollingQuery, "01,03,0B,00,00," + count);
-    monthBox(*page)->setCurrentIndex(-1);
+    monthCombo(*page)->setCurrentIndex(-1);
     pollingQuery.clear();
     page->setPollingQuery();
     QCOMPARE(pollingQuery, QString());
@@ -327,30 +277,30 @@ void TestEnergy::monthSwitch()
     QFETCH(bool, english);
     auto page = makePage(english);
     const char *first = currentBlock(english).values[0].label;
-    makeReady(*page, english);
-    answer(*page, 0x0900, blockWords(english, 0, 77));
+    makeReady(*page);
+    feed(*page, 0x0900, blockWords(english, 0, 77));
     QCOMPARE(labelText(*page, first), QStringLiteral("7.7 kWh"));
-    QVERIFY(initButton(*page)->isEnabled());
+    QVERIFY(presetButton(*page)->isEnabled());
 
     // Last month: the values go, presetting goes, the current month's late answer is not shown.
-    monthBox(*page)->setCurrentIndex(1);
+    monthCombo(*page)->setCurrentIndex(1);
     QCOMPARE(labelText(*page, first), QString());
-    QVERIFY(!initButton(*page)->isEnabled());
-    answer(*page, 0x0900, blockWords(english, 0, 77));
+    QVERIFY(!presetButton(*page)->isEnabled());
+    feed(*page, 0x0900, blockWords(english, 0, 77));
     QCOMPARE(labelText(*page, first), QString());
-    answer(*page, 0x0A00, blockWords(english, 0, 55));
+    feed(*page, 0x0A00, blockWords(english, 0, 55));
     QCOMPARE(labelText(*page, first), QStringLiteral("5.5 kWh"));
-    QVERIFY(!initButton(*page)->isEnabled());
+    QVERIFY(!presetButton(*page)->isEnabled());
 
     // Back to the current month: presetting again only once its block has been read.
-    monthBox(*page)->setCurrentIndex(0);
+    monthCombo(*page)->setCurrentIndex(0);
     QCOMPARE(labelText(*page, first), QString());
-    QVERIFY(!initButton(*page)->isEnabled());
-    answer(*page, 0x0A00, blockWords(english, 0, 55));
-    QVERIFY(!initButton(*page)->isEnabled());
-    answer(*page, 0x0900, blockWords(english, 0, 78));
+    QVERIFY(!presetButton(*page)->isEnabled());
+    feed(*page, 0x0A00, blockWords(english, 0, 55));
+    QVERIFY(!presetButton(*page)->isEnabled());
+    feed(*page, 0x0900, blockWords(english, 0, 78));
     QCOMPARE(labelText(*page, first), QStringLiteral("7.8 kWh"));
-    QVERIFY(initButton(*page)->isEnabled());
+    QVERIFY(presetButton(*page)->isEnabled());
 }
 
 void TestEnergy::presettingGate_data()
@@ -364,37 +314,37 @@ void TestEnergy::presettingGate()
 {
     QFETCH(bool, english);
     auto page = makePage(english);
-    QPushButton *button = initButton(*page);
+    QPushButton *button = presetButton(*page);
 
     // Connecting while "Last Month" is selected offers no presetting.
-    monthBox(*page)->setCurrentIndex(1);
-    makeReady(*page, english);
-    answer(*page, 0x0A00, blockWords(english));
+    monthCombo(*page)->setCurrentIndex(1);
+    makeReady(*page);
+    feed(*page, 0x0A00, blockWords(english));
     page->updateButtonState();
     QVERIFY(!button->isEnabled());
-    monthBox(*page)->setCurrentIndex(0);
+    monthCombo(*page)->setCurrentIndex(0);
 
     // Each of block, seal status and level must have been read on this connection.
     page->sendInitialQuery();
     QVERIFY(!button->isEnabled());
-    answer(*page, 0x0900, blockWords(english));
-    answer(*page, 0x0107, {0});
+    feed(*page, 0x0900, blockWords(english));
+    feed(*page, 0x0107, {0});
     QVERIFY(!button->isEnabled());
-    answer(*page, 0x0210, {3});
+    feed(*page, 0x0210, {3});
     QVERIFY(button->isEnabled()); // known: the button tells why it refuses
 
     // The values were shown in tenths; in hundredths they must be read again.
     meterVariant = QStringLiteral("HD");
     page->updateButtonState();
     QVERIFY(!button->isEnabled());
-    answer(*page, 0x0900, blockWords(english));
+    feed(*page, 0x0900, blockWords(english));
     QVERIFY(button->isEnabled());
     // With an unknown variant nothing is shown, so nothing can be preset.
     meterVariant = QStringLiteral("XX");
-    answer(*page, 0x0900, blockWords(english));
+    feed(*page, 0x0900, blockWords(english));
     QVERIFY(!button->isEnabled());
     meterVariant = QStringLiteral("HF");
-    answer(*page, 0x0900, blockWords(english));
+    feed(*page, 0x0900, blockWords(english));
     QVERIFY(button->isEnabled());
 
     // A disconnect forgets what was read: the next connection reads it again.
@@ -408,7 +358,7 @@ void TestEnergy::presettingGate()
     portConnected = true;
     page->updateButtonState();
     QVERIFY(!button->isEnabled());
-    answer(*page, 0x0900, blockWords(english));
+    feed(*page, 0x0900, blockWords(english));
     QVERIFY(!button->isEnabled());
 }
 
@@ -434,11 +384,11 @@ void TestEnergy::refusalsOfTheButton()
     QFETCH(int, level);
     QFETCH(QString, text);
     auto page = makePage(english);
-    makeReady(*page, english, quint16(seal), quint16(level));
+    makeReady(*page, quint16(seal), quint16(level));
     oneShotQueries.clear();
     BoxSeen seen;
     ModalAnswerer answerer(recordAndClose(&seen));
-    initButton(*page)->click();
+    presetButton(*page)->click();
     QCOMPARE(answerer.answered, 1);
     QCOMPARE(seen.className, QStringLiteral("QMessageBox"));
     QCOMPARE(seen.title, QStringLiteral("Prompt"));
@@ -480,7 +430,7 @@ void TestEnergy::dialogPrefillAndToolTips()
     Words words = blockWords(english);
     for (qsizetype i = 1; i < words.size(); i += 2)
         words[i] = quint16(i);
-    answer(*page, 0x0900, words);
+    feed(*page, 0x0900, words);
     auto dialog = makeDialog(page.get(), english);
     for (const EnergyValue &value : currentBlock(english).values) {
         QCOMPARE(edit(*dialog, value.edit)->text(), labelText(*page, value.label));
@@ -535,22 +485,10 @@ void TestEnergy::dialogWrites()
     meterVariant = variant;
     auto page = makePage(english);
     auto dialog = makeDialog(page.get(), english);
-    setAllEdits(*dialog, english, QStringLiteral("0"));
-    edit(*dialog, qPrintable(editName))->setText(text);
-    oneShotQueries = {QStringLiteral("waiting")};
-    BoxAnswers boxes;
-    dialog->findChild<QPushButton *>("okButton")->click();
-    QCOMPARE(boxes.titles, QStringList{"Confirm"});
-    QCOMPARE(boxes.texts,
-             QStringList{"Are you sure you want to initialize the energy data of meter?"});
-    QCOMPARE(oneShotQueries.size(), 2);
-    const QString query = oneShotQueries.at(1);
-    QCOMPARE(query.size(), size);
-    QCOMPARE(query.left(20), english ? QStringLiteral("01,10,09,00,00,52,A4")
-                                     : QStringLiteral("01,10,09,00,00,3E,7C"));
-    for (int k = 0; k < (size - 20) / 12; ++k)
-        QCOMPARE(query.mid(20 + 12 * k, 12), k == value ? bytes : QStringLiteral(",00,00,00,00"));
-    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(size, 20 + 12 * int(currentBlock(english).values.size()));
+    checkSingleWrite(
+        *dialog, currentBlock(english), editName, text, value, bytes,
+        QStringLiteral("Are you sure you want to initialize the energy data of meter?"));
 }
 
 void TestEnergy::dialogRefusals_data()
@@ -579,6 +517,7 @@ void TestEnergy::dialogRefusals_data()
 
 void TestEnergy::dialogRefusals()
 {
+    portConnected = true; // the dialogs write only while connected
     QFETCH(bool, english);
     QFETCH(QString, variant);
     QFETCH(QStringList, badEdits);
@@ -604,6 +543,7 @@ void TestEnergy::dialogRefusals()
 
 void TestEnergy::noAndCancelSendNothing()
 {
+    portConnected = true; // the dialogs write only while connected
     // A dialog opened before any value was shown: every edit empty.
     auto page = makePage(true);
     {
@@ -623,7 +563,9 @@ void TestEnergy::noAndCancelSendNothing()
         QCOMPARE(edit(*dialog, "EpTotalEdit")->text(), QString());
     }
     {
-        auto dialog = makeDialog(page.get(), false);
+        // The Chinese dialog belongs to the Chinese page.
+        auto chinese = makePage(false);
+        auto dialog = makeDialog(chinese.get(), false);
         dialog->show();
         BoxAnswers boxes;
         dialog->findChild<QPushButton *>("cancelButton")->click();
@@ -675,7 +617,7 @@ void TestEnergy::presetOnMeter()
     window->on_actionEnergy_triggered();
     QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), kind, longWait);
     QWidget *page = window->shownPage();
-    QPushButton *button = initButton(*page);
+    QPushButton *button = presetButton(*page);
     QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), longWait);
 
     // The dialog runs modally while polling goes on; pre-filled, edited, OK, Yes.
@@ -702,7 +644,7 @@ void TestEnergy::presetOnMeter()
         QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, qPrintable(labels[i])), shown[i], longWait);
 
     // Last month: its block is polled, presetting is gone.
-    monthBox(*page)->setCurrentIndex(1);
+    monthCombo(*page)->setCurrentIndex(1);
     QVERIFY(!button->isEnabled());
     const QString lastMonth = display ? "^01 03 0A 00 00 3E " : "^01 03 0A 00 00 52 ";
     QTRY_VERIFY_WITH_TIMEOUT(!meter.requests().filter(QRegularExpression(lastMonth)).isEmpty(),
@@ -717,7 +659,7 @@ void TestEnergy::presetOnMeter()
     window->on_actionEnergy_triggered();
     QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), kind, longWait);
     page = window->shownPage();
-    button = initButton(*page);
+    button = presetButton(*page);
     QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), longWait);
     BoxSeen seen;
     {

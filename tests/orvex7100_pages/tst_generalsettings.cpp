@@ -11,6 +11,7 @@
 #include "pagetable.h"
 #include "programdir.h"
 #include "rtulinkbinding.h"
+#include "settingscheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1017,20 +1018,7 @@ void TestGeneralSettings::fileRoundTrip()
     QCOMPARE(file.childGroups(), QStringList{"GeneralSettings"});
     file.beginGroup("GeneralSettings");
     QCOMPARE(file.childKeys().size(), qsizetype(layout.settingKeys.size()));
-    for (const SettingKey &key : layout.settingKeys) {
-        QWidget *a = saved->findChild<QWidget *>(key.widget);
-        QWidget *b = loaded->findChild<QWidget *>(key.widget);
-        QVERIFY2(a && b, key.widget);
-        if (auto *spin = qobject_cast<QSpinBox *>(a))
-            QCOMPARE(qobject_cast<QSpinBox *>(b)->value(), spin->value());
-        else if (auto *combo = qobject_cast<QComboBox *>(a))
-            QCOMPARE(qobject_cast<QComboBox *>(b)->currentIndex(), combo->currentIndex());
-        else if (auto *button = qobject_cast<QAbstractButton *>(a))
-            QVERIFY2(qobject_cast<QAbstractButton *>(b)->isChecked() == button->isChecked(),
-                     key.key);
-        else
-            QCOMPARE(qobject_cast<QLineEdit *>(b)->text(), qobject_cast<QLineEdit *>(a)->text());
-    }
+    QCOMPARE(differingKeys(*saved, *loaded, layout.settingKeys), QStringList());
 }
 
 // A file written by hand from the key table loads into the widgets it names.

@@ -1,9 +1,13 @@
-// Settings files: the suffix rule, one group written without touching the others, a failed
-// write reported, a file without the page's group refused with the form left alone, and the
-// widget kinds stored and put back (defaults for missing keys, the radio-pair rule).
+// Settings files: the suffix rule, one group written without touching the others' bytes, a
+// failed write (a full disk too) reported with the old file kept, a file without the page's
+// group refused with the form left alone, and the widget kinds stored and put back (defaults
+// for missing keys counted, the radio-pair rule).
+#include "filesizelimit.h"
+#include "initext.h"
 #include "settingsfile.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -73,12 +77,18 @@ private slots:
     void suffix_data();
     void suffix();
     void roundTripKeepsOtherGroupsAndKeys();
+    void saveChangesOnlyItsGroup_data();
+    void saveChangesOnlyItsGroup();
+    void valuesReadBackAsWritten_data();
+    void valuesReadBackAsWritten();
+    void fullDiskKeepsTheOldFile();
     void missingKeysTakeDefaults();
     void radioPairRule();
     void outOfRangeValues();
     void fileWithoutGroupIsRefused();
     void unwritablePathIsReported();
     void fileThatIsNoIniIsNotRewritten();
+    void refusedFileStaysRefusedInTheSameRun();
     void everyKeyFindsItsWidget();
 };
 
@@ -142,6 +152,115 @@ void TestSettingsFile::roundTripKeepsOtherGroupsAndKeys()
     QCOMPARE(loaded.ct1->text(), QString("100, 5 \"x\""));
 }
 
+// The page's lines as a save of the form below writes them.
+const QByteArray savedLines = "Address=42\n485Baudrate=38400\n485parity=3\n3LN=false\n2LL=true\n"
+                              "CT1=\"100, 5\"\n";
+
+void TestSettingsFile::saveChangesOnlyItsGroup_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    // GBK bytes of another page's text, which QSettings would turn into U+FFFD.
+    const QByteArray gbk = "Name=\xB5\xE7\xB1\xED\n";
+    QTest::newRow("comments, free lines and another code page kept")
+        << "; written by hand\n[TOUSettings]\n" + gbk +
+               "free text\n\n[GeneralSettings]\n"
+               "Address=9\nEqCombi1Q1=2\n; keep me\n\n[DSTSettings]\nA=1\n"
+        << "; written by hand\n[TOUSettings]\n" + gbk +
+               "free text\n\n[GeneralSettings]\n"
+               "Address=42\nEqCombi1Q1=2\n485Baudrate=38400\n485parity=3\n3LN=false\n"
+               "2LL=true\nCT1=\"100, 5\"\n; keep me\n\n[DSTSettings]\nA=1\n";
+    QTest::newRow("group added after the last line")
+        << QByteArray("[TOUSettings]\n" + gbk.chopped(1))
+        << "[TOUSettings]\n" + gbk + "\n[GeneralSettings]\n" + savedLines;
+    QTest::newRow("CRLF kept, keys replaced where they stand")
+        << QByteArray("[GeneralSettings]\r\nCT1 = 7\r\n485parity=1\r\nAddress=1\r\n")
+        << QByteArray("[GeneralSettings]\r\nCT1=\"100, 5\"\r\n485parity=3\r\nAddress=42\r\n"
+                      "485Baudrate=38400\r\n3LN=false\r\n2LL=true\r\n");
+    // A quoted value and a trailing backslash carry a line on, as QSettings reads it: the
+    // "Address" inside them is no key.
+    QTest::newRow("values over several lines")
+        << QByteArray("[GeneralSettings]\nNote=\"a\nAddress=5\"\nMore=x\\\nAddress=6\n")
+        << "[GeneralSettings]\nNote=\"a\nAddress=5\"\nMore=x\\\nAddress=6\n" + savedLines;
+    QTest::newRow("empty file") << QByteArray() << "[GeneralSettings]\n" + savedLines;
+}
+
+void TestSettingsFile::saveChangesOnlyItsGroup()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.conf");
+    writeText(path, before);
+    Form f;
+    FormBinding binding(&f.page);
+    SettingsForm form("GeneralSettings", keys, binding);
+    f.address->setValue(42);
+    f.baud->setCurrentIndex(2);
+    f.parity->setCurrentIndex(3);
+    f.ll2->setChecked(true);
+    f.ct1->setText("100, 5");
+    QCOMPARE(form.save(path), QString());
+    QCOMPARE(readText(path), after);
+
+    Form loaded;
+    FormBinding loadedBinding(&loaded.page);
+    SettingsForm loadedForm("GeneralSettings", keys, loadedBinding);
+    QCOMPARE(loadedForm.load(path), QString());
+    QCOMPARE(loaded.address->value(), 42);
+    QCOMPARE(loaded.ct1->text(), QString("100, 5"));
+}
+
+void TestSettingsFile::valuesReadBackAsWritten_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("readBack");
+    QTest::newRow("number") << QVariant(-17) << "-17";
+    QTest::newRow("flag") << QVariant(true) << "true";
+    for (const char *text : {"", " lead", "trail ", "a,b", "a;b", "a=b", "say \"hi\"", "C:\\dir",
+                             "tab\there", "two\nlines",
+                             "\x01"
+                             "1f",
+                             "@at", "#hash", "[x]"})
+        QTest::newRow(text) << QVariant(QString::fromUtf8(text)) << QString::fromUtf8(text);
+    QTest::newRow("Chinese") << QVariant(QStringLiteral("电表")) << QStringLiteral("电表");
+    QTest::newRow("beyond the BMP")
+        << QVariant(QStringLiteral("x\U0001F600y")) << QStringLiteral("x\U0001F600y");
+}
+
+void TestSettingsFile::valuesReadBackAsWritten()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, readBack);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.conf");
+    QCOMPARE(SettingsFile::writeGroup(path, "G", {{"Key", value}, {"Other key/x", 1}}), QString());
+    const QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(settings.value("G/Key").toString(), readBack);
+    QCOMPARE(settings.value("G/Other key/x").toInt(), 1);
+}
+
+void TestSettingsFile::fullDiskKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.conf");
+    // Larger than the room left on the disk below.
+    const QByteArray before = "; " + QByteArray(6000, 'x') + "\n[GeneralSettings]\nAddress=9\n";
+    writeText(path, before);
+    Form f;
+    FormBinding binding(&f.page);
+    SettingsForm form("GeneralSettings", keys, binding);
+    QString reason;
+    {
+        const FileSizeLimit fullDisk(4096);
+        reason = form.save(path);
+    }
+    QVERIFY2(reason.contains("could not be written") && reason.contains("File too large"),
+             qPrintable(reason));
+    QCOMPARE(readText(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"s.conf"});
+}
+
 void TestSettingsFile::missingKeysTakeDefaults()
 {
     QTemporaryDir dir;
@@ -152,7 +271,12 @@ void TestSettingsFile::missingKeysTakeDefaults()
     f.parity->setCurrentIndex(2);
     FormBinding binding(&f.page);
     SettingsForm form("GeneralSettings", keys, binding);
-    QCOMPARE(form.load(path), QString());
+    int missing = -1;
+    QCOMPARE(form.load(path, &missing), QString());
+    QCOMPARE(missing, 5); // and said so: nobody sends the defaults to a meter unaware
+    QCOMPARE(SettingsFile::missingText(missing),
+             QString("5 values were missing from the file and took their default values. "
+                     "Check them before updating the meter."));
     QCOMPARE(f.address->value(), 1);
     QCOMPARE(f.baud->currentText(), QString("19200"));
     QCOMPARE(f.parity->currentIndex(), 0);
@@ -228,10 +352,30 @@ void TestSettingsFile::fileThatIsNoIniIsNotRewritten()
     Form f;
     FormBinding binding(&f.page);
     SettingsForm form("GeneralSettings", keys, binding);
-    const QString reason = form.save(path);
-    if (reason.isEmpty())
-        QSKIP("QSettings accepted the file as INI");
+    QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(settings.status(), QSettings::FormatError);
+    QVERIFY(!form.save(path).isEmpty());
     QCOMPARE(readText(path), bytes);
+}
+
+void TestSettingsFile::refusedFileStaysRefusedInTheSameRun()
+{
+    // QSettings keeps what it read of a path: a second look in the same run reports no error.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.conf");
+    const QByteArray bytes("[GeneralSettings]\nAddress=3\n[unterminated\n");
+    writeText(path, bytes);
+    Form f;
+    f.address->setValue(17);
+    FormBinding binding(&f.page);
+    SettingsForm form("GeneralSettings", keys, binding);
+    for (int run = 0; run < 2; ++run) {
+        QCOMPARE(form.load(path), QString("\"%1\" is not a settings file.").arg(path));
+        QCOMPARE(form.save(path),
+                 QString("\"%1\" is not a settings file; it was left as it is.").arg(path));
+        QCOMPARE(readText(path), bytes);
+    }
+    QCOMPARE(f.address->value(), 17);
 }
 
 void TestSettingsFile::everyKeyFindsItsWidget()

@@ -3,6 +3,7 @@
 #include "comm.h"
 #include "programdir.h"
 #include "rtulinkbinding.h"
+#include "settingsfile.h"
 #include "shellwindow.h"
 #include "storedconnection.h"
 
@@ -24,6 +25,19 @@ using ConnectionRange::portCount;
 
 // Parity box items in order: "Even", "Odd", "None 2", "None 1".
 constexpr std::array<SerialFraming, 4> parityItems{{{2, 0}, {1, 0}, {0, 2}, {0, 0}}};
+
+// A "Group/Key" setting of "Appconfig.user", written through the main window, which reports a
+// failure.
+void storeSetting(const QString &groupAndKey, const QVariant &value)
+{
+    const QString group = groupAndKey.section(QLatin1Char('/'), 0, 0);
+    const QString key = groupAndKey.section(QLatin1Char('/'), 1);
+    const SettingValues values = {{key, value}};
+    if (mainWindow)
+        mainWindow->storeAppConfig(group, values);
+    else
+        SettingsFile::writeGroup(appConfigPath(), group, values);
+}
 
 } // namespace
 
@@ -165,10 +179,9 @@ void ConnectSetting::on_okButton_clicked()
         if (displayComboBox)
             displayModeFlag = displayComboBox->currentIndex();
 
-        QSettings settings(appConfigPath(), QSettings::IniFormat);
-        settings.setValue(options.modelKey, deviceModel);
+        storeSetting(options.modelKey, deviceModel);
         if (displayComboBox)
-            settings.setValue(options.displayKey, displayModeFlag);
+            storeSetting(options.displayKey, displayModeFlag);
     }
 
     if (mainWindow) {

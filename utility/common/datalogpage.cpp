@@ -254,7 +254,13 @@ void DataLogPage::handleWindow(const quint16 *words)
     }
     if (h.records == UnreadableRecord) {
         s.failures = 0;
-        s.nextRecord = h.first + 1;
+        const std::optional<qint32> next = recordAfter(h.first, 1);
+        if (!next) {
+            // No record number follows: the log cannot go on.
+            endRead();
+            return;
+        }
+        s.nextRecord = *next;
         queueWindowFrom(s.nextRecord);
         return;
     }
@@ -277,26 +283,27 @@ void DataLogPage::handleWindow(const quint16 *words)
     s.failures = 0;
     addRows(h.first, h.records, words);
 
-    const qint64 end = qint64(h.first) + h.records;
+    // In 64 bits: a window near the highest record number must not wrap to negative ones.
     const qint64 limitEnd = qint64(s.startRecord) + s.limit;
-    bool ended = false;
-    if (end < limitEnd) {
-        s.nextRecord += h.records;
-        if (last < end)
+    const qint64 reached = qMin(qint64(h.first) + h.records, limitEnd); // past the last row
+    const std::optional<qint32> next = recordAfter(h.first, reached - h.first);
+    const bool ended = reached >= limitEnd || !next;
+    if (!ended) {
+        s.nextRecord = *next;
+        if (last < reached)
             queue(statusRead());
         queue(windowRead());
         s.awaitingWindow = true;
-        progress->setValue(s.nextRecord - s.startRecord);
+        progress->setValue(int(reached - s.startRecord));
         remainLabel->setText(remainingTime());
     } else {
-        s.nextRecord = qint32(limitEnd);
+        s.nextRecord = next.value_or(h.first);
         progress->setValue(s.limit);
         remainLabel->setText(durationText(0));
-        ended = true;
     }
     describeLabel->setText(logCombo->currentText() + QStringLiteral(" (") +
                            QString::number(s.startRecord) + QLatin1Char('~') +
-                           QString::number(s.nextRecord - 1) + QLatin1Char(')'));
+                           QString::number(reached - 1) + QLatin1Char(')'));
     startSpin->setValue(s.nextRecord);
     if (ended)
         endRead();
@@ -473,7 +480,7 @@ void DataLogPage::read()
     queue(listRead(log));
     qint32 start = startSpin->value();
     if (modeCombo->currentIndex() == 0) {
-        start = qMax(s.lastRecord[i] - (NewestRecords - 1), s.firstRecord[i]);
+        start = newestStart(s.firstRecord[i], s.lastRecord[i], NewestRecords);
         startSpin->setValue(start);
     }
     s.startRecord = start;

@@ -2,12 +2,13 @@
 
 #include "registerdecoder.h"
 #include "rtulinkbinding.h"
+#include "savedfile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTableWidget>
-#include <QTextStream>
+
+#include <limits>
 
 namespace DataLogRecords {
 
@@ -171,6 +172,21 @@ WindowHeader windowHeader(const quint16 *words)
             words[3] >> 8};
 }
 
+qint32 newestStart(qint32 first, qint32 last, int count)
+{
+    const qint64 start = qMax(qint64(last) - (count - 1), qint64(first));
+    return qint32(qBound(qint64(std::numeric_limits<qint32>::min()), start,
+                         qint64(std::numeric_limits<qint32>::max())));
+}
+
+std::optional<qint32> recordAfter(qint32 record, qint64 step)
+{
+    const qint64 next = qint64(record) + step;
+    if (next > std::numeric_limits<qint32>::max() || next < std::numeric_limits<qint32>::min())
+        return std::nullopt;
+    return qint32(next);
+}
+
 QList<int> listCodes(const quint16 *words, int count)
 {
     QList<int> codes;
@@ -206,16 +222,14 @@ bool writeExport(const QString &fileName, const QString &description, const QTab
                  QString *error)
 {
     const QString separator = separatorOf(fileName);
-    QSaveFile file(fileName);
-    if (separator.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    if (separator.isEmpty()) {
         if (error)
-            *error = separator.isEmpty() ? QCoreApplication::translate(
-                                               "DataLog", "The file name must end in txt or csv.")
-                                         : file.errorString();
+            *error =
+                QCoreApplication::translate("DataLog", "The file name must end in txt or csv.");
         return false;
     }
-    QTextStream out(&file);
-    out << description << '\n' << '\n';
+    QString out;
+    out += description + QLatin1Char('\n') + QLatin1Char('\n');
     const int columns = table.columnCount();
     QStringList fields;
     fields.reserve(columns);
@@ -223,19 +237,19 @@ bool writeExport(const QString &fileName, const QString &description, const QTab
         const QTableWidgetItem *header = table.horizontalHeaderItem(c);
         fields << (header ? header->text() : QString());
     }
-    out << fields.join(separator) << '\n';
+    out += fields.join(separator) + QLatin1Char('\n');
     for (int r = 0; r < table.rowCount(); ++r) {
         fields.clear();
         for (int c = 0; c < columns; ++c) {
             const QTableWidgetItem *cell = table.item(r, c);
             fields << (cell ? cell->text() : QString());
         }
-        out << fields.join(separator) << '\n';
+        out += fields.join(separator) + QLatin1Char('\n');
     }
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit()) {
+    const QString reason = SavedFile::write(fileName, out.toUtf8(), true);
+    if (!reason.isEmpty()) {
         if (error)
-            *error = file.errorString();
+            *error = reason;
         return false;
     }
     return true;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QTableWidget;
 
 namespace DataLogRecords {
@@ -41,6 +43,12 @@ struct WindowHeader
     int perWindow; // high byte of word 3
 };
 WindowHeader windowHeader(const quint16 *words);
+
+// Record numbers are signed 32-bit on the meter; the arithmetic on them never wraps.
+// The start of "read the newest count records": count records up to last, not before first.
+qint32 newestStart(qint32 first, qint32 last, int count);
+// The record step numbers after record; none when that is past the highest record number.
+std::optional<qint32> recordAfter(qint32 record, qint64 step);
 
 // Register codes of a register-list answer (118 words): the first word of each pair below the
 // used-slot count, which is bounded to the 117 slots of the block.

@@ -659,7 +659,7 @@ QString DataLogSettingsPage::writeSettingsFile(const QString &path) const
     return SettingsFile::writeGroup(path, settingsGroup, values);
 }
 
-QString DataLogSettingsPage::readSettingsFile(const QString &path)
+QString DataLogSettingsPage::readSettingsFile(const QString &path, int *missing)
 {
     QString error;
     const std::optional<QVariantHash> group = SettingsFile::readGroup(path, settingsGroup, &error);
@@ -731,6 +731,17 @@ QString DataLogSettingsPage::readSettingsFile(const QString &path)
         log.used->setText(value(n, "RegisterUsed", QString()).toString());
         log.remain->setText(value(n, "RegisterRemain", QString()).toString());
     }
+    if (missing) {
+        static const char *const read[] = {
+            "List",        "Sector",    "Classify",     "Enable",        "Mode",
+            "Interval",    "StartDate", "StartTime",    "EndDate",       "EndTime",
+            "SpecifyTime", "MaxNum",    "RegisterUsed", "RegisterRemain"};
+        *missing = 0;
+        for (int n = 1; n <= Logs; ++n) {
+            for (const char *name : read)
+                *missing += group->contains(keyOf(n, name)) ? 0 : 1;
+        }
+    }
     return {};
 }
 
@@ -750,8 +761,11 @@ void DataLogSettingsPage::load()
     const QString path = SettingsFile::askLoadPath(this);
     if (path.isEmpty())
         return;
-    const QString error = readSettingsFile(path);
+    int missing = 0;
+    const QString error = readSettingsFile(path, &missing);
     if (!error.isEmpty())
         SettingsFile::reportFailure(text(QT_TRANSLATE_NOOP("DataLogSettings", "Load Failed")),
                                     error);
+    else
+        SettingsFile::reportMissing(missing);
 }

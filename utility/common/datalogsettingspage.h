@@ -58,9 +58,10 @@ public:
     void handleF03Response(quint16 start, const quint16 *words, quint16 count) override;
 
     // The settings file: one group, fifteen keys per log. A file whose lists or sectors could
-    // not stand is refused as a whole; the reason is returned, empty on success.
+    // not stand is refused as a whole; the reason is returned, empty on success. Reading gives
+    // the number of values that were missing and took their defaults in *missing.
     QString writeSettingsFile(const QString &path) const;
-    QString readSettingsFile(const QString &path);
+    QString readSettingsFile(const QString &path, int *missing = nullptr);
 
 public slots:
     void update();

@@ -122,11 +122,15 @@ RangeBounds rangeBounds(bool isSigned, qint64 limit, int decimals)
 }
 
 PresetCheck checkPreset(const QStringList &texts, const QList<bool> &isSigned, int decimals,
-                        const PresetLimits &limits)
+                        const PresetLimits &limits, const QList<std::optional<quint32>> &asRead)
 {
     PresetCheck check;
     const qint64 scale = decimalScale(decimals);
     for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (const std::optional<quint32> kept = asRead.value(i)) {
+            check.bits << *kept;
+            continue;
+        }
         const bool signedEntry = isSigned.value(i);
         const std::optional<double> value = presetValue(texts[i], scale);
         const qint64 limit = signedEntry ? limits.signedLimit : limits.unsignedLimit;

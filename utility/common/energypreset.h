@@ -32,6 +32,9 @@ struct EnergyValue
     const char *edit;  // the presetting dialog's edit
     bool isSigned;     // two's complement, else 0 to 2^32 - 1
     const char *unit;  // appended to the shown number as is (" kWh")
+    // What the meter must have for the value to be shown (its label, its edit and their
+    // captions), in the utility's own code; 0: shown on every meter.
+    quint8 shownWhen = 0;
 };
 
 // A block as the meter keeps it: value k lies in words 2k and 2k + 1 from start; count may
@@ -47,6 +50,12 @@ struct EnergyBlock
 // (exact, '.' as the point, '-' for a negative value), then the unit; the unit alone when
 // decimals is negative.
 QString energyText(quint16 high, quint16 low, bool isSigned, int decimals, const char *unit);
+
+// Bits of value k of a block whose first word is at words[0] (high word first).
+inline quint32 energyBits(const quint16 *words, std::size_t k)
+{
+    return quint32(words[2 * k]) << 16 | words[2 * k + 1];
+}
 
 // Texts of all values of the block, in table order, for an answer of count words; empty when
 // the answer's count is not the block's.
@@ -74,12 +83,29 @@ struct PresetLimitsRow
 // nullopt when no row holds for these decimals: nothing can be written then.
 std::optional<PresetLimits> limitsFor(std::span<const PresetLimitsRow> rows, int decimals);
 
+// One function-03 read of a month that the meter keeps in several blocks.
+struct EnergyRead
+{
+    quint16 start;
+    quint16 count;
+};
+
+// A month read in several answers: the reads in polling order, and the value blocks, each
+// decoded from the answer it lies in.
+struct EnergyMonthReads
+{
+    std::span<const EnergyRead> reads;
+    std::span<const EnergyBlock> blocks;
+};
+
 // A page's month blocks (index: the month selection; the first, the current month, is the one
-// preset, all its values in one write) and the limits of its presetting.
+// preset, all its values in one write) and the limits of its presetting. A meter that keeps a
+// month in several blocks lists them in monthReads instead (index: the month selection).
 struct EnergyMonths
 {
     std::span<const EnergyBlock> months;
     std::span<const PresetLimitsRow> limits;
+    std::span<const EnergyMonthReads> monthReads = {};
 };
 
 // The register value an entry stands for: the number (trailing unit dropped) times scale,
@@ -106,14 +132,16 @@ struct RangeBounds
 };
 RangeBounds rangeBounds(bool isSigned, qint64 limit, int decimals);
 
-// The entries of one presetting, tested all at once.
+// The entries of one presetting, tested all at once. An entry with a value in asRead (one the
+// user cannot see) is not tested: it goes back as it was read.
 struct PresetCheck
 {
     QList<int> refused;  // indexes of the entries out of range, empty or not a number
     QList<quint32> bits; // the word pairs to write, one per entry (only when none is refused)
 };
 PresetCheck checkPreset(const QStringList &texts, const QList<bool> &isSigned, int decimals,
-                        const PresetLimits &limits);
+                        const PresetLimits &limits,
+                        const QList<std::optional<quint32>> &asRead = {});
 
 // One function-10 write of consecutive 32-bit values from start (address, function, start,
 // registers, bytes, then each value high word first).

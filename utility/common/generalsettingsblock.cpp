@@ -23,7 +23,12 @@ QString blockReadQuery(int address, const GeneralSettingsLayout &layout)
 
 std::optional<quint32> parseFieldText(const BlockField &field, const QString &text)
 {
-    const QString trimmed = text.trimmed();
+    QString trimmed = text.trimmed();
+    if (field.unit) {
+        while (!trimmed.isEmpty() && !trimmed.back().isDigit())
+            trimmed.chop(1);
+        trimmed = trimmed.trimmed();
+    }
     if (trimmed.isEmpty())
         return std::nullopt;
     // Digits with at most one point: no sign, no exponent, no unit.
@@ -53,6 +58,13 @@ std::optional<quint32> parseFieldText(const BlockField &field, const QString &te
     return value;
 }
 
+quint16 addressWriteRegister(const GeneralSettingsLayout &layout)
+{
+    if (layout.addressRegister != 0)
+        return layout.addressRegister;
+    return quint16(layout.blockStart + layout.writes.front().firstWord);
+}
+
 bool writeApplies(const BlockWrite &write, bool sealed)
 {
     return write.when == WriteWhen::Always || (write.when == WriteWhen::Sealed) == sealed;
@@ -67,20 +79,23 @@ QStringList updateQueries(const GeneralSettingsLayout &layout, std::span<const q
         if (!writeApplies(write, sealed))
             continue;
         const auto words = image.subspan(std::size_t(write.firstWord), std::size_t(write.count));
-        queries << blockWriteQuery(first ? oldAddress : newAddress,
-                                   quint16(layout.blockStart + write.firstWord), words);
+        const quint16 start =
+            first ? addressWriteRegister(layout) : quint16(layout.blockStart + write.firstWord);
+        queries << blockWriteQuery(first ? oldAddress : newAddress, start, words);
         first = false;
     }
     queries << blockReadQuery(newAddress, layout);
     return queries;
 }
 
-std::array<quint16, 2> packScanItems(const ScanSet &set, bool allowSplitPhase,
+std::array<quint16, 2> packScanItems(const ScanSet &set, bool allowSplitPhase, int wiringMethod,
                                      const std::function<bool(const char *)> &checked)
 {
     std::array<quint16, 2> words{};
     for (const ScanItem &item : set.items) {
         if (item.splitPhase && !allowSplitPhase)
+            continue;
+        if (item.wiring && wiringIn(item.wiring->clearedFor, wiringMethod))
             continue;
         if (checked(item.widget))
             words[std::size_t(item.word)] |= quint16(1u << item.bit);

@@ -30,7 +30,9 @@ enum class BlockFieldKind {
     Coded,      // combo index i stands for codes[i]; another value leaves the combo as it was
     Combi,      // up to four combos on two-bit fields, the first in bits 0-1
     RadioPair,  // 0 checks widgets[0], anything else widgets[1]; written 1 when widgets[1] is
+    Radios,     // value i checks widgets[i], another value leaves them; written: the checked one
     Bit0,       // check box on bit 0
+    Bits,       // check box widgets[i] on bit i
     Integer,    // line edit, decimal; written only when it is a whole number in range
     Tenths16,   // line edit with one decimal; the word counts tenths
     Tenths32,   // the same over this word (high half) and the next
@@ -47,6 +49,14 @@ struct BlockField
     std::span<const quint32> codes = {}; // Coded: code per item; Integer: allowed values
     quint32 low = 0;                     // Integer, Tenths: allowed range in register units
     quint32 high = 0xFFFF;
+    bool unit = false; // Tenths: a unit behind the number ("50 V") is dropped
+};
+
+// How the wiring method treats a display item: as bit masks over the wiring methods 0 to 15.
+struct WiringRule
+{
+    quint16 disabledFor; // the box is greyed out
+    quint16 clearedFor;  // the bit is written 0 whatever the box says
 };
 
 // One display item: a check box on a bit of one of the two display-item words.
@@ -56,11 +66,12 @@ struct ScanItem
     int bit;
     const char *widget;
     bool splitPhase = false; // per-phase item: hidden and not sent for a two-wire connection
+    const WiringRule *wiring = nullptr;
 };
 
 struct ScanSet
 {
-    const char *group;
+    const char *group;     // nullptr: the form has no such set
     const char *selectAll; // nullptr: none
     std::span<const ScanItem> items;
 };
@@ -91,12 +102,15 @@ enum class ShownWhen {
     LineSide,       // flag non-zero and a variant other than "HF"
     VariantHF,
     SealComponent, // "HF" and a firmware version not below "2.01" (text comparison)
+    Never,
+    ModelFrom, // model index not below the rule's model
 };
 
 struct VisibilityRule
 {
     const char *widget;
     ShownWhen when;
+    int model = 0;
 };
 
 // A label that shows what its combos (Inaction, Plus, Minus) add up to, e.g. "=+Q1-Q3".
@@ -132,7 +146,14 @@ struct GeneralSettingsLayout
     // The utility's password dialogs (its forms, its password register).
     std::unique_ptr<InputPassword> (*makeInputPassword)();
     std::unique_ptr<ChangePassword> (*makeChangePassword)();
+    quint16 sealRegister = 0x0107; // seal status, 10 = sealed
+    quint16 addressRegister = 0;   // where the address is written; 0: its block word
+    bool clearsOnce = false;       // a clear command sent is unticked, not asked again
+    bool sealNoticeAsQuestion = false; // the seal notice in a question box with one OK button
 };
+
+// The register the address write goes to.
+quint16 addressWriteRegister(const GeneralSettingsLayout &layout);
 
 // Text of a block-word write: address field, ",10", start, count, byte count, the words.
 QString blockWriteQuery(int address, quint16 start, std::span<const quint16> words);
@@ -152,6 +173,12 @@ QStringList updateQueries(const GeneralSettingsLayout &layout, std::span<const q
                           bool sealed, int oldAddress, int newAddress);
 
 // The display-item words of a set from check states (checked(widget)); per-phase items
-// count only when allowSplitPhase.
-std::array<quint16, 2> packScanItems(const ScanSet &set, bool allowSplitPhase,
+// count only when allowSplitPhase, items with a wiring rule only when it lets them.
+std::array<quint16, 2> packScanItems(const ScanSet &set, bool allowSplitPhase, int wiringMethod,
                                      const std::function<bool(const char *)> &checked);
+
+// Whether the rule's mask holds this wiring method.
+inline bool wiringIn(quint16 mask, int wiringMethod)
+{
+    return wiringMethod >= 0 && wiringMethod < 16 && ((mask >> wiringMethod) & 1) != 0;
+}

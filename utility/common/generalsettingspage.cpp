@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr quint16 sealRegister = 0x0107;
 constexpr quint16 sealedValue = 10;
 constexpr int highestHighLevel = 2;
 constexpr quint16 factorRegister = 0xF120;
@@ -43,10 +42,10 @@ bool isHF()
     return meterVariant == QLatin1String("HF");
 }
 
-bool shown(ShownWhen when)
+bool shown(const VisibilityRule &rule)
 {
     const bool chinese = displayModeFlag != 0;
-    switch (when) {
+    switch (rule.when) {
     case ShownWhen::ChineseDisplay:
         return chinese;
     case ShownWhen::EnglishDisplay:
@@ -57,6 +56,10 @@ bool shown(ShownWhen when)
         return isHF();
     case ShownWhen::SealComponent:
         return isHF() && firmwareVersion.compare(QLatin1String("2.01")) >= 0;
+    case ShownWhen::Never:
+        return false;
+    case ShownWhen::ModelFrom:
+        return modelIndex >= rule.model;
     }
     return true;
 }
@@ -83,7 +86,7 @@ bool askYes(const QString &title, const QString &text)
 } // namespace
 
 GeneralSettingsPage::GeneralSettingsPage(const GeneralSettingsLayout &layout, QWidget *parent)
-    : MeterPage(parent), layout(layout), binding(this)
+    : MeterPage(parent), newAddress(deviceAddress), layout(layout), binding(this)
 {
 }
 
@@ -105,7 +108,9 @@ void GeneralSettingsPage::bindForm()
                 bound.widgets[i] = binding.get<QComboBox>(field.widgets[i]);
                 break;
             case BlockFieldKind::RadioPair:
+            case BlockFieldKind::Radios:
             case BlockFieldKind::Bit0:
+            case BlockFieldKind::Bits:
                 bound.widgets[i] = binding.get<QAbstractButton>(field.widgets[i]);
                 break;
             case BlockFieldKind::Integer:
@@ -129,6 +134,8 @@ void GeneralSettingsPage::bindForm()
     for (std::size_t s = 0; s < scanSets.size(); ++s) {
         BoundScanSet &bound = scanSets[s];
         bound.set = &layout.scanSets[s];
+        if (!bound.set->group)
+            continue;
         bound.group = binding.get<QWidget>(bound.set->group);
         bound.selectAll =
             bound.set->selectAll ? binding.get<QCheckBox>(bound.set->selectAll) : nullptr;
@@ -219,8 +226,8 @@ void GeneralSettingsPage::updateButtonState()
 void GeneralSettingsPage::sendInitialQuery()
 {
     oneShotQueries.append(blockReadQuery(deviceAddress, layout));
-    oneShotQueries.append(addressField() + QStringLiteral(",03") + wordToQueryBytes(sealRegister) +
-                          wordToQueryBytes(1));
+    oneShotQueries.append(addressField() + QStringLiteral(",03") +
+                          wordToQueryBytes(layout.sealRegister) + wordToQueryBytes(1));
 }
 
 void GeneralSettingsPage::setPollingQuery()
@@ -236,7 +243,7 @@ void GeneralSettingsPage::handleF03Response(quint16 start, const quint16 *words,
             decodeBlock(words);
         return;
     }
-    if (start == sealRegister)
+    if (start == layout.sealRegister)
         sealed = words[0] == sealedValue;
     else if (start == permissionRegister())
         showPermission(words[0]);
@@ -284,19 +291,18 @@ void GeneralSettingsPage::decodeBlock(const quint16 *words)
             }
             break;
         case BlockFieldKind::RadioPair:
-            static_cast<QAbstractButton *>(bound.widgets[word == 0 ? 0 : 1])->setChecked(true);
-            if (field.word == layout.wiringWord) {
-                wiringMethod = word;
-                for (const BoundScanSet &set : scanSets) {
-                    for (std::size_t i = 0; i < set.items.size(); ++i) {
-                        if (set.set->items[i].splitPhase)
-                            set.items[i]->setHidden(word != 0);
-                    }
-                }
-            }
+        case BlockFieldKind::Radios: {
+            const int index = field.kind == BlockFieldKind::RadioPair ? (word == 0 ? 0 : 1) : word;
+            if (index < int(bound.widgets.size()) && bound.widgets[std::size_t(index)])
+                static_cast<QAbstractButton *>(bound.widgets[std::size_t(index)])->setChecked(true);
+            if (field.word == layout.wiringWord)
+                applyWiring(word);
             break;
+        }
         case BlockFieldKind::Bit0:
-            static_cast<QAbstractButton *>(bound.widgets[0])->setChecked(word & 1);
+        case BlockFieldKind::Bits:
+            for (std::size_t i = 0; i < bound.widgets.size() && bound.widgets[i]; ++i)
+                static_cast<QAbstractButton *>(bound.widgets[i])->setChecked((word >> i) & 1);
             break;
         case BlockFieldKind::Integer:
             static_cast<QLineEdit *>(bound.widgets[0])->setText(QString::number(word));
@@ -327,6 +333,20 @@ void GeneralSettingsPage::decodeBlock(const quint16 *words)
     }
 }
 
+void GeneralSettingsPage::applyWiring(int method)
+{
+    wiringMethod = method;
+    for (const BoundScanSet &set : scanSets) {
+        for (std::size_t i = 0; i < set.items.size(); ++i) {
+            const ScanItem &item = set.set->items[i];
+            if (item.splitPhase)
+                set.items[i]->setHidden(method != 0);
+            if (item.wiring)
+                set.items[i]->setEnabled(!wiringIn(item.wiring->disabledFor, method));
+        }
+    }
+}
+
 bool GeneralSettingsPage::fieldHidden(const BlockField &field) const
 {
     const auto bound = std::find_if(fields.begin(), fields.end(),
@@ -335,7 +355,7 @@ bool GeneralSettingsPage::fieldHidden(const BlockField &field) const
         return false;
     const QWidget *widget = bound->widgets[0];
     for (const auto &[rule, ruled] : visibility) {
-        if (!shown(rule->when) && (ruled == widget || ruled->isAncestorOf(widget)))
+        if (!shown(*rule) && (ruled == widget || ruled->isAncestorOf(widget)))
             return true;
     }
     return false;
@@ -344,7 +364,7 @@ bool GeneralSettingsPage::fieldHidden(const BlockField &field) const
 void GeneralSettingsPage::updateFieldVisibility()
 {
     for (const auto &[rule, widget] : visibility)
-        widget->setVisible(shown(rule->when));
+        widget->setVisible(shown(*rule));
 }
 
 void GeneralSettingsPage::updateFormula(const BoundFormula &bound)
@@ -368,6 +388,9 @@ void GeneralSettingsPage::updateDemandMode()
 
 int GeneralSettingsPage::shownScanSet() const
 {
+    // A form with one set shows it whatever the display.
+    if (!layout.scanSets[0].group)
+        return 1;
     return displayModeFlag != 0 ? 0 : 1;
 }
 
@@ -421,10 +444,21 @@ bool GeneralSettingsPage::encodeField(const BoundField &bound, QList<quint16> &i
         }
         break;
     case BlockFieldKind::RadioPair:
-        word = static_cast<const QAbstractButton *>(bound.widgets[1])->isChecked() ? 1 : 0;
+    case BlockFieldKind::Radios:
+        // The last checked button counts; none checked writes 0.
+        word = 0;
+        for (std::size_t i = 0; i < bound.widgets.size() && bound.widgets[i]; ++i) {
+            if (static_cast<const QAbstractButton *>(bound.widgets[i])->isChecked())
+                word = quint16(i);
+        }
         break;
     case BlockFieldKind::Bit0:
-        word = static_cast<const QAbstractButton *>(bound.widgets[0])->isChecked() ? 1 : 0;
+    case BlockFieldKind::Bits:
+        word = 0;
+        for (std::size_t i = 0; i < bound.widgets.size() && bound.widgets[i]; ++i) {
+            if (static_cast<const QAbstractButton *>(bound.widgets[i])->isChecked())
+                word |= quint16(1u << i);
+        }
         break;
     case BlockFieldKind::Integer:
     case BlockFieldKind::Tenths16:
@@ -445,13 +479,14 @@ bool GeneralSettingsPage::encodeField(const BoundField &bound, QList<quint16> &i
         break;
     case BlockFieldKind::ScanItems: {
         const BoundScanSet &set = scanSets[std::size_t(shownScanSet())];
-        const auto words = packScanItems(*set.set, splitPhaseCounts(), [&set](const char *name) {
-            for (std::size_t i = 0; i < set.items.size(); ++i) {
-                if (qstrcmp(set.set->items[i].widget, name) == 0)
-                    return set.items[i]->isChecked();
-            }
-            return false;
-        });
+        const auto words =
+            packScanItems(*set.set, splitPhaseCounts(), wiringMethod, [&set](const char *name) {
+                for (std::size_t i = 0; i < set.items.size(); ++i) {
+                    if (qstrcmp(set.set->items[i].widget, name) == 0)
+                        return set.items[i]->isChecked();
+                }
+                return false;
+            });
         image[layout.scanWords[0]] = words[0];
         image[layout.scanWords[1]] = words[1];
         break;
@@ -462,7 +497,8 @@ bool GeneralSettingsPage::encodeField(const BoundField &bound, QList<quint16> &i
 
 QList<quint16> GeneralSettingsPage::formImage(QString *error) const
 {
-    QList<quint16> image(layout.blockWords, 0);
+    // Words no field shows go back as read.
+    QList<quint16> image = readWords.isEmpty() ? QList<quint16>(layout.blockWords, 0) : readWords;
     for (const BoundField &bound : fields) {
         // What the user cannot see goes back as the meter holds it.
         if (!readWords.isEmpty() && fieldHidden(*bound.field)) {
@@ -504,7 +540,8 @@ void GeneralSettingsPage::runUpdate()
         return;
     }
     if (!askYes(tr("Update Device"),
-                tr("Are you sure you want to send these parameters to the device?")))
+                tr("Are you sure you want to send these parameters to the device?")) ||
+        !approveUpdate())
         return;
     // The address and the combinations as they were when the update was confirmed.
     const QList<quint16> confirmed = formImage(&error);
@@ -514,7 +551,7 @@ void GeneralSettingsPage::runUpdate()
     }
     const quint16 clearWord = askClearCommands();
     if (sealed)
-        information(tr("Prompt"), pageText(layout.sealNotice));
+        showSealNotice();
 
     QList<quint16> image = formImage(&error);
     if (image.isEmpty()) {
@@ -527,11 +564,16 @@ void GeneralSettingsPage::runUpdate()
             image[bound.field->word] = confirmed[bound.field->word];
     }
     image[layout.clearWord] = clearWord;
+    // A command is carried out once; the next update does not repeat it.
+    if (layout.clearsOnce) {
+        for (const BoundClear &clear : clears)
+            clear.box->setChecked(false);
+    }
 
     newAddress = image[0];
     QStringList queries = updateQueries(layout, image, sealed, deviceAddress, newAddress);
     AddressedUpdate update;
-    update.addressRegister = quint16(layout.blockStart + layout.writes.front().firstWord);
+    update.addressRegister = addressWriteRegister(layout);
     update.newAddress = newAddress;
     // The serial-settings write among the texts, and the line settings it carries.
     int index = 0;
@@ -556,6 +598,17 @@ void GeneralSettingsPage::runUpdate()
                              text = tr("The meter did not acknowledge the address. The other "
                                        "parameters were not sent!")] { information(title, text); };
     queueAddressedUpdate(std::move(update));
+}
+
+void GeneralSettingsPage::showSealNotice()
+{
+    if (!layout.sealNoticeAsQuestion) {
+        information(tr("Prompt"), pageText(layout.sealNotice));
+        return;
+    }
+    QMessageBox box(QMessageBox::Question, tr("Prompt"), pageText(layout.sealNotice),
+                    QMessageBox::Ok);
+    box.exec();
 }
 
 void GeneralSettingsPage::handleF10Response(quint16 start, quint16 count)

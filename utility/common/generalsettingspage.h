@@ -51,7 +51,7 @@ public:
     int permissionLevel = 3; // low until the meter says otherwise
     bool sealed = false;
     int wiringMethod = 0;
-    int newAddress = 1;
+    int newAddress = 1; // the current address until an update (set at construction)
 
     // Save and Load without the file dialogs: an empty string, or the reason of a failure.
     QString writeSettingsFile(const QString &path) const;
@@ -61,6 +61,8 @@ protected:
     explicit GeneralSettingsPage(const GeneralSettingsLayout &layout, QWidget *parent = nullptr);
     // After the utility's setupUi: looks up every widget the tables name and connects them.
     void bindForm();
+    // A utility's own question after the confirmation; false ends the update.
+    virtual bool approveUpdate() { return true; }
 
 private slots:
     void runUpdate();
@@ -99,10 +101,12 @@ private:
     void showPermission(int level);
     void updateFormula(const BoundFormula &bound);
     void updateDemandMode();
+    void applyWiring(int method);
     bool encodeField(const BoundField &bound, QList<quint16> &image, QString *error) const;
     quint16 askClearCommands();
     bool splitPhaseCounts() const;
     int shownScanSet() const;
+    void showSealNotice();
 
     const GeneralSettingsLayout &layout;
     FormBinding binding;

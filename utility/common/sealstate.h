@@ -15,8 +15,10 @@ struct SealRegisters
     quint16 optionsMask; // the option bits that make these settings a sealed component
 };
 
-// Orvex 7100 and Orvex 5100 meters; Orvex 7200 meters: bit 0 of 0x0209, status at 0x0101.
+// Orvex 7100 and Orvex 5100 meters: any option bit counts; Orvex 7200 meters: only bit 0 of
+// 0x0209 ("Device Clock + TOU Related"), status at 0x0101.
 inline constexpr SealRegisters orvex7100Seal{0x0107, 0x020F, 0xFFFF};
+inline constexpr SealRegisters orvex5100Seal = orvex7100Seal;
 inline constexpr SealRegisters orvex7200Seal{0x0101, 0x0209, 0x0001};
 
 class SealState

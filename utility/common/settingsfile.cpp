@@ -1,10 +1,13 @@
 #include "settingsfile.h"
 
 #include "comm.h"
+#include "initext.h"
+#include "savedfile.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -21,6 +24,25 @@ QString shownName(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+enum class Contents { Missing, Unreadable, Read };
+
+Contents readBytes(const QString &path, QByteArray *bytes)
+{
+    QFile file(path);
+    if (!file.exists())
+        return Contents::Missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return Contents::Unreadable;
+    *bytes = file.readAll();
+    return file.error() == QFileDevice::NoError ? Contents::Read : Contents::Unreadable;
+}
+
+QString notASettingsFile(const QString &path)
+{
+    return QCoreApplication::translate("SettingsFile", "\"%1\" is not a settings file.")
+        .arg(shownName(path));
+}
+
 } // namespace
 
 QString writeGroup(const QString &path, const QString &group, const SettingValues &values)
@@ -29,21 +51,28 @@ QString writeGroup(const QString &path, const QString &group, const SettingValue
     if (info.exists() && !info.isFile())
         return QCoreApplication::translate("SettingsFile", "\"%1\" is not a file.")
             .arg(shownName(path));
-    QSettings settings(path, QSettings::IniFormat);
-    // A file QSettings cannot parse would be rewritten with what it understood: keep it.
-    if (settings.status() != QSettings::NoError)
+    QByteArray before;
+    switch (readBytes(path, &before)) {
+    case Contents::Unreadable:
+        return QCoreApplication::translate("SettingsFile", "The file \"%1\" could not be read.")
+            .arg(shownName(path));
+    case Contents::Read:
+        // Judged from the bytes on disk, never from QSettings' cache of an earlier read: a
+        // file Load refused stays refused.
+        if (!IniText::wellFormed(IniText::split(before)))
+            return QCoreApplication::translate(
+                       "SettingsFile", "\"%1\" is not a settings file; it was left as it is.")
+                .arg(shownName(path));
+        break;
+    case Contents::Missing:
+        break;
+    }
+    // Only the group's lines change; comments, free lines and other groups keep their bytes.
+    const QString reason = SavedFile::write(path, IniText::withGroup(before, group, values));
+    if (!reason.isEmpty())
         return QCoreApplication::translate("SettingsFile",
-                                           "\"%1\" is not a settings file; it was left as it is.")
-            .arg(shownName(path));
-    settings.beginGroup(group);
-    for (const auto &[key, value] : values)
-        settings.setValue(key, value);
-    settings.endGroup();
-    // QSettings replaces the file through a temporary file and a rename: all or nothing.
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        return QCoreApplication::translate("SettingsFile", "The file \"%1\" could not be written.")
-            .arg(shownName(path));
+                                           "The file \"%1\" could not be written: %2")
+            .arg(shownName(path), reason);
     return {};
 }
 
@@ -55,14 +84,16 @@ std::optional<QVariantHash> readGroup(const QString &path, const QString &group,
         return std::nullopt;
     };
     const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable())
+    QByteArray bytes;
+    if (!info.isFile() || readBytes(path, &bytes) != Contents::Read)
         return fail(
             QCoreApplication::translate("SettingsFile", "The file \"%1\" could not be read.")
                 .arg(shownName(path)));
+    if (!IniText::wellFormed(IniText::split(bytes)))
+        return fail(notASettingsFile(path));
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
-        return fail(QCoreApplication::translate("SettingsFile", "\"%1\" is not a settings file.")
-                        .arg(shownName(path)));
+        return fail(notASettingsFile(path));
     if (!settings.childGroups().contains(group))
         return fail(
             QCoreApplication::translate(
@@ -152,6 +183,21 @@ void reportFailure(const QString &title, const QString &reason)
     QMessageBox::warning(nullptr, title, reason, QMessageBox::Ok);
 }
 
+QString missingText(int missing)
+{
+    return QCoreApplication::translate("SettingsFile",
+                                       "%1 values were missing from the file and took their "
+                                       "default values. Check them before updating the meter.")
+        .arg(missing);
+}
+
+void reportMissing(int missing)
+{
+    if (missing > 0)
+        QMessageBox::warning(nullptr, QCoreApplication::translate("SettingsFile", "Load"),
+                             missingText(missing), QMessageBox::Ok);
+}
+
 } // namespace SettingsFile
 
 namespace {
@@ -235,15 +281,18 @@ SettingValues SettingsForm::values() const
     return result;
 }
 
-void SettingsForm::apply(const QVariantHash &values)
+int SettingsForm::apply(const QVariantHash &values)
 {
+    int missing = 0;
     for (const Bound &b : bound) {
         const QString key = QString::fromLatin1(b.key->key);
-        const QVariant value = values.contains(key)
-                                   ? values.value(key)
-                                   : QVariant(QString::fromLatin1(b.key->defaultValue));
+        const bool stored = values.contains(key);
+        missing += stored ? 0 : 1;
+        const QVariant value =
+            stored ? values.value(key) : QVariant(QString::fromLatin1(b.key->defaultValue));
         writeWidget(b.key->kind, b.widget, value);
     }
+    return missing;
 }
 
 QString SettingsForm::save(const QString &path) const
@@ -251,13 +300,15 @@ QString SettingsForm::save(const QString &path) const
     return SettingsFile::writeGroup(path, groupName, values());
 }
 
-QString SettingsForm::load(const QString &path)
+QString SettingsForm::load(const QString &path, int *missing)
 {
     QString reason;
     const auto stored = SettingsFile::readGroup(path, groupName, &reason);
     if (!stored)
         return reason;
-    apply(*stored);
+    const int defaulted = apply(*stored);
+    if (missing)
+        *missing = defaulted;
     return {};
 }
 
@@ -276,7 +327,10 @@ void SettingsForm::runLoad(QWidget *page)
     const QString path = SettingsFile::askLoadPath(page);
     if (path.isEmpty())
         return;
-    const QString reason = load(path);
+    int missing = 0;
+    const QString reason = load(path, &missing);
     if (!reason.isEmpty())
         SettingsFile::reportFailure(tr("Load Failed"), reason);
+    else
+        SettingsFile::reportMissing(missing);
 }

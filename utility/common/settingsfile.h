@@ -3,8 +3,10 @@
 // brings its group name and its key table.
 //
 // A page writes only its own group and only its own keys, so one file can hold several pages'
-// settings. Writing is atomic (the file is replaced as a whole or not at all) and a failure is
-// reported; a file that cannot be parsed is never rewritten. Loading refuses a file that holds
+// settings; every other line of the file (comments, free lines, other groups, text in another
+// code page) keeps its bytes. Writing is atomic (the file is replaced as a whole or not at all,
+// also on a full disk) and a failure is reported; a file that cannot be parsed is never
+// rewritten. Loading refuses a file that holds
 // no group of the page, so a wrong file cannot reset the form to defaults that the next update
 // would send to the meter.
 #pragma once
@@ -45,8 +47,9 @@ using SettingValues = QList<QPair<QString, QVariant>>;
 
 namespace SettingsFile {
 
-// Writes values into group of the INI file at path; the file's other groups and the group's
-// other keys stay. Returns an empty string on success, else the reason, ready to show.
+// Writes values into group of the INI file at path; the file's other lines and the group's
+// other keys stay as they were. Returns an empty string on success, else the reason, ready to
+// show.
 QString writeGroup(const QString &path, const QString &group, const SettingValues &values);
 
 // The group's keys and values; no value and the reason in *error when the file cannot be
@@ -74,6 +77,12 @@ QString askLoadPath(QWidget *page);
 // Shows a failed save or load (reason from writeGroup/readGroup) in a warning box.
 void reportFailure(const QString &title, const QString &reason);
 
+// After a load that found the group but not every key: how many values took their defaults,
+// so nobody sends them to a meter unaware. reportMissing shows it in a warning box (nothing
+// for 0).
+QString missingText(int missing);
+void reportMissing(int missing);
+
 } // namespace SettingsFile
 
 // A page's key table bound to its form once, at construction: reads the widgets into values
@@ -87,13 +96,16 @@ public:
     const QString &group() const { return groupName; }
 
     SettingValues values() const;
-    void apply(const QVariantHash &values);
+    // Returns how many keys were missing and took their defaults.
+    int apply(const QVariantHash &values);
 
     // writeGroup/readGroup plus apply; a failure is returned as a reason and nothing changes.
+    // load gives the number of keys that took their defaults in *missing.
     QString save(const QString &path) const;
-    QString load(const QString &path);
+    QString load(const QString &path, int *missing = nullptr);
 
-    // The Save and Load buttons' slots: dialogs, the file, a warning box on failure.
+    // The Save and Load buttons' slots: dialogs, the file, a warning box on failure or when
+    // values were missing.
     void runSave(QWidget *page) const;
     void runLoad(QWidget *page);
 

@@ -4,6 +4,7 @@
 #include "labelholder.h"
 #include "programdir.h"
 #include "rtulinkbinding.h"
+#include "settingsfile.h"
 #include "storedconnection.h"
 
 #include <QAction>
@@ -176,23 +177,45 @@ void ShellWindow::saveConnectionSettings()
     const RtulinkApi *api = rtulinkApi();
     if (!api)
         return;
-    QSettings settings(appConfigPath(), QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("TestLink"));
-    settings.setValue("PortNum", int(api->GetPortNum(rtulinkHandle) & 0xFFFF));
-    settings.setValue("Baudrate", int(api->GetBaudrate(rtulinkHandle)));
-    settings.setValue("Parity", int(api->GetParity(rtulinkHandle) & 0xFFFF));
-    settings.setValue("StopBits", int(api->GetStopBits(rtulinkHandle) & 0xFFFF));
-    settings.setValue("QueryInterval", int(api->GetQueryInterval(rtulinkHandle)));
-    settings.setValue("DevAddr", deviceAddress);
-    settings.setValue("DeviceType", deviceModel);
+    SettingValues values = {
+        {"PortNum", int(api->GetPortNum(rtulinkHandle) & 0xFFFF)},
+        {"Baudrate", int(api->GetBaudrate(rtulinkHandle))},
+        {"Parity", int(api->GetParity(rtulinkHandle) & 0xFFFF)},
+        {"StopBits", int(api->GetStopBits(rtulinkHandle) & 0xFFFF)},
+        {"QueryInterval", int(api->GetQueryInterval(rtulinkHandle))},
+        {"DevAddr", deviceAddress},
+        {"DeviceType", deviceModel},
+    };
     if (shellProfile.savesVariant)
-        settings.setValue("DeviceTypeName", meterVariant);
+        values.append({"DeviceTypeName", meterVariant});
     if (shellProfile.hasDisplayMode)
-        settings.setValue("DeviceDisplay", displayModeFlag);
+        values.append({"DeviceDisplay", displayModeFlag});
     if (shellProfile.hasLanguage)
-        settings.setValue("LanguageId", language);
-    settings.endGroup();
-    settings.sync();
+        values.append({"LanguageId", language});
+    storeAppConfig(QStringLiteral("TestLink"), values);
+}
+
+void ShellWindow::storeAppConfig(const QString &group, const SettingValues &values)
+{
+    // Only that group's lines change, and a full disk leaves the old file whole.
+    const QString reason = SettingsFile::writeGroup(appConfigPath(), group, values);
+    if (reason.isEmpty()) {
+        appConfigFailure.clear();
+        return;
+    }
+    // Every identification writes again: one box per failure, not one per answer. Boxes are
+    // not opened inside the library's callbacks.
+    if (reason == appConfigFailure)
+        return;
+    appConfigFailure = reason;
+    QTimer::singleShot(10, this, &ShellWindow::msgBoxAppConfigFailure);
+}
+
+void ShellWindow::msgBoxAppConfigFailure()
+{
+    QMessageBox::warning(
+        nullptr, tr("Warning"),
+        tr("The connection settings could not be stored.\n%1").arg(appConfigFailure));
 }
 
 // --- the communication layer's outlet ----------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "commoutlet.h"
 #include "connectsetting.h"
 #include "meterpage.h"
+#include "settingsfile.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -69,6 +70,9 @@ public:
     void updateConnectActions(bool connected);
     void loadConnectionSettings();
     void saveConnectionSettings();
+    // Writes values into group of "Appconfig.user"; a failed write is shown in a warning box
+    // (once until a write succeeds again).
+    void storeAppConfig(const QString &group, const SettingValues &values);
 
     // --- identification ---
     void queueIdentificationQueries() override;
@@ -104,6 +108,7 @@ public slots:
     void openPortFailure();
     void showConnectSetting();
     void msgBoxDeviceType();
+    void msgBoxAppConfigFailure();
 
 protected:
     ShellWindow(ShellProfile profile, QWidget *parent);
@@ -137,6 +142,7 @@ private:
     bool switching = false;
     QTranslator *appTranslator = nullptr;
     QTranslator *qtTranslator = nullptr;
+    QString appConfigFailure; // the last failed write's reason, shown once
 };
 
 // The one main window (set by startShell).

@@ -17,6 +17,208 @@
     </message>
 </context>
 <context>
+    <name>AlterEnergData02</name>
+    <message>
+        <source>Initialize Energy</source>
+        <translation>初始化电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总电能</translation>
+    </message>
+    <message>
+        <source>Range:-799999.99~799999.99</source>
+        <translation>范围:-799999.99~799999.99</translation>
+    </message>
+    <message>
+        <source>Ep_imp_total</source>
+        <translation>正向有功总电能</translation>
+    </message>
+    <message>
+        <source>Range:0~999999.99</source>
+        <translation>范围:0~999999.99</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总电能</translation>
+    </message>
+    <message>
+        <source>Total Real Energy</source>
+        <translation>总有功电能</translation>
+    </message>
+    <message>
+        <source>Net Real Energy</source>
+        <translation>净有功电能</translation>
+    </message>
+    <message>
+        <source>Range:-999999.99~999999.99</source>
+        <translation>范围:-999999.99~999999.99</translation>
+    </message>
+    <message>
+        <source>Consumed Real Energy</source>
+        <translation>消耗有功电能</translation>
+    </message>
+    <message>
+        <source>Generated Real Energy</source>
+        <translation>发电有功电能</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>AlterEnergy</name>
+    <message>
+        <source>Initialize Energy</source>
+        <translation>初始化电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总电能</translation>
+    </message>
+    <message>
+        <source>Range: -799999.99~+799999.99</source>
+        <translation>范围: -799999.99~+799999.99</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T1</source>
+        <translation>组合有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T2</source>
+        <translation>组合有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T3</source>
+        <translation>组合有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T4</source>
+        <translation>组合有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_total</source>
+        <translation>正向有功总电能</translation>
+    </message>
+    <message>
+        <source>Range: 0~999999.99</source>
+        <translation>范围: 0~999999.99</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T1</source>
+        <translation>正向有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T2</source>
+        <translation>正向有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T3</source>
+        <translation>正向有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T4</source>
+        <translation>正向有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T1</source>
+        <translation>反向有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T2</source>
+        <translation>反向有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T3</source>
+        <translation>反向有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T4</source>
+        <translation>反向有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_total</source>
+        <translation>组合无功1总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T1</source>
+        <translation>组合无功1费率1电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T2</source>
+        <translation>组合无功1费率2电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T3</source>
+        <translation>组合无功1费率3电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T4</source>
+        <translation>组合无功1费率4电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_total</source>
+        <translation>组合无功2总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T1</source>
+        <translation>组合无功2费率1电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T2</source>
+        <translation>组合无功2费率2电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T3</source>
+        <translation>组合无功2费率3电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T4</source>
+        <translation>组合无功2费率4电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q1_total</source>
+        <translation>第一象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q2_total</source>
+        <translation>第二象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q3_total</source>
+        <translation>第三象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q4_total</source>
+        <translation>第四象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Es_imp_total</source>
+        <translation>正向视在总电能</translation>
+    </message>
+    <message>
+        <source>Es_exp_total</source>
+        <translation>反向视在总电能</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>ChangePassword</name>
     <message>
         <source>Error</source>
@@ -33,6 +235,34 @@
     <message>
         <source>The new password entered twice is inconsistent!</source>
         <translation>两次输入的新密码不一致！</translation>
+    </message>
+    <message>
+        <source>Change Password</source>
+        <translation>修改密码</translation>
+    </message>
+    <message>
+        <source>Current Password</source>
+        <translation>当前密码</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>新密码</translation>
+    </message>
+    <message>
+        <source>Range: 0000~9999</source>
+        <translation>范围：0000~9999</translation>
+    </message>
+    <message>
+        <source>Confirm Password</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -832,6 +1062,170 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <source>&quot;%1&quot; has no item selected; nothing was sent.</source>
         <translation>“%1”未选择任何项；未发送任何内容。</translation>
     </message>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source> Daylight Saving Time Settings</source>
+        <translation> 夏令时设置</translation>
+    </message>
+    <message>
+        <source>DST Enabled</source>
+        <translation>启用夏令时</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>日</translation>
+    </message>
+    <message>
+        <source>Jan</source>
+        <translation>1月</translation>
+    </message>
+    <message>
+        <source>Feb</source>
+        <translation>2月</translation>
+    </message>
+    <message>
+        <source>Mar</source>
+        <translation>3月</translation>
+    </message>
+    <message>
+        <source>Apr</source>
+        <translation>4月</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>5月</translation>
+    </message>
+    <message>
+        <source>Jun</source>
+        <translation>6月</translation>
+    </message>
+    <message>
+        <source>Jul</source>
+        <translation>7月</translation>
+    </message>
+    <message>
+        <source>Aug</source>
+        <translation>8月</translation>
+    </message>
+    <message>
+        <source>Sep</source>
+        <translation>9月</translation>
+    </message>
+    <message>
+        <source>Oct</source>
+        <translation>10月</translation>
+    </message>
+    <message>
+        <source>Nov</source>
+        <translation>11月</translation>
+    </message>
+    <message>
+        <source>Dec</source>
+        <translation>12月</translation>
+    </message>
+    <message>
+        <source>Range: 1~31</source>
+        <translation>范围：1~31</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>时</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>Adjust Time</source>
+        <translation>调整时间</translation>
+    </message>
+    <message>
+        <source>Range: 0~23</source>
+        <translation>范围：0~23</translation>
+    </message>
+    <message>
+        <source>Range: 0~59</source>
+        <translation>范围：0~59</translation>
+    </message>
+    <message>
+        <source>Range: 1~120</source>
+        <translation>范围：1~120</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>1st</source>
+        <translation>第1个</translation>
+    </message>
+    <message>
+        <source>2nd</source>
+        <translation>第2个</translation>
+    </message>
+    <message>
+        <source>3rd</source>
+        <translation>第3个</translation>
+    </message>
+    <message>
+        <source>4th</source>
+        <translation>第4个</translation>
+    </message>
+    <message>
+        <source>5th</source>
+        <translation>第5个</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>Save the settings to a file</source>
+        <translation>将设置保存到文件</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Load the settings from a file</source>
+        <translation>从文件加载设置</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
+    <message>
+        <source> Update Device </source>
+        <translation> 更新设备 </translation>
+    </message>
 </context>
 <context>
     <name>Demand</name>
@@ -1251,6 +1645,248 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     </message>
 </context>
 <context>
+    <name>Energy</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_total</source>
+        <translation>正向有功总电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T1</source>
+        <translation>组合有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T1</source>
+        <translation>正向有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T1</source>
+        <translation>反向有功费率1电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T2</source>
+        <translation>组合有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T2</source>
+        <translation>正向有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T2</source>
+        <translation>反向有功费率2电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T3</source>
+        <translation>组合有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T3</source>
+        <translation>正向有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T3</source>
+        <translation>反向有功费率3电能</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T4</source>
+        <translation>组合有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T4</source>
+        <translation>正向有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T4</source>
+        <translation>反向有功费率4电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_total</source>
+        <translation>组合无功1总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_total</source>
+        <translation>组合无功2总电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q1_total</source>
+        <translation>第一象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T1</source>
+        <translation>组合无功1费率1电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T1</source>
+        <translation>组合无功2费率1电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q2_total</source>
+        <translation>第二象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T2</source>
+        <translation>组合无功1费率2电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T2</source>
+        <translation>组合无功2费率2电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q3_total</source>
+        <translation>第三象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T3</source>
+        <translation>组合无功1费率3电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T3</source>
+        <translation>组合无功2费率3电能</translation>
+    </message>
+    <message>
+        <source>Eq_Q4_total</source>
+        <translation>第四象限无功总电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T4</source>
+        <translation>组合无功1费率4电能</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T4</source>
+        <translation>组合无功2费率4电能</translation>
+    </message>
+    <message>
+        <source>Es_imp_total</source>
+        <translation>正向视在总电能</translation>
+    </message>
+    <message>
+        <source>Es_exp_total</source>
+        <translation>反向视在总电能</translation>
+    </message>
+    <message>
+        <source>Select Time</source>
+        <translation>选择时间</translation>
+    </message>
+    <message>
+        <source>Current Month</source>
+        <translation>当前月</translation>
+    </message>
+    <message>
+        <source>Last Month</source>
+        <translation>上月</translation>
+    </message>
+    <message>
+        <source>2  Months Ago</source>
+        <translation>上上月</translation>
+    </message>
+    <message>
+        <source>Init. Energy Data</source>
+        <translation>初始化电能数据</translation>
+    </message>
+</context>
+<context>
+    <name>EnergyEnglish</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>电能</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>总</translation>
+    </message>
+    <message>
+        <source>Tariff 1</source>
+        <translation>费率1</translation>
+    </message>
+    <message>
+        <source>Tariff 2</source>
+        <translation>费率2</translation>
+    </message>
+    <message>
+        <source>Tariff 3</source>
+        <translation>费率3</translation>
+    </message>
+    <message>
+        <source>Tariff 4</source>
+        <translation>费率4</translation>
+    </message>
+    <message>
+        <source>Total Real Energy</source>
+        <translation>总有功电能</translation>
+    </message>
+    <message>
+        <source>Net Real Energy</source>
+        <translation>净有功电能</translation>
+    </message>
+    <message>
+        <source>Consumed Real Energy</source>
+        <translation>消耗有功电能</translation>
+    </message>
+    <message>
+        <source>Generated Real Energy</source>
+        <translation>发电有功电能</translation>
+    </message>
+    <message>
+        <source>Total Reactive Energy </source>
+        <translation>总无功电能</translation>
+    </message>
+    <message>
+        <source>Net Reactive Energy</source>
+        <translation>净无功电能</translation>
+    </message>
+    <message>
+        <source>Consumed Reactive Energy</source>
+        <translation>消耗无功电能</translation>
+    </message>
+    <message>
+        <source>Generated Reactive Energy</source>
+        <translation>发电无功电能</translation>
+    </message>
+    <message>
+        <source>Apparent Energy</source>
+        <translation>视在电能</translation>
+    </message>
+    <message>
+        <source>Select Time</source>
+        <translation>选择时间</translation>
+    </message>
+    <message>
+        <source>Current Month</source>
+        <translation>当前月</translation>
+    </message>
+    <message>
+        <source>Last Month</source>
+        <translation>上月</translation>
+    </message>
+    <message>
+        <source>2 Month Ago</source>
+        <translation>上上月</translation>
+    </message>
+    <message>
+        <source>Initialize Energy Data</source>
+        <translation>初始化电能数据</translation>
+    </message>
+</context>
+<context>
     <name>EnergyPresetDialog</name>
     <message>
         <source>Range:%1~%2</source>
@@ -1271,6 +1907,855 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>Energy data out of range!</source>
         <translation>电能数据超出范围！</translation>
+    </message>
+    <message>
+        <source>The meter is not connected. Nothing was written.</source>
+        <translation>电表未连接，未写入任何数据。</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to initialize the energydata of meter?</source>
+        <translation>确定要初始化电表的电能数据吗？</translation>
+    </message>
+    <message>
+        <source>The meter&apos;s energy decimals have changed. Please open this dialog again.</source>
+        <translation>电表的电能小数位数已改变，请重新打开此对话框。</translation>
+    </message>
+</context>
+<context>
+    <name>EventLog</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Event Log</source>
+        <translation>事件记录</translation>
+    </message>
+    <message>
+        <source>Event of Open Meter Cover</source>
+        <translation>开表盖事件</translation>
+    </message>
+    <message>
+        <source>Total Number</source>
+        <translation>总次数</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>Event of Program </source>
+        <translation>编程事件</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <source>Event of Clear Events</source>
+        <translation>清事件记录事件</translation>
+    </message>
+    <message>
+        <source>Event of Clear Meter</source>
+        <translation>电表清零事件</translation>
+    </message>
+    <message>
+        <source>Event of Clear Demand </source>
+        <translation>需量清零事件</translation>
+    </message>
+    <message>
+        <source>Modify Address</source>
+        <translation>修改地址</translation>
+    </message>
+    <message>
+        <source>Modify Comm.
+Parameters</source>
+        <translation>修改通讯
+参数</translation>
+    </message>
+    <message>
+        <source>Modify Ep_combi
+Definition</source>
+        <translation>修改 Ep_combi
+定义</translation>
+    </message>
+    <message>
+        <source>Modify Eq_Combi1-2
+(Demand) Definition</source>
+        <translation>修改 Eq_Combi1-2
+（需量）定义</translation>
+    </message>
+    <message>
+        <source>Modify Energy
+Pulse Output</source>
+        <translation>修改电能
+脉冲输出</translation>
+    </message>
+    <message>
+        <source>Modify Demand
+Parameters</source>
+        <translation>修改需量
+参数</translation>
+    </message>
+    <message>
+        <source>Modify VAR Calculation
+Method</source>
+        <translation>修改无功计算
+方法</translation>
+    </message>
+    <message>
+        <source>Modify VAR/PF
+Convention</source>
+        <translation>修改无功/功率因数
+符号约定</translation>
+    </message>
+    <message>
+        <source>Set Device Clock</source>
+        <translation>设置设备时钟</translation>
+    </message>
+    <message>
+        <source>Init. Energy Data</source>
+        <translation>电能数据初始化</translation>
+    </message>
+    <message>
+        <source>Modify TOU Settings</source>
+        <translation>修改分时费率设置</translation>
+    </message>
+    <message>
+        <source>Modify Daylight Saving
+Time Settings</source>
+        <translation>修改夏令时
+设置</translation>
+    </message>
+    <message>
+        <source>Modify Data Log
+Settings</source>
+        <translation>修改数据记录
+设置</translation>
+    </message>
+    <message>
+        <source>Clear Event Log of
+Program</source>
+        <translation>清除编程
+事件记录</translation>
+    </message>
+    <message>
+        <source>Clear Event Log of
+Demand</source>
+        <translation>清除需量
+事件记录</translation>
+    </message>
+    <message>
+        <source>Clear Event Log of
+Opening Meter Cover</source>
+        <translation>清除开表盖
+事件记录</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>General Settings</source>
+        <translation>常规设置</translation>
+    </message>
+    <message>
+        <source>Meter Address</source>
+        <translation>电表地址</translation>
+    </message>
+    <message>
+        <source>Range: 1~247</source>
+        <translation>范围：1~247</translation>
+    </message>
+    <message>
+        <source>Meter Baud Rate</source>
+        <translation>电表波特率</translation>
+    </message>
+    <message>
+        <source>1200</source>
+        <translation>1200</translation>
+    </message>
+    <message>
+        <source>2400</source>
+        <translation>2400</translation>
+    </message>
+    <message>
+        <source>4800</source>
+        <translation>4800</translation>
+    </message>
+    <message>
+        <source>9600</source>
+        <translation>9600</translation>
+    </message>
+    <message>
+        <source>19200</source>
+        <translation>19200</translation>
+    </message>
+    <message>
+        <source>38400</source>
+        <translation>38400</translation>
+    </message>
+    <message>
+        <source>Meter Parity</source>
+        <translation>电表校验位</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>奇校验</translation>
+    </message>
+    <message>
+        <source>None 2</source>
+        <translation>无校验（2 停止位）</translation>
+    </message>
+    <message>
+        <source>None 1</source>
+        <translation>无校验（1 停止位）</translation>
+    </message>
+    <message>
+        <source>Choice of Line Side</source>
+        <translation>线路侧选择</translation>
+    </message>
+    <message>
+        <source>Upside</source>
+        <translation>上侧</translation>
+    </message>
+    <message>
+        <source>Downside</source>
+        <translation>下侧</translation>
+    </message>
+    <message>
+        <source>Ep_combi Definition</source>
+        <translation>组合有功电能定义</translation>
+    </message>
+    <message>
+        <source>Ep_imp</source>
+        <translation>正向有功电能</translation>
+    </message>
+    <message>
+        <source>Inaction</source>
+        <translation>不计</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>加</translation>
+    </message>
+    <message>
+        <source>Minus</source>
+        <translation>减</translation>
+    </message>
+    <message>
+        <source>Ep_exp </source>
+        <translation>反向有功电能</translation>
+    </message>
+    <message>
+        <source>Eq_Combi1 (Demand) Definition</source>
+        <translation>组合无功1（需量）定义</translation>
+    </message>
+    <message>
+        <source>Quadrant 1</source>
+        <translation>第一象限</translation>
+    </message>
+    <message>
+        <source>Quadrant 3</source>
+        <translation>第三象限</translation>
+    </message>
+    <message>
+        <source>Quadrant 2</source>
+        <translation>第二象限</translation>
+    </message>
+    <message>
+        <source>Quadrant 4</source>
+        <translation>第四象限</translation>
+    </message>
+    <message>
+        <source>Eq_Combi2 (Demand) Definition</source>
+        <translation>组合无功2（需量）定义</translation>
+    </message>
+    <message>
+        <source>VAR/PF Convention</source>
+        <translation>无功/功率因数约定</translation>
+    </message>
+    <message>
+        <source>IEC</source>
+        <translation>IEC</translation>
+    </message>
+    <message>
+        <source>IEEE</source>
+        <translation>IEEE</translation>
+    </message>
+    <message>
+        <source>Energy Pulse Output</source>
+        <translation>电能脉冲输出</translation>
+    </message>
+    <message>
+        <source>Real Energy</source>
+        <translation>有功电能</translation>
+    </message>
+    <message>
+        <source>Reactive Energy</source>
+        <translation>无功电能</translation>
+    </message>
+    <message>
+        <source>Non-Standard Seal Options of Seals</source>
+        <translation>非标准铅封选项</translation>
+    </message>
+    <message>
+        <source>Device Clock + TOU Related</source>
+        <translation>设备时钟 + 分时费率相关</translation>
+    </message>
+    <message>
+        <source>Demand</source>
+        <translation>需量</translation>
+    </message>
+    <message>
+        <source>Compute Mode</source>
+        <translation>计算方式</translation>
+    </message>
+    <message>
+        <source>Sliding Window</source>
+        <translation>滑差窗口</translation>
+    </message>
+    <message>
+        <source>Fixed Window</source>
+        <translation>固定窗口</translation>
+    </message>
+    <message>
+        <source>Rolling Window</source>
+        <translation>滚动窗口</translation>
+    </message>
+    <message>
+        <source>Thermal</source>
+        <translation>热效应</translation>
+    </message>
+    <message>
+        <source>Compute Period</source>
+        <translation>计算周期</translation>
+    </message>
+    <message>
+        <source>Range: 1~30</source>
+        <translation>范围：1~30</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>Sub-intervals</source>
+        <translation>子区间</translation>
+    </message>
+    <message>
+        <source>VAR Calculation Method</source>
+        <translation>无功计算方法</translation>
+    </message>
+    <message>
+        <source>Method 1 (True)</source>
+        <translation>方法1（真无功）</translation>
+    </message>
+    <message>
+        <source>Method 2 (Generalized)</source>
+        <translation>方法2（广义无功）</translation>
+    </message>
+    <message>
+        <source>Current Permission</source>
+        <translation>当前权限</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>  Change Password  </source>
+        <translation>  修改密码  </translation>
+    </message>
+    <message>
+        <source>Clear Meter Data</source>
+        <translation>清除电表数据</translation>
+    </message>
+    <message>
+        <source>Demand Data</source>
+        <translation>需量数据</translation>
+    </message>
+    <message>
+        <source>All Data of Meter</source>
+        <translation>电表全部数据</translation>
+    </message>
+    <message>
+        <source>Event Log of Demand</source>
+        <translation>需量事件记录</translation>
+    </message>
+    <message>
+        <source>Energy Data</source>
+        <translation>电能数据</translation>
+    </message>
+    <message>
+        <source>Event Log of Program </source>
+        <translation>编程事件记录 </translation>
+    </message>
+    <message>
+        <source>Event Log of Opening Meter Cover</source>
+        <translation>开表盖事件记录</translation>
+    </message>
+    <message>
+        <source>Display Scan Parameters</source>
+        <translation>显示轮显参数</translation>
+    </message>
+    <message>
+        <source>Select/Deselect All</source>
+        <translation>全选/全不选</translation>
+    </message>
+    <message>
+        <source>Total Real Energy (Total)</source>
+        <translation>总有功电能（总）</translation>
+    </message>
+    <message>
+        <source>Generated Real Energy (Total)</source>
+        <translation>发电有功电能（总）</translation>
+    </message>
+    <message>
+        <source>Consumed Reactive Energy (Total)</source>
+        <translation>消耗无功电能（总）</translation>
+    </message>
+    <message>
+        <source>Total Real Energy (Tariff 1-4)</source>
+        <translation>总有功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Generated Real Energy (Tariff 1-4)</source>
+        <translation>发电有功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Consumed Reactive Energy (Tariff 1-4)</source>
+        <translation>消耗无功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Net Real Energy (Total)</source>
+        <translation>净有功电能（总）</translation>
+    </message>
+    <message>
+        <source>Total Reactive Energy (Total)</source>
+        <translation>总无功电能（总）</translation>
+    </message>
+    <message>
+        <source>Generated Reactive Energy (Total)</source>
+        <translation>发电无功电能（总）</translation>
+    </message>
+    <message>
+        <source>Net Real Energy (Tariff 1-4)</source>
+        <translation>净有功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Total Reactive Energy (Tariff 1-4)</source>
+        <translation>总无功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Generated Reactive Energy (Tariff 1-4)</source>
+        <translation>发电无功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Consumed Real Energy (Total)</source>
+        <translation>消耗有功电能（总）</translation>
+    </message>
+    <message>
+        <source>Net Reactive Energy (Total)</source>
+        <translation>净无功电能（总）</translation>
+    </message>
+    <message>
+        <source>Apparent Energy (Total)</source>
+        <translation>视在电能（总）</translation>
+    </message>
+    <message>
+        <source>Consumed Real Energy (Tariff 1-4)</source>
+        <translation>消耗有功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Net Reactive Energy (Tariff 1-4)</source>
+        <translation>净无功电能（费率1-4）</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>电压</translation>
+    </message>
+    <message>
+        <source>Power Factor </source>
+        <translation>功率因数 </translation>
+    </message>
+    <message>
+        <source>Apparent Power Demand</source>
+        <translation>视在功率需量</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>电流</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Current Demand</source>
+        <translation>电流需量</translation>
+    </message>
+    <message>
+        <source>Real Power</source>
+        <translation>有功功率</translation>
+    </message>
+    <message>
+        <source>Real Power Demand</source>
+        <translation>有功功率需量</translation>
+    </message>
+    <message>
+        <source>Current Time</source>
+        <translation>当前时间</translation>
+    </message>
+    <message>
+        <source>Reactive Power</source>
+        <translation>无功功率</translation>
+    </message>
+    <message>
+        <source>Reactive Power Demand</source>
+        <translation>无功功率需量</translation>
+    </message>
+    <message>
+        <source>Current Date</source>
+        <translation>当前日期</translation>
+    </message>
+    <message>
+        <source>Apparent Power</source>
+        <translation>视在功率</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_T1-T4</source>
+        <translation>组合无功1费率1-4</translation>
+    </message>
+    <message>
+        <source>Dmd Watt</source>
+        <translation>有功功率需量</translation>
+    </message>
+    <message>
+        <source>Ep_combi_T1-T4</source>
+        <translation>组合有功费率1-4</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_total</source>
+        <translation>组合无功2总</translation>
+    </message>
+    <message>
+        <source>Dmd VAR</source>
+        <translation>无功功率需量</translation>
+    </message>
+    <message>
+        <source>Ep_imp_total</source>
+        <translation>正向有功 总</translation>
+    </message>
+    <message>
+        <source>Eq_combi2_T1-T4</source>
+        <translation>组合无功2费率1-4</translation>
+    </message>
+    <message>
+        <source>Watt</source>
+        <translation>有功功率</translation>
+    </message>
+    <message>
+        <source>Dmd VA</source>
+        <translation>视在功率需量</translation>
+    </message>
+    <message>
+        <source>Ep_imp_T1-T4</source>
+        <translation>正向有功费率1-4</translation>
+    </message>
+    <message>
+        <source>Eq_Q1-4_total</source>
+        <translation>四象限无功总</translation>
+    </message>
+    <message>
+        <source>VAR</source>
+        <translation>无功功率</translation>
+    </message>
+    <message>
+        <source>Dmd I</source>
+        <translation>电流需量</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总</translation>
+    </message>
+    <message>
+        <source>Es_imp_total</source>
+        <translation>正向视在总</translation>
+    </message>
+    <message>
+        <source>VA</source>
+        <translation>视在功率</translation>
+    </message>
+    <message>
+        <source>Ep_exp_T1-T4</source>
+        <translation>反向有功费率1-4</translation>
+    </message>
+    <message>
+        <source>Es_exp_total</source>
+        <translation>反向视在总</translation>
+    </message>
+    <message>
+        <source>Pwr Factor</source>
+        <translation>功率因数</translation>
+    </message>
+    <message>
+        <source>Eq_combi1_total</source>
+        <translation>组合无功1总</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save the settings to a file</source>
+        <translation>将设置保存到文件</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
+    <message>
+        <source>Load the settings from a file</source>
+        <translation>从文件加载设置</translation>
+    </message>
+    <message>
+        <source>Update  Device</source>
+        <translation>更新  设备</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSettings02</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>General Settings </source>
+        <translation>常规设置 </translation>
+    </message>
+    <message>
+        <source>Meter Address</source>
+        <translation>电表地址</translation>
+    </message>
+    <message>
+        <source>Range: 1~247</source>
+        <translation>范围：1~247</translation>
+    </message>
+    <message>
+        <source>Meter Baud Rate</source>
+        <translation>电表波特率</translation>
+    </message>
+    <message>
+        <source>1200</source>
+        <translation>1200</translation>
+    </message>
+    <message>
+        <source>2400</source>
+        <translation>2400</translation>
+    </message>
+    <message>
+        <source>4800</source>
+        <translation>4800</translation>
+    </message>
+    <message>
+        <source>9600</source>
+        <translation>9600</translation>
+    </message>
+    <message>
+        <source>19200</source>
+        <translation>19200</translation>
+    </message>
+    <message>
+        <source>38400</source>
+        <translation>38400</translation>
+    </message>
+    <message>
+        <source>Meter Parity</source>
+        <translation>电表校验位</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>奇校验</translation>
+    </message>
+    <message>
+        <source>None 2</source>
+        <translation>无校验（2 停止位）</translation>
+    </message>
+    <message>
+        <source>None 1</source>
+        <translation>无校验（1 停止位）</translation>
+    </message>
+    <message>
+        <source>Ep_combi Definition</source>
+        <translation>组合有功电能定义</translation>
+    </message>
+    <message>
+        <source>Ep_imp</source>
+        <translation>正向有功电能</translation>
+    </message>
+    <message>
+        <source>Inaction</source>
+        <translation>不计</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>加</translation>
+    </message>
+    <message>
+        <source>Minus</source>
+        <translation>减</translation>
+    </message>
+    <message>
+        <source>Ep_exp </source>
+        <translation>反向有功电能</translation>
+    </message>
+    <message>
+        <source>Clear Meter Data</source>
+        <translation>清除电表数据</translation>
+    </message>
+    <message>
+        <source>Energy Data</source>
+        <translation>电能数据</translation>
+    </message>
+    <message>
+        <source>All Data of Meter</source>
+        <translation>电表全部数据</translation>
+    </message>
+    <message>
+        <source>Current Permission</source>
+        <translation>当前权限</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source> Change Password </source>
+        <translation> 修改密码 </translation>
+    </message>
+    <message>
+        <source>Choice of Line Side</source>
+        <translation>线路侧选择</translation>
+    </message>
+    <message>
+        <source>Upside</source>
+        <translation>上侧</translation>
+    </message>
+    <message>
+        <source>Downside</source>
+        <translation>下侧</translation>
+    </message>
+    <message>
+        <source>Display Scan Parameters</source>
+        <translation>显示轮显参数</translation>
+    </message>
+    <message>
+        <source>Total Real Energy</source>
+        <translation>总有功电能</translation>
+    </message>
+    <message>
+        <source>Generated Real Energy</source>
+        <translation>发电有功电能</translation>
+    </message>
+    <message>
+        <source>Real Power</source>
+        <translation>有功功率</translation>
+    </message>
+    <message>
+        <source>Net Real Energy</source>
+        <translation>净有功电能</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>电压</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Consumed Real Energy</source>
+        <translation>消耗有功电能</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>电流</translation>
+    </message>
+    <message>
+        <source>Ep_combi_total</source>
+        <translation>组合有功总</translation>
+    </message>
+    <message>
+        <source>Ep_imp _total</source>
+        <translation>正向有功 总</translation>
+    </message>
+    <message>
+        <source>Ep_exp_total</source>
+        <translation>反向有功总</translation>
+    </message>
+    <message>
+        <source>Watt</source>
+        <translation>有功功率</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save the settings to a file</source>
+        <translation>将设置保存到文件</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
+    <message>
+        <source>Load the settings from a file</source>
+        <translation>从文件加载设置</translation>
+    </message>
+    <message>
+        <source> Update Device </source>
+        <translation> 更新设备 </translation>
     </message>
 </context>
 <context>
@@ -1338,6 +2823,90 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>It is already High Authority!</source>
         <translation>已经是高权限！</translation>
+    </message>
+    <message>
+        <source>Choice of Line Side</source>
+        <translation>线路侧选择</translation>
+    </message>
+    <message>
+        <source>Meter Baud Rate</source>
+        <translation>电表波特率</translation>
+    </message>
+    <message>
+        <source>Meter Parity</source>
+        <translation>电表校验位</translation>
+    </message>
+    <message>
+        <source>Ep_combi Definition</source>
+        <translation>组合有功电能定义</translation>
+    </message>
+    <message>
+        <source>Eq_Combi1 (Demand) Definition</source>
+        <translation>组合无功1（需量）定义</translation>
+    </message>
+    <message>
+        <source>Eq_Combi2 (Demand) Definition</source>
+        <translation>组合无功2（需量）定义</translation>
+    </message>
+    <message>
+        <source>Compute Mode</source>
+        <translation>计算方式</translation>
+    </message>
+    <message>
+        <source>Clear Meter Data</source>
+        <translation>清除电表数据</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear all data of meter?</source>
+        <translation>确定要清除电表的全部数据吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear energy data of meter?</source>
+        <translation>确定要清除电表的电能数据吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear demand data of meter?</source>
+        <translation>确定要清除电表的需量数据吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear event log of programme?</source>
+        <translation>确定要清除编程事件记录吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear event log of opening meter cover?</source>
+        <translation>确定要清除开表盖事件记录吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear event log of demand?</source>
+        <translation>确定要清除需量事件记录吗？</translation>
+    </message>
+    <message>
+        <source>Clear Energy Data</source>
+        <translation>清除电能数据</translation>
+    </message>
+    <message>
+        <source>+Ep_imp</source>
+        <translation>+正向有功</translation>
+    </message>
+    <message>
+        <source>+Ep_exp</source>
+        <translation>+反向有功</translation>
+    </message>
+    <message>
+        <source>-Ep_imp</source>
+        <translation>-正向有功</translation>
+    </message>
+    <message>
+        <source>-Ep_exp</source>
+        <translation>-反向有功</translation>
+    </message>
+    <message>
+        <source>Some parameters can&apos;t be set under seal status!</source>
+        <translation>铅封状态下部分参数不能设置！</translation>
+    </message>
+    <message>
+        <source>Ep_combi Definition can&apos;t be set under seal status!</source>
+        <translation>铅封状态下不能设置Ep_combi定义！</translation>
     </message>
 </context>
 <context>
@@ -1455,26 +3024,82 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     </message>
 </context>
 <context>
-    <name>Orvex5100Pages</name>
+    <name>ModifyEnergy</name>
     <message>
-        <source>Energy</source>
-        <translation>电能</translation>
+        <source>Dialog</source>
+        <translation>对话框</translation>
     </message>
     <message>
-        <source>Event Log</source>
-        <translation>事件记录</translation>
+        <source>Total</source>
+        <translation>总</translation>
     </message>
     <message>
-        <source>General Settings</source>
-        <translation>常规设置</translation>
+        <source>Tariff 1</source>
+        <translation>费率1</translation>
     </message>
     <message>
-        <source>Daylight Saving Time Settings</source>
-        <translation>夏令时设置</translation>
+        <source>Tariff 2</source>
+        <translation>费率2</translation>
     </message>
     <message>
-        <source>Time-of-Use Settings</source>
-        <translation>分时费率设置</translation>
+        <source>Tariff 3</source>
+        <translation>费率3</translation>
+    </message>
+    <message>
+        <source>Tariff 4</source>
+        <translation>费率4</translation>
+    </message>
+    <message>
+        <source>Total Real Energy</source>
+        <translation>总有功电能</translation>
+    </message>
+    <message>
+        <source>Range:0~999999.99</source>
+        <translation>范围:0~999999.99</translation>
+    </message>
+    <message>
+        <source>Net Real Energy</source>
+        <translation>净有功电能</translation>
+    </message>
+    <message>
+        <source>Range:-999999.99~999999.99</source>
+        <translation>范围:-999999.99~999999.99</translation>
+    </message>
+    <message>
+        <source>Consumed Real Energy</source>
+        <translation>消耗有功电能</translation>
+    </message>
+    <message>
+        <source>Generated Real Energy</source>
+        <translation>发电有功电能</translation>
+    </message>
+    <message>
+        <source>Total Reactive Energy</source>
+        <translation>总无功电能</translation>
+    </message>
+    <message>
+        <source>Net Reactive Energy</source>
+        <translation>净无功电能</translation>
+    </message>
+    <message>
+        <source>Consumed Reactive Energy</source>
+        <translation>消耗无功电能</translation>
+    </message>
+    <message>
+        <source>Generated Reactive Energy</source>
+        <translation>发电无功电能</translation>
+    </message>
+    <message>
+        <source>Apparent Energy</source>
+        <translation>视在电能</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -1639,18 +3264,6 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <source>Initialize Energy Data</source>
         <translation>初始化电能数据</translation>
     </message>
-    <message>
-        <source>Prompt</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>Energy data can&apos;t be modified under seal status!</source>
-        <translation>铅封状态下不能修改电能数据！</translation>
-    </message>
-    <message>
-        <source>Invalid permissions. Please upgrade it in General Settings first!</source>
-        <translation>权限不足，请先在常规设置中提升权限！</translation>
-    </message>
 </context>
 <context>
     <name>SettingsFile</name>
@@ -1661,10 +3274,6 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>&quot;%1&quot; is not a settings file; it was left as it is.</source>
         <translation>“%1”不是设置文件，已保持原样。</translation>
-    </message>
-    <message>
-        <source>The file &quot;%1&quot; could not be written.</source>
-        <translation>无法写入文件“%1”。</translation>
     </message>
     <message>
         <source>The file &quot;%1&quot; could not be read.</source>
@@ -1708,6 +3317,18 @@ Do you want to replace it?</source>
         <source>All Files (*)</source>
         <translation>所有文件 (*)</translation>
     </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be written: %2</source>
+        <translation>无法写入文件“%1”：%2</translation>
+    </message>
+    <message>
+        <source>%1 values were missing from the file and took their default values. Check them before updating the meter.</source>
+        <translation>文件中缺少 %1 个值，已使用默认值。请在更新仪表前检查这些值。</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
 </context>
 <context>
     <name>SettingsForm</name>
@@ -1737,6 +3358,16 @@ Do you want to replace it?</source>
     <message>
         <source>Unknown device type, can&apos;t connect!</source>
         <translation>未知的设备类型，无法连接！</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The connection settings could not be stored.
+%1</source>
+        <translation>无法保存连接设置。
+%1</translation>
     </message>
 </context>
 <context>
@@ -1898,6 +3529,278 @@ Do you want to replace it?</source>
     <message>
         <source>MM-DD,S: three whole numbers, each 0-65535</source>
         <translation>月-日,时段表：三个整数，每个 0-65535</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Time-of-Use Settings</source>
+        <translation>分时费率设置</translation>
+    </message>
+    <message>
+        <source>TOU Enabled</source>
+        <translation>启用分时费率</translation>
+    </message>
+    <message>
+        <source>Current Tariff:</source>
+        <translation>当前费率：</translation>
+    </message>
+    <message>
+        <source>TOU Settings</source>
+        <translation>分时费率设置</translation>
+    </message>
+    <message>
+        <source>From Day Schedules Setting</source>
+        <translation>按日时段表</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>固定</translation>
+    </message>
+    <message>
+        <source>Tariff 1</source>
+        <translation>费率 1</translation>
+    </message>
+    <message>
+        <source>Tariff 2</source>
+        <translation>费率 2</translation>
+    </message>
+    <message>
+        <source>Tariff 3</source>
+        <translation>费率 3</translation>
+    </message>
+    <message>
+        <source>Tariff 4</source>
+        <translation>费率 4</translation>
+    </message>
+    <message>
+        <source>Monthly Billing Time:</source>
+        <translation>月结算时间：</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>日</translation>
+    </message>
+    <message>
+        <source>Range: 1~28</source>
+        <translation>范围：1~28</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>时</translation>
+    </message>
+    <message>
+        <source>Range: 0~23</source>
+        <translation>范围：0~23</translation>
+    </message>
+    <message>
+        <source>Day Schedules Setting</source>
+        <translation>日时段表设置</translation>
+    </message>
+    <message>
+        <source>Schedule Number</source>
+        <translation>时段表数</translation>
+    </message>
+    <message>
+        <source>Range: 1~8</source>
+        <translation>范围：1~8</translation>
+    </message>
+    <message>
+        <source>Segment Number</source>
+        <translation>时段数</translation>
+    </message>
+    <message>
+        <source>Range: 1~14</source>
+        <translation>范围：1~14</translation>
+    </message>
+    <message>
+        <source>Tariff Number</source>
+        <translation>费率数</translation>
+    </message>
+    <message>
+        <source>Range: 1~4</source>
+        <translation>范围：1~4</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #1 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #1（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>HH:MM,T</source>
+        <translation>时:分,费率</translation>
+    </message>
+    <message>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>14</source>
+        <translation>14</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #2 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #2（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #3 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #3（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #4 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #4（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #5 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #5（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #6 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #6（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #7 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #7（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #8 (Format: Hour:Minute,Tariff)</source>
+        <translation>日时段表 #8（格式：时:分,费率）</translation>
+    </message>
+    <message>
+        <source>Holidays Setting (Format: Month-Day,Schedule)</source>
+        <translation>节假日设置（格式：月-日,时段表）</translation>
+    </message>
+    <message>
+        <source>Holiday Number</source>
+        <translation>节假日数</translation>
+    </message>
+    <message>
+        <source>Range: 0~30</source>
+        <translation>范围：0~30</translation>
+    </message>
+    <message>
+        <source>MM-DD,S</source>
+        <translation>月-日,时段表</translation>
+    </message>
+    <message>
+        <source>15</source>
+        <translation>15</translation>
+    </message>
+    <message>
+        <source>21</source>
+        <translation>21</translation>
+    </message>
+    <message>
+        <source>22</source>
+        <translation>22</translation>
+    </message>
+    <message>
+        <source>28</source>
+        <translation>28</translation>
+    </message>
+    <message>
+        <source>29</source>
+        <translation>29</translation>
+    </message>
+    <message>
+        <source>30</source>
+        <translation>30</translation>
+    </message>
+    <message>
+        <source>Weekend Setting </source>
+        <translation>周休日设置 </translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>     Schedule</source>
+        <translation>     时段表</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <source>TOU Seasons Setting (Format: Month-Day,Schedule)</source>
+        <translation>季节设置（格式：月-日,时段表）</translation>
+    </message>
+    <message>
+        <source>Season Number</source>
+        <translation>季节数</translation>
+    </message>
+    <message>
+        <source> Restore to Defaults </source>
+        <translation> 恢复默认设置 </translation>
+    </message>
+    <message>
+        <source>Save the settings to a file</source>
+        <translation>将设置保存到文件</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Load the settings from a file</source>
+        <translation>从文件加载设置</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
+    <message>
+        <source> Update Device </source>
+        <translation> 更新设备 </translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include "ui_changepassword.h"
 #include "ui_connectsetting.h"
 #include "ui_inputpassword.h"
 
@@ -30,6 +31,13 @@ AboutInfo aboutInfo()
 std::unique_ptr<InputPassword> makeInputPassword()
 {
     return std::make_unique<InputPassword>(setUpForm<Ui::InputPassword, QDialog>);
+}
+
+std::unique_ptr<ChangePassword> makeChangePassword()
+{
+    // The current password follows the permission level, the new one follows it.
+    return std::make_unique<ChangePassword>(setUpForm<Ui::ChangePassword, QDialog>,
+                                            quint16(permissionRegister + 1));
 }
 
 } // namespace Orvex5100

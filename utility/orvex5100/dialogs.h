@@ -3,6 +3,7 @@
 #pragma once
 
 #include "aboutdlg.h"
+#include "changepassword.h"
 #include "connectsetting.h"
 #include "inputpassword.h"
 
@@ -16,5 +17,6 @@ inline constexpr quint16 permissionRegister = 0x0210;
 ConnectSettingOptions connectSettingOptions();
 AboutInfo aboutInfo();
 std::unique_ptr<InputPassword> makeInputPassword();
+std::unique_ptr<ChangePassword> makeChangePassword();
 
 } // namespace Orvex5100

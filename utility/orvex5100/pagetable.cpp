@@ -1,37 +1,19 @@
 #include "pagetable.h"
 
+#include "../orvex7100/daylightsavingtimesettings.h"
+#include "../orvex7100/tousettings.h"
 #include "demand.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
 #include "dialogs.h"
+#include "energy.h"
+#include "energyenglish.h"
+#include "eventlog.h"
+#include "generalsettings.h"
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
 
-#include <QCoreApplication>
-
 namespace Orvex5100 {
-
-namespace {
-
-// Descriptions of the pages that later work fills in; a placeholder shows them until then.
-struct PendingPage
-{
-    int kind;
-    const char *description;
-};
-
-const PendingPage pendingPages[] = {
-    {Energy, QT_TRANSLATE_NOOP("Orvex5100Pages", "Energy")},
-    {EventLog, QT_TRANSLATE_NOOP("Orvex5100Pages", "Event Log")},
-    {GeneralSettings02, QT_TRANSLATE_NOOP("Orvex5100Pages", "General Settings")},
-    {GeneralSettings, QT_TRANSLATE_NOOP("Orvex5100Pages", "General Settings")},
-    {DaylightSavingTimeSettings,
-     QT_TRANSLATE_NOOP("Orvex5100Pages", "Daylight Saving Time Settings")},
-    {TOUSettings, QT_TRANSLATE_NOOP("Orvex5100Pages", "Time-of-Use Settings")},
-    {EnergyEnglish, QT_TRANSLATE_NOOP("Orvex5100Pages", "Energy")},
-};
-
-} // namespace
 
 ShellProfile profile()
 {
@@ -49,17 +31,19 @@ ShellProfile profile()
                       {QLatin1Char('2'), QString::fromLatin1(modelSinglePhase)},
                       {QLatin1Char('3'), QString::fromLatin1(modelFull)},
                       {QLatin1Char('4'), QString::fromLatin1(modelFullPlus)}};
-    for (const PendingPage &page : pendingPages) {
-        const char *description = page.description;
-        p.pages.insert(page.kind, [description] {
-            return new PlaceholderPage(QCoreApplication::translate("Orvex5100Pages", description));
-        });
-    }
     p.pages.insert(RealTimeMeter02, [] { return new ::RealTimeMeter02; });
     p.pages.insert(RealTimeMeter, [] { return new ::RealTimeMeter; });
     p.pages.insert(Demand, [] { return new ::Demand; });
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
+    p.pages.insert(EventLog, [] { return new ::EventLog; });
+    p.pages.insert(GeneralSettings02, [] { return new ::GeneralSettings02; });
+    p.pages.insert(GeneralSettings, [] { return new ::GeneralSettings; });
+    p.pages.insert(Energy, [] { return new ::Energy; });
+    p.pages.insert(EnergyEnglish, [] { return new ::EnergyEnglish; });
+    p.pages.insert(DaylightSavingTimeSettings,
+                   [] { return new ::DaylightSavingTimeSettings(orvex5100Seal); });
+    p.pages.insert(TOUSettings, [] { return new ::TOUSettings(orvex5100Seal); });
     p.connectSettings = connectSettingOptions;
     p.about = aboutInfo;
     return p;

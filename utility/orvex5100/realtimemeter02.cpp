@@ -1,12 +1,12 @@
 #include "realtimemeter02.h"
 
+#include "alterenergdata02.h"
 #include "comm.h"
 #include "rtulinkbinding.h"
 #include "shellwindow.h"
 #include "ui_realtimemeter02.h"
 
-#include <QCoreApplication>
-#include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -40,6 +40,12 @@ const DecoderRow fourEnergyRows[] = {
     {energyStart, 30, RegisterType::ULong, perCount, 2, " kWh", "Ep_expLabel"},
 };
 
+// What the energy texts shown depend on: the layout.
+QString energyConditions()
+{
+    return QString::number(displayModeFlag != 0 ? 1 : 0);
+}
+
 } // namespace
 
 RealTimeMeter02::RealTimeMeter02(QWidget *parent)
@@ -69,22 +75,38 @@ const std::vector<DecoderRow> &RealTimeMeter02::decoderRows()
     return rows;
 }
 
+QString RealTimeMeter02::energyText(const char *label) const
+{
+    const QString three = threeEnergies.shownText(label);
+    return three.isEmpty() ? fourEnergies.shownText(label) : three;
+}
+
 void RealTimeMeter02::updateButtonState()
 {
-    ui->alterEnergyDataButton->setEnabled(portConnected && !disconnectPending);
+    // What was read belongs to the connection that is ending.
+    if (!portConnected || disconnectPending)
+        gate.forget();
+    ui->alterEnergyDataButton->setEnabled(portConnected && !disconnectPending &&
+                                          gate.ready(energyConditions()));
 }
 
 void RealTimeMeter02::updateFieldVisibility()
 {
     energyRows.show(displayModeFlag != 0);
+    // The energy texts now shown may belong to the other layout.
+    updateButtonState();
 }
 
 void RealTimeMeter02::setPollingQuery()
 {
     static const char *const reads[] = {",03,08,00,00,08", ",03,09,00,00,20", ",03,02,10,00,01"};
-    if (pollingStep > 2)
+    // A fourth step asks for what the preset gate still lacks (a lost answer) until it is known.
+    const QString missing = gate.missingRead();
+    if (pollingStep > (missing.isEmpty() ? 2 : 3))
         pollingStep = 0;
-    if (pollingStep >= 0)
+    if (pollingStep == 3)
+        pollingQuery = missing;
+    else if (pollingStep >= 0)
         pollingQuery = addressField() + QLatin1String(reads[pollingStep]);
     ++pollingStep;
 }
@@ -93,6 +115,7 @@ void RealTimeMeter02::sendInitialQuery()
 {
     // A (re)connection may reach another meter: what was known before no longer counts.
     gate.forget();
+    updateButtonState();
     oneShotQueries.append(addressField() + QStringLiteral(",03,01,07,00,01"));
 }
 
@@ -102,10 +125,12 @@ void RealTimeMeter02::handleF03Response(quint16 start, const quint16 *words, qui
         return;
     if (start == sealRegister && count == 1) {
         gate.setSealStatus(words[0]);
+        updateButtonState();
         return;
     }
     if (start == permissionRegister && count == 1) {
         gate.setPermissionLevel(words[0]);
+        updateButtonState();
         return;
     }
     // The 32-bit values need the library's joining functions: without them the last texts
@@ -114,28 +139,19 @@ void RealTimeMeter02::handleF03Response(quint16 start, const quint16 *words, qui
         return;
     if (start == measurementStart && count == measurementCount)
         measurements.decode(start, words, count);
-    else if (start == energyStart && count == energyCount)
+    else if (start == energyStart && count == energyCount) {
         (displayModeFlag != 0 ? threeEnergies : fourEnergies).decode(start, words, count);
+        gate.setValuesShown(energyConditions());
+        updateButtonState();
+    }
 }
 
 void RealTimeMeter02::onAlterEnergyDataClicked()
 {
-    switch (gate.refusal()) {
-    case PresetGate::Refusal::Sealed:
-        QMessageBox::information(nullptr, tr("Prompt"),
-                                 tr("Energy data can't be modified under seal status!"));
+    if (gate.refuse())
         return;
-    case PresetGate::Refusal::LowAuthority:
-        QMessageBox::information(
-            nullptr, tr("Prompt"),
-            tr("Invalid permissions. Please upgrade it in General Settings first!"));
-        return;
-    case PresetGate::Refusal::None:
-        break;
-    }
-    // The presetting dialog comes with the energy pages; until then the page says so.
-    QMessageBox::information(
-        nullptr, tr("Prompt"),
-        QCoreApplication::translate("PlaceholderPage", "The page \"%1\" is not available yet.")
-            .arg(tr("Initialize Energy Data")));
+    // The page may be replaced while the dialog runs (it takes the dialog with it).
+    QPointer<AlterEnergData02> dialog = new AlterEnergData02(this);
+    dialog->exec();
+    delete dialog;
 }

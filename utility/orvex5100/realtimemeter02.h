@@ -30,6 +30,8 @@ public:
 
     // Every row the page decodes (measurements and both energy layouts).
     static const std::vector<DecoderRow> &decoderRows();
+    // The text an energy value label shows now (the presetting dialog starts from it).
+    QString energyText(const char *label) const;
 
 private:
     void onAlterEnergyDataClicked();
@@ -39,6 +41,8 @@ private:
     RegisterDecoder threeEnergies;
     RegisterDecoder fourEnergies;
     EnergyLayout energyRows;
-    // Seal status and permission level as read on this connection; unknown grants nothing.
+    // Seal status, permission level and the energy texts as read on this connection; unknown
+    // grants nothing. The texts count only in the layout (display mode flag) they were
+    // decoded in.
     PresetGate gate;
 };

@@ -2227,6 +2227,14 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <source>Energy data out of range!</source>
         <translation>电能数据超出范围！</translation>
     </message>
+    <message>
+        <source>The meter is not connected. Nothing was written.</source>
+        <translation>电表未连接，未写入任何数据。</translation>
+    </message>
+    <message>
+        <source>The meter&apos;s energy decimals have changed. Please open this dialog again.</source>
+        <translation>电表的电能小数位数已改变，请重新打开此对话框。</translation>
+    </message>
 </context>
 <context>
     <name>EventLog</name>
@@ -3976,10 +3984,6 @@ Opening Meter Cover</source>
         <translation>“%1”不是设置文件，已保持原样。</translation>
     </message>
     <message>
-        <source>The file &quot;%1&quot; could not be written.</source>
-        <translation>无法写入文件“%1”。</translation>
-    </message>
-    <message>
         <source>The file &quot;%1&quot; could not be read.</source>
         <translation>无法读取文件“%1”。</translation>
     </message>
@@ -4021,6 +4025,18 @@ Do you want to replace it?</source>
         <source>All Files (*)</source>
         <translation>所有文件 (*)</translation>
     </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be written: %2</source>
+        <translation>无法写入文件“%1”：%2</translation>
+    </message>
+    <message>
+        <source>%1 values were missing from the file and took their default values. Check them before updating the meter.</source>
+        <translation>文件中缺少 %1 个值，已使用默认值。请在更新仪表前检查这些值。</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
 </context>
 <context>
     <name>SettingsForm</name>
@@ -4050,6 +4066,16 @@ Do you want to replace it?</source>
     <message>
         <source>Unknown device type, can&apos;t connect!</source>
         <translation>未知的设备类型，无法连接！</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The connection settings could not be stored.
+%1</source>
+        <translation>无法保存连接设置。
+%1</translation>
     </message>
 </context>
 <context>

@@ -1,47 +1,28 @@
 #include "alterenergdata02.h"
 
-#include "comm.h"
 #include "energytables.h"
 #include "realtimemeter02.h"
 #include "ui_alterenergdata02.h"
 
 namespace {
 
-const EnergyPresetTable &shownTotals()
-{
-    return displayModeFlag != 0 ? Orvex7100::chineseDisplayTotals : Orvex7100::englishDisplayTotals;
-}
+// The form's rows of each layout, caption and edit.
+const char *const chineseRows[] = {"EpCombiTotalLabel", "EpCombiTotalEdit", "EpImpTotalLabel",
+                                   "EpImpTotalEdit",    "EpExpTotalLabel",  "EpExpTotalEdit"};
+const char *const englishRows[] = {"Ep_totalLabel", "Ep_totalEdit",  "Ep_netLabel",
+                                   "Ep_netEdit",    "Ep_impLabel",   "Ep_impEdit",
+                                   "Ep_expLabel",   "Ep_expLineEdit"};
 
-const EnergyPresetTable &hiddenTotals()
-{
-    return displayModeFlag != 0 ? Orvex7100::englishDisplayTotals : Orvex7100::chineseDisplayTotals;
-}
+const EnergyTotalsTable totals = {&Orvex7100::chineseDisplayTotals,
+                                  &Orvex7100::englishDisplayTotals, chineseRows, englishRows};
 
 } // namespace
 
 AlterEnergData02::AlterEnergData02(RealTimeMeter02 *page)
-    : EnergyPresetDialog(shownTotals(), page), ui(std::make_unique<Ui::AlterEnergData02>())
+    : EnergyTotalsDialog(totals, page), ui(std::make_unique<Ui::AlterEnergData02>())
 {
     ui->setupUi(this);
-    updateFieldVisibility();
-    const PageText pageText = [page](const char *label) {
-        return page ? page->energyText(label) : QString();
-    };
-    bindForm(pageText);
-    bindOther(hiddenTotals(), pageText);
+    bindTotals([page](const char *label) { return page ? page->energyText(label) : QString(); });
 }
 
 AlterEnergData02::~AlterEnergData02() = default;
-
-void AlterEnergData02::updateFieldVisibility()
-{
-    const bool three = displayModeFlag != 0;
-    for (QWidget *widget : std::initializer_list<QWidget *>{
-             (ui->EpCombiTotalLabel), ui->EpCombiTotalEdit, ui->EpImpTotalLabel, ui->EpImpTotalEdit,
-             ui->EpExpTotalLabel, ui->EpExpTotalEdit})
-        widget->setVisible(three);
-    for (QWidget *widget : std::initializer_list<QWidget *>{
-             (ui->Ep_totalLabel), ui->Ep_totalEdit, ui->Ep_netLabel, ui->Ep_netEdit,
-             ui->Ep_impLabel, ui->Ep_impEdit, ui->Ep_expLabel, ui->Ep_expLineEdit})
-        widget->setVisible(!three);
-}

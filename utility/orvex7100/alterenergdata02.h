@@ -3,7 +3,7 @@
 // holds both layouts; the display mode flag shows one.
 #pragma once
 
-#include "energypresetdialog.h"
+#include "energytotalsdialog.h"
 
 #include <memory>
 
@@ -13,14 +13,12 @@ namespace Ui {
 class AlterEnergData02;
 }
 
-class AlterEnergData02 : public EnergyPresetDialog
+class AlterEnergData02 : public EnergyTotalsDialog
 {
     Q_OBJECT
 public:
     explicit AlterEnergData02(RealTimeMeter02 *page);
     ~AlterEnergData02() override;
-
-    void updateFieldVisibility();
 
 private:
     std::unique_ptr<Ui::AlterEnergData02> ui;

@@ -4,8 +4,8 @@
 #include "shellwindow.h"
 #include "ui_daylightsavingtimesettings.h"
 
-DaylightSavingTimeSettings::DaylightSavingTimeSettings(QWidget *parent)
-    : DstSettingsPage(orvex7100Seal, parent), ui(std::make_unique<Ui::DaylightSavingTimeSettings>())
+DaylightSavingTimeSettings::DaylightSavingTimeSettings(const SealRegisters &seal, QWidget *parent)
+    : DstSettingsPage(seal, parent), ui(std::make_unique<Ui::DaylightSavingTimeSettings>())
 {
     ui->setupUi(this);
     bindForm();

@@ -1,5 +1,6 @@
-// The Orvex 7100 daylight-saving settings page: the shared page on this utility's form, with
-// the meter's seal registers 0x0107 and 0x020F.
+// The daylight-saving settings page: the shared page on the form of the utility that builds
+// this file (each utility compiles it against its own ui_daylightsavingtimesettings.h), with
+// that meter series' seal registers.
 #pragma once
 
 #include "dstsettingspage.h"
@@ -14,7 +15,8 @@ class DaylightSavingTimeSettings : public DstSettingsPage
 {
     Q_OBJECT
 public:
-    explicit DaylightSavingTimeSettings(QWidget *parent = nullptr);
+    explicit DaylightSavingTimeSettings(const SealRegisters &seal = orvex7100Seal,
+                                        QWidget *parent = nullptr);
     ~DaylightSavingTimeSettings() override;
 
 private:

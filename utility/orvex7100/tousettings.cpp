@@ -4,8 +4,8 @@
 #include "shellwindow.h"
 #include "ui_tousettings.h"
 
-TOUSettings::TOUSettings(QWidget *parent)
-    : TouSettingsPage(orvex7100Seal, parent), ui(std::make_unique<Ui::TOUSettings>())
+TOUSettings::TOUSettings(const SealRegisters &seal, QWidget *parent)
+    : TouSettingsPage(seal, parent), ui(std::make_unique<Ui::TOUSettings>())
 {
     ui->setupUi(this);
     bindForm();

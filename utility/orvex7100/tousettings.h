@@ -1,5 +1,6 @@
-// The Orvex 7100 time-of-use settings page: the shared page on this utility's form, with the
-// meter's seal registers 0x0107 and 0x020F.
+// The time-of-use settings page: the shared page on the form of the utility that builds this
+// file (each utility compiles it against its own ui_tousettings.h), with that meter series'
+// seal registers.
 #pragma once
 
 #include "tousettingspage.h"
@@ -14,7 +15,7 @@ class TOUSettings : public TouSettingsPage
 {
     Q_OBJECT
 public:
-    explicit TOUSettings(QWidget *parent = nullptr);
+    explicit TOUSettings(const SealRegisters &seal = orvex7100Seal, QWidget *parent = nullptr);
     ~TOUSettings() override;
 
 private:

@@ -4,36 +4,21 @@
 
 #include "../orvex7100/datalog.h"
 #include "../orvex7100/datalogsettings.h"
+#include "../orvex7100/daylightsavingtimesettings.h"
+#include "../orvex7100/tousettings.h"
 #include "alarmlog.h"
 #include "alarmlogsettings.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
+#include "energy1.h"
+#include "energy2.h"
 #include "eventlog.h"
+#include "generalsettings.h"
 #include "realtimemeter.h"
 
 #include <QCoreApplication>
 
 namespace Orvex7200 {
-
-namespace {
-
-// Descriptions of the pages that later work fills in; a placeholder shows them until then.
-struct PendingPage
-{
-    int kind;
-    const char *description;
-};
-
-const PendingPage pendingPages[] = {
-    {GeneralSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "General Settings")},
-    {Energy1, QT_TRANSLATE_NOOP("Orvex7200Pages", "Energy1")},
-    {Energy2, QT_TRANSLATE_NOOP("Orvex7200Pages", "Energy2")},
-    {DaylightSavingTimeSettings,
-     QT_TRANSLATE_NOOP("Orvex7200Pages", "Daylight Saving Time Settings")},
-    {TOUSettings, QT_TRANSLATE_NOOP("Orvex7200Pages", "Time-of-Use Settings")},
-};
-
-} // namespace
 
 int modelIndexOf(const QString &modelText)
 {
@@ -58,18 +43,18 @@ ShellProfile profile()
                       {QLatin1Char('2'), QString::fromLatin1(modelTexts[0])},
                       {QLatin1Char('3'), QString::fromLatin1(modelTexts[1])},
                       {QLatin1Char('4'), QString::fromLatin1(modelTexts[2])}};
-    for (const PendingPage &page : pendingPages) {
-        const char *description = page.description;
-        p.pages.insert(page.kind, [description] {
-            return new PlaceholderPage(QCoreApplication::translate("Orvex7200Pages", description));
-        });
-    }
     p.pages.insert(RealTimeMeter, [] { return new ::RealTimeMeter; });
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
+    p.pages.insert(Energy1, [] { return new ::Energy1; });
+    p.pages.insert(Energy2, [] { return new ::Energy2; });
     p.pages.insert(EventLog, [] { return new ::EventLog; });
+    p.pages.insert(GeneralSettings, [] { return new ::GeneralSettings; });
     p.pages.insert(DataLogSettings, [] { return new ::DataLogSettings; });
     p.pages.insert(DataLog, [] { return new ::DataLog; });
+    p.pages.insert(DaylightSavingTimeSettings,
+                   [] { return new ::DaylightSavingTimeSettings(orvex7200Seal); });
+    p.pages.insert(TOUSettings, [] { return new ::TOUSettings(orvex7200Seal); });
     p.pages.insert(AlarmLog, [] { return new ::AlarmLog; });
     p.pages.insert(AlarmLogSettings, [] { return new ::AlarmLogSettings; });
     p.connectSettings = connectSettingOptions;

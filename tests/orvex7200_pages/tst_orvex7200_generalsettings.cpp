@@ -1,0 +1,1034 @@
+// The Orvex 7200 general settings page: the block, the CT ratings, the address register and
+// the seal status decoded into the form, the wiring rules and the pulse text, the words and
+// texts of an update with its refusals, the settings file, and the page against simulated
+// Orvex 7202 to 7205 meters (write-back, address and speed switch).
+#include "comm.h"
+#include "connectedwindow.h"
+#include "generalsettings.h"
+#include "generalsettingstables.h"
+#include "mainwindow.h"
+#include "modalhelper.h"
+#include "pagetable.h"
+#include "pagetesting.h"
+#include "rtulinkbinding.h"
+#include "settingscheck.h"
+#include "utilitytest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int longWait = 60000; // many query time-outs of 3 s on a loaded machine
+
+// A block a meter might hold: 9600 Bd even, CT 100/5, PT 400.0/400.0, 3LN, 5000 pulses of 80 ms.
+Words meterBlock()
+{
+    Words words(29, 0);
+    words[0] = 1;
+    words[1] = 9600;
+    words[5] = 15;
+    words[6] = 1;
+    words[10] = 3;
+    words[14] = 0x8F81;
+    words[15] = 0x0019;
+    words[18] = 5;
+    words[19] = 100;
+    words[20] = 100;
+    words[21] = 4000;
+    words[23] = 4000;
+    words[24] = 5000;
+    words[25] = 80;
+    words[26] = 2;
+    words[28] = 1;
+    return words;
+}
+
+template <class W> W *child(const QWidget &page, const char *name)
+{
+    W *widget = page.findChild<W *>(QString::fromLatin1(name));
+    if (!widget)
+        qWarning("no widget %s", name);
+    return widget;
+}
+
+QString text(const QWidget &page, const char *name)
+{
+    if (auto *edit = page.findChild<QLineEdit *>(QString::fromLatin1(name)))
+        return edit->text();
+    if (auto *combo = page.findChild<QComboBox *>(QString::fromLatin1(name)))
+        return combo->currentText();
+    return labelText(page, QString::fromLatin1(name));
+}
+
+bool checked(const QWidget &page, const char *name)
+{
+    return child<QAbstractButton>(page, name)->isChecked();
+}
+
+QStringList items(const QComboBox &combo)
+{
+    QStringList list;
+    for (int i = 0; i < combo.count(); ++i)
+        list << combo.itemText(i);
+    return list;
+}
+
+// Answers every message box while it lives: questions with the next of the given answers
+// (Yes once they run out), notices with OK; keeps their texts.
+class BoxAnswerer
+{
+public:
+    explicit BoxAnswerer(QList<QMessageBox::StandardButton> answers = {},
+                         std::function<void()> afterFirstYes = {})
+        : replies(std::move(answers)), afterYes(std::move(afterFirstYes))
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box == last)
+                return;
+            last = box;
+            texts << box->text();
+            if (!(box->standardButtons() & QMessageBox::Yes)) {
+                box->button(QMessageBox::Ok)->click();
+                return;
+            }
+            const auto answer = replies.isEmpty() ? QMessageBox::Yes : replies.takeFirst();
+            box->button(answer)->click();
+            if (afterYes) {
+                afterYes();
+                afterYes = {};
+            }
+        });
+        timer.start(20);
+    }
+
+    QStringList texts;
+
+private:
+    QTimer timer;
+    QPointer<QMessageBox> last;
+    QList<QMessageBox::StandardButton> replies;
+    std::function<void()> afterYes;
+};
+
+const GeneralSettingsLayout &layout()
+{
+    return Orvex7200::generalSettingsLayout();
+}
+
+} // namespace
+
+class TestGeneralSettings7200 : public UtilityTest
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void formAndStartState();
+    void blockDecoding();
+    void otherAnswers();
+    void wiringRules_data();
+    void wiringRules();
+    void ctRatings_data();
+    void ctRatings();
+    void pulseText_data();
+    void pulseText();
+    void visibility_data();
+    void visibility();
+    void selectAllAndClearGuard();
+
+    void imageOfTheReadBlock_data();
+    void imageOfTheReadBlock();
+    void refusedFields_data();
+    void refusedFields();
+    void hiddenCtnGoesBackAsRead();
+    void updateTexts_data();
+    void updateTexts();
+    void clearQuestions_data();
+    void clearQuestions();
+    void pulseQuestion_data();
+    void pulseQuestion();
+
+    void fileRoundTrip();
+    void orvex7100File();
+    void fileWithoutGroupRefused();
+
+    void writeBack_data();
+    void writeBack();
+    void addressAndBaudSwitch_data();
+    void addressAndBaudSwitch();
+
+private:
+    GeneralSettings *connectAndOpen(int baud, int model);
+    std::unique_ptr<MainWindow> window;
+};
+
+void TestGeneralSettings7200::initTestCase()
+{
+    QVERIFY2(loadRtulink(), "libRtulink could not be loaded");
+}
+
+void TestGeneralSettings7200::init()
+{
+    QVERIFY(openProgramDirectory());
+    modelIndex = 4;
+}
+
+void TestGeneralSettings7200::cleanup()
+{
+    if (window) {
+        window->on_actionDisconnect_triggered();
+        QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+        window.reset();
+    }
+    closeRig();
+}
+
+void TestGeneralSettings7200::formAndStartState()
+{
+    deviceAddress = 7;
+    GeneralSettings page;
+    QCOMPARE(page.missingWidgets(), QStringList());
+    QCOMPARE(page.objectName(), QStringLiteral("GeneralSettings"));
+    QCOMPARE(page.accessibleDescription(), QStringLiteral("General Settings"));
+    // Low authority and the current address until the meter says otherwise.
+    QCOMPARE(page.permissionLevel, 3);
+    QCOMPARE(page.newAddress, 7);
+    for (const char *name : {"IECRadioButton", "IEEERadioButton", "EpEnergyPulseRadioButton",
+                             "VARCalculationMethod1RadioButton", "PrimarySideRadioButton",
+                             "LN3RadioButton", "LN1RadioButton"})
+        QVERIFY2(!checked(page, name), name);
+    QVERIFY(checked(page, "Ep_impCheckBox") &&
+            !child<QWidget>(page, "Ep_impCheckBox")->isEnabled());
+    QVERIFY(!child<QWidget>(page, "dmdComputeSlidingTimeSpinBox")->isEnabled());
+    QCOMPARE(text(page, "pulseConstantLineEdit"), QStringLiteral("60000"));
+    QCOMPARE(items(*child<QComboBox>(page, "cT2ComboBox")),
+             QStringList({"1", "5", "80", "100", "200", "333"}));
+    QVERIFY(!child<QPushButton>(page, "updateDeviceButton")->isEnabled());
+    QVERIFY(child<QPushButton>(page, "saveButton")->isEnabled());
+
+    page.sendInitialQuery();
+    QCOMPARE(oneShotQueries, QStringList({"07,03,F2,01,00,01", "07,03,02,00,00,1D",
+                                          "07,03,01,01,00,01", "07,03,10,44,00,01"}));
+    page.setPollingQuery();
+    QCOMPARE(pollingQuery, QStringLiteral("07,03,02,0A,00,01"));
+}
+
+void TestGeneralSettings7200::blockDecoding()
+{
+    GeneralSettings page;
+    Words words = meterBlock();
+    words[0] = 12;
+    words[1] = 19200;
+    words[2] = 3;
+    words[3] = 1;
+    words[4] = 2;
+    words[6] = 7;
+    words[7] = 1;
+    words[8] = 1;
+    words[9] = 0x0005;
+    words[10] = 2;
+    words[16] = 1;
+    words[17] = 2;
+    words[22] = 0xFFFF;
+    words[23] = 0xFFFF;
+    words[26] = 3;
+    words[27] = 1;
+    words[28] = 0;
+    feed(page, 0x0200, words);
+    QCOMPARE(child<QSpinBox>(page, "addressSpinBox")->value(), 12);
+    QCOMPARE(text(page, "RS485BaudRateComboBox"), QStringLiteral("19200"));
+    QCOMPARE(text(page, "RS485ParityComboBox"), QStringLiteral("None 1"));
+    QVERIFY(checked(page, "EqEnergyPulseRadioButton") &&
+            !checked(page, "EpEnergyPulseRadioButton"));
+    QCOMPARE(text(page, "dmdComputeModeComboBox"), QStringLiteral("Rolling Window"));
+    QVERIFY(child<QWidget>(page, "dmdComputeSlidingTimeSpinBox")->isEnabled());
+    QCOMPARE(child<QSpinBox>(page, "dmdComputeSlidingTimeSpinBox")->value(), 7);
+    QVERIFY(checked(page, "VARCalculationMethod2RadioButton"));
+    QVERIFY(checked(page, "IEEERadioButton"));
+    QVERIFY(checked(page, "deviceClockTouRelatedCheckBox"));
+    QVERIFY(!checked(page, "communicationCheckBox"));
+    QVERIFY(checked(page, "runTimeAndLoadTimeCheckBox"));
+    QCOMPARE(text(page, "currentAuthorityLabel"), QStringLiteral("High"));
+    QVERIFY(checked(page, "secondarySideRadioButton") && !checked(page, "PrimarySideRadioButton"));
+    QVERIFY(checked(page, "LL1RadioButton"));
+    QCOMPARE(page.wiringMethod, 2);
+    QCOMPARE(text(page, "cT2ComboBox"), QStringLiteral("5"));
+    QCOMPARE(page.ct2Value, 5);
+    QCOMPARE(text(page, "CT1LineEdit"), QStringLiteral("100"));
+    QCOMPARE(text(page, "cTNLineEdit"), QStringLiteral("100"));
+    QCOMPARE(text(page, "PT2LineEdit"), QStringLiteral("400.0"));
+    QCOMPARE(text(page, "PT1LineEdit"), QStringLiteral("429496729.5"));
+    QCOMPARE(text(page, "pulseConstantLineEdit"), QStringLiteral("5000"));
+    QCOMPARE(text(page, "pulseWidthLineEdit"), QStringLiteral("80"));
+    QCOMPARE(text(page, "numEnergyComboBox"), QStringLiteral("3"));
+    QCOMPARE(text(page, "outputModeComboBox"), QStringLiteral("Alarm Output"));
+    QVERIFY(!checked(page, "wiringCheckCheckBox"));
+    QCOMPARE(text(page, "pulseConstantLabel"), QStringLiteral("1 Pulse=1/5000 kWh/kvarh"));
+    QStringList scan;
+    for (const ScanItem &item : layout().scanSets[1].items) {
+        if (checked(page, item.widget))
+            scan << QString::fromLatin1(item.widget);
+    }
+    QCOMPARE(scan, QStringList({"Ep_impT14CheckBox", "Volts13NECheckBox", "I13AECheckBox",
+                                "in_rmsCheckBox", "WattTECheckBox", "Watt13ECheckBox",
+                                "frequeryECheckBox", "temperatureCheckBox", "run_timeCheckBox",
+                                "load_timeCheckBox"}));
+
+    // Values without an item leave the combos without a selection.
+    words[1] = 57600;
+    words[2] = 7;
+    words[10] = 3;
+    feed(page, 0x0200, words);
+    QCOMPARE(child<QComboBox>(page, "RS485BaudRateComboBox")->currentIndex(), -1);
+    QCOMPARE(child<QComboBox>(page, "RS485ParityComboBox")->currentIndex(), -1);
+    QCOMPARE(text(page, "currentAuthorityLabel"), QStringLiteral("Low"));
+}
+
+void TestGeneralSettings7200::otherAnswers()
+{
+    GeneralSettings page;
+    Words words = meterBlock();
+    feed(page, 0x0200, words + Words{0, 0, 0}); // 32 registers: not the block
+    QCOMPARE(text(page, "CT1LineEdit"), QString());
+    feed(page, 0x1044, {33});
+    QCOMPARE(child<QSpinBox>(page, "addressSpinBox")->value(), 33);
+    feed(page, 0x1044, {34, 0});
+    QCOMPARE(child<QSpinBox>(page, "addressSpinBox")->value(), 33);
+    for (const auto &[word, sealed] : {std::pair{10, true}, {11, false}}) {
+        feed(page, 0x0101, {quint16(word)});
+        QCOMPARE(page.sealed, sealed);
+    }
+    feed(page, 0x020A, {2});
+    QCOMPARE(text(page, "currentAuthorityLabel"), QStringLiteral("High"));
+}
+
+void TestGeneralSettings7200::wiringRules_data()
+{
+    QTest::addColumn<int>("wiring");
+    QTest::addColumn<QString>("radio");      // empty: the buttons keep their state
+    QTest::addColumn<bool>("threePhases");   // Ep_impT14, Watt13E, VAR13E enabled
+    QTest::addColumn<bool>("phaseVoltages"); // Volts13NE, in_rms enabled
+
+    QTest::newRow("3LN") << 0 << "LN3RadioButton" << true << true;
+    QTest::newRow("2LL") << 1 << "LL2RadioButton" << false << false;
+    QTest::newRow("1LL") << 2 << "LL1RadioButton" << true << true;
+    QTest::newRow("1LN") << 3 << "LN1RadioButton" << false << true;
+    QTest::newRow("5") << 5 << "" << true << true;
+}
+
+void TestGeneralSettings7200::wiringRules()
+{
+    QFETCH(int, wiring);
+    QFETCH(QString, radio);
+    QFETCH(bool, threePhases);
+    QFETCH(bool, phaseVoltages);
+    GeneralSettings page;
+    Words words = meterBlock();
+    words[17] = 1; // 2LL first: every rule has something to undo
+    feed(page, 0x0200, words);
+    words[17] = quint16(wiring);
+    feed(page, 0x0200, words);
+    QCOMPARE(page.wiringMethod, wiring);
+    const QString shownRadio = radio.isEmpty() ? QStringLiteral("LL2RadioButton") : radio;
+    QVERIFY(page.findChild<QRadioButton *>(shownRadio)->isChecked());
+    for (const char *name : {"Ep_impT14CheckBox", "Watt13ECheckBox", "VAR13ECheckBox"})
+        QVERIFY2(child<QWidget>(page, name)->isEnabled() == threePhases, name);
+    for (const char *name : {"Volts13NECheckBox", "in_rmsCheckBox"})
+        QVERIFY2(child<QWidget>(page, name)->isEnabled() == phaseVoltages, name);
+    // The model rule changes none of it.
+    modelIndex = 2;
+    page.updateFieldVisibility();
+    QVERIFY(child<QWidget>(page, "Watt13ECheckBox")->isEnabled() == threePhases);
+    QVERIFY(!child<QWidget>(page, "Watt13ECheckBox")->isHidden());
+
+    // Written: the three-phase bits only when the wiring is not 2LL.
+    for (const char *name :
+         {"Ep_impT14CheckBox", "Watt13ECheckBox", "VAR13ECheckBox", "Volts13NECheckBox"})
+        child<QCheckBox>(page, name)->setChecked(true);
+    const quint16 wordA = page.formImage(nullptr).at(14);
+    QCOMPARE(bool(wordA & 0x2801), wiring != 1);
+    QVERIFY(wordA & 0x0080);
+}
+
+void TestGeneralSettings7200::ctRatings_data()
+{
+    QTest::addColumn<int>("rating");
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<int>("ct2Word");
+    QTest::addColumn<QString>("selected"); // "<none>": no selection
+
+    QTest::newRow("5 A") << 5 << QStringList{"1", "5"} << 5 << "5";
+    QTest::newRow("333 mV") << 333 << QStringList{"333"} << 333 << "333";
+    QTest::newRow("100 A") << 100 << QStringList{"100"} << 100 << "100";
+    QTest::newRow("200 A") << 200 << QStringList{"80", "100", "200"} << 80 << "80";
+    QTest::newRow("unknown") << 7 << QStringList{""} << 5 << "<none>";
+}
+
+void TestGeneralSettings7200::ctRatings()
+{
+    QFETCH(int, rating);
+    QFETCH(QStringList, offered);
+    QFETCH(int, ct2Word);
+    QFETCH(QString, selected);
+    GeneralSettings page;
+    feed(page, 0xF201, {quint16(rating)});
+    auto *combo = child<QComboBox>(page, "cT2ComboBox");
+    QCOMPARE(items(*combo), offered);
+    QCOMPARE(combo->currentIndex(), -1); // nothing chosen before the block
+    Words words = meterBlock();
+    words[18] = quint16(ct2Word);
+    feed(page, 0x0200, words);
+    QCOMPARE(combo->currentIndex() < 0 ? QStringLiteral("<none>") : combo->currentText(), selected);
+    // A later rating answer keeps the rating read.
+    feed(page, 0xF201, {quint16(rating)});
+    QCOMPARE(combo->currentIndex() < 0 ? QStringLiteral("<none>") : combo->currentText(), selected);
+}
+
+void TestGeneralSettings7200::pulseText_data()
+{
+    QTest::addColumn<bool>("primary");
+    QTest::addColumn<bool>("secondary");
+    QTest::addColumn<QString>("ct2");
+    QTest::addColumn<QString>("ct1");
+    QTest::addColumn<QString>("pt1");
+    QTest::addColumn<QString>("pt2");
+    QTest::addColumn<QString>("pulses");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("below one pulse") << true << false << "5"
+                                     << "100"
+                                     << "400"
+                                     << "400"
+                                     << "5000"
+                                     << "1 Pulse=20/5000 kWh/kvarh";
+    QTest::newRow("two decimals") << true << false << "1"
+                                  << "5000"
+                                  << "10000"
+                                  << "100"
+                                  << "1"
+                                  << "1 Pulse=500000.00 kWh/kvarh";
+    // Only a 5 A secondary divides CT1: "100" of the 80/100/200 list does not.
+    QTest::newRow("100 A rating") << true << false << "100"
+                                  << "100"
+                                  << "400"
+                                  << "400"
+                                  << "5000"
+                                  << "1 Pulse=100/5000 kWh/kvarh";
+    QTest::newRow("PT2 zero") << true << false << "5"
+                              << "100"
+                              << "400"
+                              << "0"
+                              << "5000"
+                              << "";
+    QTest::newRow("pulses zero") << true << false << "5"
+                                 << "100"
+                                 << "400"
+                                 << "400"
+                                 << "0"
+                                 << "";
+    QTest::newRow("all zero") << true << false << "5"
+                              << "0"
+                              << "0"
+                              << "0"
+                              << "0"
+                              << "";
+    QTest::newRow("secondary") << false << true << "5"
+                               << "100"
+                               << "400"
+                               << "400"
+                               << "5000"
+                               << "1 Pulse=1/5000 kWh/kvarh";
+    QTest::newRow("no side") << false << false << "5"
+                             << "100"
+                             << "400"
+                             << "400"
+                             << "5000"
+                             << "";
+}
+
+void TestGeneralSettings7200::pulseText()
+{
+    QFETCH(bool, primary);
+    QFETCH(bool, secondary);
+    QFETCH(QString, ct2);
+    QFETCH(QString, ct1);
+    QFETCH(QString, pt1);
+    QFETCH(QString, pt2);
+    QFETCH(QString, pulses);
+    QFETCH(QString, expected);
+    QCOMPARE(Orvex7200::pulseConstantText({primary, secondary, ct2, ct1, pt1, pt2, pulses}),
+             expected);
+}
+
+void TestGeneralSettings7200::visibility_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<bool>("ctn");
+    QTest::newRow("7202") << 2 << false;
+    QTest::newRow("7203") << 3 << false;
+    QTest::newRow("7204") << 4 << true;
+    QTest::newRow("7205") << 5 << true;
+}
+
+void TestGeneralSettings7200::visibility()
+{
+    QFETCH(int, model);
+    QFETCH(bool, ctn);
+    modelIndex = model;
+    GeneralSettings page;
+    QCOMPARE(shown(page, "cTN"), ctn);
+    QCOMPARE(shown(page, "cTNLineEdit"), ctn);
+    for (const char *name :
+         {"Ep_expCheckBox", "Ep_totalCheckBox", "Ep_netCheckBox", "Eq_impCheckBox",
+          "Eq_expCheckBox", "Eq_totalCheckBox", "Eq_netCheckBox", "VARTECheckBox", "VAR13ECheckBox",
+          "PwrFTECheckBox", "curTimeECheckBox", "curDateECheckBox"})
+        QVERIFY2(!shown(page, name), name);
+    QVERIFY(shown(page, "Watt13ECheckBox") && shown(page, "Ep_impCheckBox"));
+}
+
+void TestGeneralSettings7200::selectAllAndClearGuard()
+{
+    GeneralSettings page;
+    child<QCheckBox>(page, "selectAllECheckBox")->click();
+    for (const ScanItem &item : layout().scanSets[1].items)
+        QVERIFY2(checked(page, item.widget), item.widget);
+    child<QCheckBox>(page, "selectAllECheckBox")->click();
+    for (const ScanItem &item : layout().scanSets[1].items)
+        QVERIFY2(!checked(page, item.widget), item.widget);
+    QVERIFY(checked(page, "Ep_impCheckBox") && checked(page, "Eq_impCheckBox"));
+
+    // Low authority refuses the guarded clear boxes; the demand-data box has no guard.
+    feed(page, 0x020A, {3});
+    for (const char *name : {"clearRunTimeCheckBox", "cleanEventLogofAlarmCheckBox",
+                             "clearLoadTimeCheckBox", "clearMeterDataCheckBox"}) {
+        BoxSeen seen;
+        ModalAnswerer answerer(recordAndClose(&seen));
+        child<QCheckBox>(page, name)->click();
+        QTRY_COMPARE(answerer.answered, 1);
+        QCOMPARE(seen.text, QStringLiteral("Invalid permissions. Please upgrade it first!"));
+        QVERIFY2(!checked(page, name), name);
+    }
+    child<QCheckBox>(page, "clearDmdDataCheckBox")->click();
+    QVERIFY(checked(page, "clearDmdDataCheckBox"));
+    feed(page, 0x020A, {2});
+    child<QCheckBox>(page, "clearRunTimeCheckBox")->click();
+    QVERIFY(checked(page, "clearRunTimeCheckBox"));
+}
+
+void TestGeneralSettings7200::imageOfTheReadBlock_data()
+{
+    QTest::addColumn<int>("wiring");
+    QTest::addColumn<quint16>("scanA");
+    QTest::newRow("3LN, every item") << 0 << quint16(0xFFFF);
+    QTest::newRow("2LL, no three-phase items") << 1 << quint16(0xD7FE);
+    QTest::newRow("1LL") << 2 << quint16(0x8F81);
+    QTest::newRow("1LN, three-phase items set") << 3 << quint16(0x2801);
+}
+
+// What an unchanged page writes is what it read, word for word.
+void TestGeneralSettings7200::imageOfTheReadBlock()
+{
+    QFETCH(int, wiring);
+    QFETCH(quint16, scanA);
+    GeneralSettings page;
+    Words words = meterBlock();
+    words[14] = scanA;
+    words[15] = 0x001F;
+    words[17] = quint16(wiring);
+    words[9] = 6;
+    words[22] = 0x0098;
+    words[23] = 0x9680;
+    feed(page, 0xF201, {5});
+    feed(page, 0x0200, words);
+    const Words image = page.formImage(nullptr);
+    QCOMPARE(image.size(), 29);
+    for (const BlockWrite &write : layout().writes) {
+        for (int i = write.firstWord; i < write.firstWord + write.count; ++i) {
+            if (i != layout().clearWord)
+                QVERIFY2(image[i] == words[i], qPrintable(QString::number(i)));
+        }
+    }
+}
+
+void TestGeneralSettings7200::refusedFields_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("value");   // "<none>": the combo without a selection
+    QTest::addColumn<QString>("message"); // empty: accepted
+
+    QTest::newRow("CT1 70000") << "CT1LineEdit"
+                               << "70000"
+                               << "The value of CT1 is invalid. Range: 1~50000/5~50000";
+    QTest::newRow("CT1 letters") << "CT1LineEdit"
+                                 << "abc"
+                                 << "The value of CT1 is invalid. Range: 1~50000/5~50000";
+    QTest::newRow("CTN 0") << "cTNLineEdit"
+                           << "0"
+                           << "The value of CTN is invalid. Range: 1~50000/5~50000";
+    QTest::newRow("PT1 with a unit") << "PT1LineEdit"
+                                     << "50 V"
+                                     << "";
+    QTest::newRow("PT1 too small") << "PT1LineEdit"
+                                   << "49.9"
+                                   << "The value of PT1 is invalid. Range: 50.0~1000000.0";
+    QTest::newRow("PT2 with a unit") << "PT2LineEdit"
+                                     << "50 V"
+                                     << "The value of PT2 is invalid. Range: 50.0~400.0";
+    QTest::newRow("PT2 0.26") << "PT2LineEdit"
+                              << "0.26"
+                              << "The value of PT2 is invalid. Range: 50.0~400.0";
+    QTest::newRow("pulse constant 60001")
+        << "pulseConstantLineEdit"
+        << "60001"
+        << "The value of Pulse Constant is invalid. Range: 1~60000";
+    QTest::newRow("pulse width -15") << "pulseWidthLineEdit"
+                                     << "-15"
+                                     << "The value of Pulse Width is invalid. Range: 20~100";
+    QTest::newRow("baud rate none") << "RS485BaudRateComboBox"
+                                    << "<none>"
+                                    << "Please choose a value for \"Meter Baud Rate\"!";
+    QTest::newRow("parity none") << "RS485ParityComboBox"
+                                 << "<none>"
+                                 << "Please choose a value for \"Meter Parity\"!";
+    QTest::newRow("CT2 none") << "cT2ComboBox"
+                              << "<none>"
+                              << "Please choose a value for \"CT2\"!";
+}
+
+void TestGeneralSettings7200::refusedFields()
+{
+    QFETCH(QString, widget);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    GeneralSettings page;
+    feed(page, 0x0200, meterBlock());
+    if (auto *combo = page.findChild<QComboBox *>(widget))
+        combo->setCurrentIndex(-1);
+    else
+        page.findChild<QLineEdit *>(widget)->setText(value);
+    QString error;
+    const Words image = page.formImage(&error);
+    if (message.isEmpty()) {
+        QCOMPARE(image.mid(22, 2), (Words{0, 500}));
+        return;
+    }
+    QVERIFY(image.isEmpty());
+    QCOMPARE(error, message);
+
+    // Update refuses before it asks anything and queues nothing.
+    portConnected = true;
+    page.updateButtonState();
+    BoxSeen seen;
+    ModalAnswerer answerer(recordAndClose(&seen));
+    child<QPushButton>(page, "updateDeviceButton")->click();
+    QTRY_COMPARE(answerer.answered, 1);
+    QCOMPARE(seen.text, message);
+    QCOMPARE(oneShotQueries, QStringList());
+}
+
+// The CTN field of an Orvex 7202 or 7203 is not shown: not checked, written back as read.
+void TestGeneralSettings7200::hiddenCtnGoesBackAsRead()
+{
+    for (const auto &[model, refused] : {std::pair{2, false}, {3, false}, {4, true}}) {
+        modelIndex = model;
+        GeneralSettings page;
+        feed(page, 0xF201, {5});
+        Words words = meterBlock();
+        words[20] = 0;
+        feed(page, 0x0200, words);
+        QString error;
+        const Words image = page.formImage(&error);
+        QCOMPARE(image.isEmpty(), refused);
+        if (!refused)
+            QCOMPARE(image.at(20), quint16(0));
+    }
+}
+
+void TestGeneralSettings7200::updateTexts_data()
+{
+    QTest::addColumn<bool>("sealed");
+    QTest::addColumn<QStringList>("texts");
+
+    const QString tail = "05,10,02,0D,00,03,06,00,00,8F,81,00,19";
+    QTest::newRow("unsealed, 1 to 5")
+        << false
+        << QStringList{"01,10,10,44,00,01,02,00,05",
+                       "05,10,02,01,00,09,12,25,80,00,00,00,00,00,00,00,0F,00,01,00,00,00,00,"
+                       "00,00",
+                       "05,10,02,10,00,0B,16,00,00,00,00,00,05,00,64,00,64,0F,A0,00,00,0F,A0,"
+                       "13,88,00,50,00,02",
+                       tail,
+                       "05,10,02,1B,00,02,04,00,00,00,01",
+                       "05,03,02,00,00,1D"};
+    QTest::newRow("sealed, 1 to 5")
+        << true
+        << QStringList{"01,10,10,44,00,01,02,00,05", "05,10,02,01,00,02,04,25,80,00,00", tail,
+                       "05,10,02,1B,00,02,04,00,00,00,01", "05,03,02,00,00,1D"};
+}
+
+void TestGeneralSettings7200::updateTexts()
+{
+    QFETCH(bool, sealed);
+    QFETCH(QStringList, texts);
+    Words image = meterBlock();
+    image[0] = 5;
+    image[10] = 0;
+    QCOMPARE(updateQueries(layout(), image, sealed, 1, 5), texts);
+}
+
+void TestGeneralSettings7200::clearQuestions_data()
+{
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QList<QMessageBox::StandardButton>>("answers"); // after the confirmation
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<quint16>("clearWord");
+
+    using B = QMessageBox::StandardButton;
+    const QString all = "Are you sure you want to clear all data of meter?";
+    QTest::newRow("all data Yes, energy not asked")
+        << QStringList{"clearMeterDataCheckBox", "clearEnergyDataCheckBox"} << QList<B>{B::Yes}
+        << QStringList{all} << quint16(0x100);
+    QTest::newRow("all data No, energy not asked")
+        << QStringList{"clearMeterDataCheckBox", "clearEnergyDataCheckBox"} << QList<B>{B::No}
+        << QStringList{all} << quint16(0);
+    QTest::newRow("demand Yes, load-time No")
+        << QStringList{"clearDmdDataCheckBox", "clearLoadTimeCheckBox"} << QList<B>{B::Yes, B::No}
+        << QStringList{"Are you sure you want to clear demand data of meter?",
+                       "Are you sure you want to clear load-time?"}
+        << quint16(0x01);
+    QTest::newRow("alarm and run-time Yes")
+        << QStringList{"cleanEventLogofAlarmCheckBox", "clearRunTimeCheckBox"}
+        << QList<B>{B::Yes, B::Yes}
+        << QStringList{"Are you sure you want to clear event log of alarm?",
+                       "Are you sure you want to clear run-time?"}
+        << quint16(0x60);
+}
+
+// The clear questions build the clear word; a sent command does not stay ticked for the next
+// update.
+void TestGeneralSettings7200::clearQuestions()
+{
+    QFETCH(QStringList, ticked);
+    QFETCH(QList<QMessageBox::StandardButton>, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(quint16, clearWord);
+    GeneralSettings page;
+    portConnected = true;
+    page.updateButtonState();
+    feed(page, 0xF201, {5});
+    feed(page, 0x0200, meterBlock());
+    feed(page, 0x020A, {2});
+    for (const QString &name : ticked)
+        page.findChild<QCheckBox *>(name)->setChecked(true);
+    answers.prepend(QMessageBox::Yes);
+    {
+        BoxAnswerer answerer(answers);
+        child<QPushButton>(page, "updateDeviceButton")->click();
+        QCOMPARE(answerer.texts.mid(1), asked);
+    }
+    // The address stays: the whole update is queued at once.
+    const QStringList queued = oneShotQueries.texts();
+    const QStringList clearWrites = queued.filter(QRegularExpression("^01,10,02,0D,00,03,06,"));
+    QCOMPARE(clearWrites.size(), 1);
+    QCOMPARE(clearWrites.first().mid(21, 5), QStringLiteral("%1,%2")
+                                                 .arg(clearWord >> 8, 2, 16, QLatin1Char('0'))
+                                                 .arg(clearWord & 0xFF, 2, 16, QLatin1Char('0'))
+                                                 .toUpper());
+    for (const QString &name : ticked)
+        QVERIFY2(!page.findChild<QCheckBox *>(name)->isChecked(), qPrintable(name));
+}
+
+void TestGeneralSettings7200::pulseQuestion_data()
+{
+    QTest::addColumn<int>("ct2");
+    QTest::addColumn<QString>("pulses");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("60000 x 100, CT2 1") << 1 << "60000"
+                                        << "100" << true;
+    QTest::newRow("36000 x 100, CT2 1") << 1 << "36000"
+                                        << "100" << false;
+    QTest::newRow("5000 x 100, CT2 5") << 5 << "5000"
+                                       << "100" << false;
+    QTest::newRow("10000 x 100, CT2 5") << 5 << "10000"
+                                        << "100" << true;
+}
+
+// Pulses the meter cannot give out at full load: asked once more; No sends nothing.
+void TestGeneralSettings7200::pulseQuestion()
+{
+    QFETCH(int, ct2);
+    QFETCH(QString, pulses);
+    QFETCH(QString, width);
+    QFETCH(bool, asked);
+    GeneralSettings page;
+    portConnected = true;
+    page.updateButtonState();
+    feed(page, 0xF201, {5});
+    Words words = meterBlock();
+    words[18] = quint16(ct2);
+    feed(page, 0x0200, words);
+    child<QLineEdit>(page, "pulseConstantLineEdit")->setText(pulses);
+    child<QLineEdit>(page, "pulseWidthLineEdit")->setText(width);
+    BoxAnswerer answerer({QMessageBox::Yes, QMessageBox::No});
+    child<QPushButton>(page, "updateDeviceButton")->click();
+    const QString question = "Pulse constant and pulse width mismatched with \nusing energy "
+                             "realistically.\nAre you sure you want to send these parameters "
+                             "to the device?";
+    QCOMPARE(answerer.texts.contains(question), asked);
+    QCOMPARE(oneShotQueries.isEmpty(), asked);
+}
+
+void TestGeneralSettings7200::fileRoundTrip()
+{
+    QTemporaryDir temp;
+    const QString path = temp.filePath("round.conf");
+    GeneralSettings saved;
+    Words words = meterBlock();
+    words[0] = 17;
+    words[1] = 38400;
+    words[2] = 2;
+    words[9] = 6;
+    words[14] = 0x5A5A;
+    words[15] = 0x001B;
+    words[17] = 3;
+    words[26] = 1;
+    words[27] = 1;
+    feed(saved, 0xF201, {200});
+    words[18] = 200;
+    feed(saved, 0x0200, words);
+    child<QLineEdit>(saved, "PT2LineEdit")->setText("not checked on load");
+    QCOMPARE(saved.writeSettingsFile(path), QString());
+
+    GeneralSettings loaded;
+    feed(loaded, 0xF201, {200});
+    QCOMPARE(loaded.readSettingsFile(path), QString());
+    QSettings file(path, QSettings::IniFormat);
+    QCOMPARE(file.childGroups(), QStringList{"GeneralSettings"});
+    file.beginGroup("GeneralSettings");
+    QCOMPARE(file.childKeys().size(), qsizetype(layout().settingKeys.size()));
+    QCOMPARE(file.value("CT2").toString(), QStringLiteral("200"));
+    QCOMPARE(file.value("1LN").toString(), QStringLiteral("true"));
+    QCOMPARE(differingKeys(saved, loaded, layout().settingKeys), QStringList());
+}
+
+// A file of the Orvex 7100 page: the keys both pages have apply, the others take defaults.
+void TestGeneralSettings7200::orvex7100File()
+{
+    QTemporaryDir temp;
+    const QString path = temp.filePath("7100.conf");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[GeneralSettings]\nAddress=12\n485Baudrate=4800\n485parity=2\n"
+               "ChoseofLineSide=1\nEqCombi1Q3=2\nPulseEp=false\nPulseEq=true\n"
+               "DmdComputeMode=2\nDmdComputePeriod=20\nDmdComputeSlidTime=5\n"
+               "VARCalculationT=false\nVARCalculationG=true\nConventionIEC=false\n"
+               "ConventionIEEE=true\nOptionsofSeals=true\nEp_impT14English=true\n"
+               "Watt1-3English=true\nPrimarySide=false\nSecondarySide=true\n3LN=false\n"
+               "2LL=true\nCT1=200\nCT2=1\nPT1=10000.0\nPT2=100.0\nSealButton=true\n");
+    file.close();
+    GeneralSettings page;
+    feed(page, 0x0200, meterBlock());
+    QCOMPARE(page.readSettingsFile(path), QString());
+    QCOMPARE(child<QSpinBox>(page, "addressSpinBox")->value(), 12);
+    QCOMPARE(text(page, "RS485BaudRateComboBox"), QStringLiteral("4800"));
+    QCOMPARE(text(page, "RS485ParityComboBox"), QStringLiteral("None 2"));
+    QVERIFY(checked(page, "EqEnergyPulseRadioButton"));
+    QCOMPARE(text(page, "dmdComputeModeComboBox"), QStringLiteral("Rolling Window"));
+    QVERIFY(checked(page, "VARCalculationMethod2RadioButton") && checked(page, "IEEERadioButton"));
+    QVERIFY(checked(page, "deviceClockTouRelatedCheckBox"));
+    QVERIFY(checked(page, "Ep_impT14CheckBox") && checked(page, "Watt13ECheckBox"));
+    QVERIFY(checked(page, "secondarySideRadioButton") && checked(page, "LL2RadioButton"));
+    QCOMPARE(text(page, "CT1LineEdit"), QStringLiteral("200"));
+    QCOMPARE(text(page, "cT2ComboBox"), QStringLiteral("1"));
+    QCOMPARE(text(page, "PT1LineEdit"), QStringLiteral("10000.0"));
+    // Keys only this page has: their defaults.
+    QVERIFY(!checked(page, "communicationCheckBox") && !checked(page, "temperatureCheckBox"));
+    QCOMPARE(text(page, "cTNLineEdit"), QStringLiteral("0"));
+    QCOMPARE(text(page, "pulseConstantLineEdit"), QStringLiteral("5000"));
+    QCOMPARE(text(page, "pulseWidthLineEdit"), QStringLiteral("100"));
+    QCOMPARE(text(page, "numEnergyComboBox"), QStringLiteral("0"));
+    QVERIFY(!checked(page, "wiringCheckCheckBox"));
+}
+
+void TestGeneralSettings7200::fileWithoutGroupRefused()
+{
+    QTemporaryDir temp;
+    const QString path = temp.filePath("other.conf");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[AlarmSettings]\nChannel1=1\n");
+    file.close();
+    GeneralSettings page;
+    feed(page, 0xF201, {5});
+    feed(page, 0x0200, meterBlock());
+    const Words before = page.formImage(nullptr);
+    QVERIFY(!before.isEmpty());
+    QVERIFY(!page.readSettingsFile(path).isEmpty());
+    QCOMPARE(page.formImage(nullptr), before);
+}
+
+// Connects the main window to the simulated meter of this model index at this speed and opens
+// the page.
+GeneralSettings *TestGeneralSettings7200::connectAndOpen(int baud, int model)
+{
+    {
+        QSettings config(dir->filePath("Appconfig.user"), QSettings::IniFormat);
+        config.setValue("TestLink/Baudrate", baud);
+        config.setValue("TestLink/QueryInterval", 40);
+        // No identification names the Orvex 7205: the user chose it earlier.
+        config.setValue(
+            "TestLink/DeviceType",
+            QString::fromLatin1(Orvex7200::modelTexts[model - Orvex7200::firstModelIndex]));
+    }
+    window = std::make_unique<MainWindow>();
+    if (!connectWindow(*window, model, longWait))
+        return nullptr;
+    window->requestPage(Orvex7200::GeneralSettings);
+    if (!QTest::qWaitFor(
+            [this] { return window->shownPageKind() == int(Orvex7200::GeneralSettings); },
+            longWait))
+        return nullptr;
+    auto *page = qobject_cast<GeneralSettings *>(window->shownPage());
+    // The block has been read once the pulse width shows the meter's value.
+    if (!page ||
+        !QTest::qWaitFor([page] { return text(*page, "pulseWidthLineEdit") == "80"; }, longWait))
+        return nullptr;
+    return page;
+}
+
+namespace {
+
+Words meterWords(MeterSimProcess &meter)
+{
+    const QStringList values =
+        meter.command(QStringLiteral("get hr 0x0200 29")).split(QLatin1Char(' '));
+    Words words;
+    for (qsizetype i = 1; i < values.size(); ++i)
+        words << quint16(values.at(i).toUInt());
+    return words;
+}
+
+QStringList blockTraffic(const MeterSimProcess &meter)
+{
+    return meter.requests().filter(QRegularExpression("^.. (10 02|10 10 44|03 02 00 00 1D)"));
+}
+
+} // namespace
+
+void TestGeneralSettings7200::writeBack_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("sealed");
+    QTest::addColumn<QStringList>("sets");
+
+    QTest::newRow("7202 unsealed") << "7202" << false << QStringList{};
+    QTest::newRow("7204 sealed") << "7204" << true << QStringList{};
+    QTest::newRow("7205 unsealed 2LL")
+        << "7205" << false << QStringList{"hr:0x0211=1", "hr:0x020E=0xD7FE", "hr:0x0209=5"};
+    QTest::newRow("7203 sealed 1LN")
+        << "7203" << true
+        << QStringList{"hr:0x0211=3", "hr:0x020E=0x2801", "hr:0x0216=0x0098", "hr:0x0217=0x9680"};
+}
+
+// An Update of the page as read writes every word back as the meter holds it; a sealed meter
+// gets no write of its sealed settings.
+void TestGeneralSettings7200::writeBack()
+{
+    QFETCH(QString, model);
+    QFETCH(bool, sealed);
+    QFETCH(QStringList, sets);
+    QStringList args = {"--model", model};
+    for (const QString &set : sets)
+        args << "--set" << set;
+    if (sealed)
+        args << "--set"
+             << "hr:0x0101=10";
+    QVERIFY(startMeter(args));
+    GeneralSettings *page = connectAndOpen(9600, model.right(1).toInt());
+    QVERIFY(page);
+    QTRY_COMPARE_WITH_TIMEOUT(page->sealed, sealed, longWait);
+    QCOMPARE(shown(*page, "cTNLineEdit"), model >= QLatin1String("7204"));
+    const Words before = meterWords(*meter);
+    QCOMPARE(before.size(), 29);
+    const qsizetype seen = blockTraffic(*meter).size();
+    BoxAnswerer answerer;
+    child<QPushButton>(*page, "updateDeviceButton")->click();
+    const int expected = sealed ? 5 : 6;
+    QTRY_COMPARE_WITH_TIMEOUT(blockTraffic(*meter).size(), seen + expected, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(oneShotQueries, QStringList(), longWait);
+    const QStringList sent = blockTraffic(*meter).mid(seen);
+    QVERIFY2(sent.first().startsWith("01 10 10 44 00 01 02 00 01 "), qPrintable(sent.first()));
+    QCOMPARE(sent.filter(QRegularExpression("^01 10 02 10 ")).isEmpty(), sealed);
+    QStringList expectedTexts{"Are you sure you want to send these parameters to the device?"};
+    if (sealed)
+        expectedTexts << "Some parameters can't be set under seal status!";
+    QCOMPARE(answerer.texts, expectedTexts);
+    QCOMPARE(meterWords(*meter), before);
+}
+
+void TestGeneralSettings7200::addressAndBaudSwitch_data()
+{
+    QTest::addColumn<bool>("leavePage");
+    QTest::newRow("page stays") << false;
+    QTest::newRow("page left before the acknowledgements") << true;
+}
+
+// Address 1 -> 5 and 19200 -> 9600 Bd while polling goes on: the utility follows what was
+// written, also when another page is shown by the time the meter acknowledges.
+void TestGeneralSettings7200::addressAndBaudSwitch()
+{
+    QFETCH(bool, leavePage);
+    QVERIFY(startMeter({"--model", "7204", "--set", "hr:0x0201=19200"}));
+    GeneralSettings *page = connectAndOpen(19200, 4);
+    QVERIFY(page);
+    QCOMPARE(text(*page, "RS485BaudRateComboBox"), QStringLiteral("19200"));
+    child<QSpinBox>(*page, "addressSpinBox")->setValue(5);
+    child<QComboBox>(*page, "RS485BaudRateComboBox")->setCurrentText("9600");
+    const qsizetype seen = blockTraffic(*meter).size();
+    BoxAnswerer answerer({}, [this, leavePage] {
+        if (leavePage)
+            window->requestPage(Orvex7200::RealTimeMeter);
+    });
+    child<QPushButton>(*page, "updateDeviceButton")->click();
+    if (!leavePage) {
+        // An edit made before the acknowledgements does not move the library.
+        child<QComboBox>(*page, "RS485BaudRateComboBox")->setCurrentText("4800");
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(blockTraffic(*meter).size(), seen + 6, longWait);
+    const QStringList sent = blockTraffic(*meter).mid(seen);
+    QVERIFY2(sent.at(0).startsWith("01 10 10 44 00 01 02 00 05 "), qPrintable(sent.at(0)));
+    QVERIFY2(sent.at(1).startsWith("05 10 02 01 00 09 12 25 80 "), qPrintable(sent.at(1)));
+    for (const QString &request : sent)
+        QVERIFY2(!request.contains("other speed"), qPrintable(request));
+    QTRY_COMPARE_WITH_TIMEOUT(deviceAddress, 5, longWait);
+    const RtulinkApi *api = rtulinkApi();
+    QTRY_COMPARE_WITH_TIMEOUT(api->GetBaudrate(rtulinkHandle), 9600, longWait);
+    QCOMPARE(meterWords(*meter).mid(0, 2), (Words{5, 9600}));
+    // Polling goes on at the new address and speed.
+    const qsizetype before = meter->requests().size();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        meter->requests().mid(before).filter(QRegularExpression("^05 03 [^(]*$")).size() >= 3,
+        longWait);
+    if (leavePage)
+        QCOMPARE(window->shownPageKind(), int(Orvex7200::RealTimeMeter));
+}
+
+QTEST_MAIN(TestGeneralSettings7200)
+#include "tst_orvex7200_generalsettings.moc"
