@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
@@ -96,6 +97,7 @@ public:
     struct Stretch
     {
         qint64 ms;
+        qint64 cpuMs; // the GUI thread's own CPU time in it; the rest it waited for a core
         int rows;
     };
 
@@ -106,11 +108,14 @@ public:
         QObject::connect(&timer, &QTimer::timeout, [this] {
             const qint64 now = clock.nsecsElapsed();
             const qint64 ms = (now - last) / 1000000;
+            const qint64 cpu = threadCpuNs();
+            const qint64 cpuMs = (cpu - lastCpu) / 1000000;
             last = now;
+            lastCpu = cpu;
             if (longest.size() < Kept || ms > longest.back().ms) {
                 if (longest.size() == Kept)
                     longest.pop_back();
-                longest.push_back({ms, rowsNow()});
+                longest.push_back({ms, cpuMs, rowsNow()});
                 std::sort(longest.begin(), longest.end(),
                           [](const Stretch &a, const Stretch &b) { return a.ms > b.ms; });
             }
@@ -120,6 +125,7 @@ public:
     {
         clock.start();
         last = 0;
+        lastCpu = threadCpuNs();
         longest.clear();
         timer.start();
     }
@@ -130,11 +136,19 @@ public:
     }
 
 private:
+    static qint64 threadCpuNs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+
     static constexpr size_t Kept = 5;
     std::function<int()> rowsNow;
     QTimer timer;
     QElapsedTimer clock;
     qint64 last = 0;
+    qint64 lastCpu = 0;
     std::vector<Stretch> longest;
 };
 
@@ -265,10 +279,12 @@ void ownCostRun(int records)
                 double(r.peakKb) / 1024.0, double(r.beforeKb) / 1024.0);
     const qint64 longest = r.longestBusy.empty() ? 0 : r.longestBusy.front().ms;
     std::printf("  longest GUI-thread stretch away from the event loop %lld ms (goal under 50 ms: "
-                "%s); the longest, with the rows in the table then:",
+                "%s); the longest, with the GUI thread's CPU time in it and the rows in the "
+                "table then:",
                 static_cast<long long>(longest), longest < 50 ? "met" : "NOT MET");
     for (const BusyWatch::Stretch &stretch : r.longestBusy)
-        std::printf(" %lld ms (%d)", static_cast<long long>(stretch.ms), stretch.rows);
+        std::printf(" %lld ms (CPU %lld ms, %d rows);", static_cast<long long>(stretch.ms),
+                    static_cast<long long>(stretch.cpuMs), stretch.rows);
     std::printf("\n  load average %s\n", qPrintable(bench::loadAverage()));
     std::printf("  export of %d rows %.0f ms (goal under 1000 ms)\n", r.rows, r.exportMs);
 }
