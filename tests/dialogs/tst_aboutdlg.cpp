@@ -30,6 +30,8 @@ private slots:
     void linkByLanguage_data();
     void linkByLanguage();
     void legalLineOnlyWhenGiven();
+    void noAddressNoLink_data();
+    void noAddressNoLink();
     void imagesAreBuiltIn_data();
     void imagesAreBuiltIn();
     void okCloses();
@@ -77,6 +79,24 @@ void TestAboutDlg::legalLineOnlyWhenGiven()
     AboutDlg withLine({"1.0", "a", "b", "Line of law"}, 0);
     QVERIFY(!label(withLine, "copyrightLabel")->isHidden());
     QCOMPARE(label(withLine, "copyrightLabel")->text(), QString("Line of law"));
+}
+
+void TestAboutDlg::noAddressNoLink_data()
+{
+    QTest::addColumn<int>("languageId");
+    QTest::newRow("Chinese (25)") << 25;
+    QTest::newRow("English") << int(QLocale::English);
+}
+
+// No web site is shown as the maker's: without an address the link label stays hidden.
+void TestAboutDlg::noAddressNoLink()
+{
+    QFETCH(int, languageId);
+    AboutDlg dialog(Orvex7100::aboutInfo(), languageId);
+    QVERIFY(label(dialog, "linkLabel")->isHidden());
+    QVERIFY(label(dialog, "linkLabel")->text().isEmpty());
+    AboutDlg chineseOnly({"1.0", "https://chinese.example/", {}, {}}, languageId);
+    QCOMPARE(label(chineseOnly, "linkLabel")->isHidden(), languageId != 25);
 }
 
 void TestAboutDlg::imagesAreBuiltIn_data()

@@ -298,8 +298,9 @@ void TestConnectSetting::fillsFromLibrary_data()
     QTest::addColumn<qint32>("baudSet");
     QTest::newRow("COM5 19200") << 5u << 19200 << 4 << "19200" << 5u << 19200;
     QTest::newRow("COM128 38400") << 128u << 38400 << 127 << "38400" << 128u << 38400;
+    // No port selected: OK asks for one and applies nothing (portSet 0: untouched).
     QTest::newRow("port 0") << 0u << 9600 << -1 << "9600" << 0u << 9600;
-    QTest::newRow("port 129") << 129u << 1200 << -1 << "1200" << 0u << 1200;
+    QTest::newRow("port 129") << 129u << 1200 << -1 << "1200" << 129u << 1200;
     QTest::newRow("baud not listed") << 2u << 115200 << 1 << "1200" << 2u << 1200;
 }
 
@@ -319,12 +320,25 @@ void TestConnectSetting::fillsFromLibrary()
     QCOMPARE(child<QLineEdit>(dialog, "scanIntervalEdit")->text(), QString("350"));
     QCOMPARE(child<QSpinBox>(dialog, "deviceAddressSpinBox")->value(), 17);
 
+    BoxAnswerer boxes;
+    fakeLink.calls.clear();
     child<QPushButton>(dialog, "okButton")->click();
     QFETCH(quint32, portSet);
     QFETCH(qint32, baudSet);
     QCOMPARE(fakeLink.port, portSet);
     QCOMPARE(fakeLink.baud, baudSet);
     QCOMPARE(fakeLink.interval, 350);
+    if (shownPort < 0) {
+        QCOMPARE(boxes.texts(), QStringList{"Please select a Com Port!"});
+        QVERIFY(fakeLink.calls.isEmpty()); // nothing handed to the library
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        // The user picks a port; OK then goes through.
+        child<QComboBox>(dialog, "comPortComboBox")->setCurrentIndex(2);
+        child<QPushButton>(dialog, "okButton")->click();
+        QCOMPARE(fakeLink.port, 3u);
+    } else {
+        QVERIFY(boxes.seen().isEmpty());
+    }
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
@@ -626,6 +640,7 @@ void TestConnectSetting::parityThroughRealLibrary()
     const RtulinkApi *api = rtulinkApi();
     rtulinkHandle = api->CreateObject();
     QVERIFY(rtulinkHandle != 0);
+    api->SetPortNum(rtulinkHandle, 3); // a new object has no port of the list
     api->SetParity(rtulinkHandle, 1);
     api->SetStopBits(rtulinkHandle, 0);
     QFETCH(int, index);

@@ -218,15 +218,23 @@ void TestPasswordDialogs::changePasswordOk_data()
                                << "7"
                                << "7" << fourDigits << "newPasswordEdit"
                                << "";
+    // The confirmation is compared by its number: an empty one is 0.
     QTest::newRow("empty confirmation") << 1 << "1234"
                                         << "0007"
-                                        << "" << fourDigits << "confirmPasswordEdit"
+                                        << "" << inconsistent << "confirmPasswordEdit"
                                         << "";
-    QTest::newRow("confirmation without leading zeros")
-        << 1 << "1234"
-        << "0007"
-        << "7" << fourDigits << "confirmPasswordEdit"
-        << "";
+    QTest::newRow("confirmation 123 for 0123") << 1 << "1234"
+                                               << "0123"
+                                               << "123"
+                                               << ""
+                                               << ""
+                                               << "01,10,02,11,00,02,04,04,D2,00,7B";
+    QTest::newRow("confirmation without leading zeros") << 1 << "1234"
+                                                        << "0007"
+                                                        << "7"
+                                                        << ""
+                                                        << ""
+                                                        << "01,10,02,11,00,02,04,04,D2,00,07";
     QTest::newRow("confirmation differs") << 1 << "1234"
                                           << "0007"
                                           << "0008" << inconsistent << "confirmPasswordEdit"

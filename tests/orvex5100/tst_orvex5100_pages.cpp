@@ -6,6 +6,7 @@
 // demand pages filled in both displays.
 #include "rig5100.h"
 
+#include "aboutdlg.h"
 #include "connectsetting.h"
 #include "demand.h"
 #include "demandenglish.h"
@@ -18,11 +19,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimeEdit>
+#include <QTimer>
 
 using namespace rig5100;
 using Words = QList<quint16>;
@@ -93,9 +96,15 @@ private slots:
     void demandTimeStamps_data();
     void demandTimeStamps();
     void demandEnglish();
+    void demandTablePlace_data();
+    void demandTablePlace();
+    void aboutBox_data();
+    void aboutBox();
 
     void clockFromEditsForASunday();
     void sealedClockRefused();
+    void refusalOfAReadShowsNoBox();
+    void pollingGoesOnWhileTheBoxIsOpen();
     void relayReadBackAndOffline();
     void demandPagesFilled_data();
     void demandPagesFilled();
@@ -476,6 +485,54 @@ void TestOrvex5100Pages::demandEnglish()
     QCOMPARE(textOf(&page, "EsTTSLabel"), QStringLiteral("0001-01-01\n  00:00:00"));
 }
 
+void TestOrvex5100Pages::demandTablePlace_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<bool>("centred");
+    QTest::newRow("Demand: centred") << false << true;
+    QTest::newRow("DemandEnglish: top left") << true << false;
+}
+
+void TestOrvex5100Pages::demandTablePlace()
+{
+    QFETCH(bool, english);
+    QFETCH(bool, centred);
+    std::unique_ptr<QWidget> page(english ? static_cast<QWidget *>(new DemandEnglish)
+                                          : static_cast<QWidget *>(new Demand));
+    page->resize(2400, 1600);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    const QRect table = page->findChild<QGridLayout *>(QStringLiteral("gridLayout"))->geometry();
+    const int left = table.left(), right = page->width() - 1 - table.right();
+    const int top = table.top(), bottom = page->height() - 1 - table.bottom();
+    if (centred) {
+        QVERIFY2(
+            qAbs(left - right) <= 2 && qAbs(top - bottom) <= 2,
+            qPrintable(QStringLiteral("%1 %2 %3 %4").arg(left).arg(right).arg(top).arg(bottom)));
+    } else {
+        QVERIFY(left < right && top < bottom);
+    }
+}
+
+void TestOrvex5100Pages::aboutBox_data()
+{
+    QTest::addColumn<int>("languageId");
+    QTest::newRow("Chinese (25)") << 25;
+    QTest::newRow("English") << int(QLocale::English);
+}
+
+// No third-party site passed off as the maker's; the legal line shows.
+void TestOrvex5100Pages::aboutBox()
+{
+    QFETCH(int, languageId);
+    AboutDlg box(Orvex5100::aboutInfo(), languageId);
+    QVERIFY(box.findChild<QLabel *>(QStringLiteral("linkLabel"))->isHidden());
+    const auto *legal = box.findChild<QLabel *>(QStringLiteral("copyrightLabel"));
+    QVERIFY(!legal->isHidden());
+    QCOMPARE(legal->text(), QStringLiteral("Copyright (C) 2015 Orvex. All rights reserved."));
+    QCOMPARE(textOf(&box, "versionLabel"), QStringLiteral("Version 1.3 (20150906)"));
+}
+
 // --- end to end ----------------------------------------------------------------------------
 
 void TestOrvex5100Pages::openDevicePage(const QStringList &meterArgs)
@@ -528,6 +585,71 @@ void TestOrvex5100Pages::sealedClockRefused()
     });
     QTRY_COMPARE_WITH_TIMEOUT(refusal.answered, 1, longWait);
     QCOMPARE(boxes, QStringList{"Prompt|Device Clock can't be set under seal status!"});
+}
+
+// Exception 2 answering one of the page's reads is no refused clock write: no box, and the
+// page keeps polling.
+void TestOrvex5100Pages::refusalOfAReadShowsNoBox()
+{
+    RIG_CHECK(openDevicePage({"--model", "5104"}));
+    ModalAnswerer boxes([](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            box->done(QMessageBox::Ok);
+    });
+    // The page has sent only reads since its relay read; the next one is refused.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        requestIndex(rig.meter->requests(), QStringLiteral("01 01 00 00 00 01")) >= 0, longWait);
+    QCOMPARE(rig.meter->command(QStringLiteral("fault exception:2 1")), QStringLiteral("OK"));
+    const qsizetype before = rig.meter->requests().size();
+    // The refused read, then reads of both blocks again (the box would have come by then).
+    QTRY_VERIFY_WITH_TIMEOUT(rig.meter->requests().size() >= before + 4, longWait);
+    QCOMPARE(boxes.answered, 0);
+}
+
+// The refusal box is modal, but polling goes on under it at the query interval: requests keep
+// reaching the meter while it is open, and the page keeps decoding their answers.
+void TestOrvex5100Pages::pollingGoesOnWhileTheBoxIsOpen()
+{
+    RIG_CHECK(openDevicePage({"--model", "5104", "--set", "hr:0x0107=10"}));
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(devicePage, "sealsStatusLabel"), QStringLiteral("Sealed"),
+                              longWait);
+    ModalAnswerer question([](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            box->button(QMessageBox::Yes)->click();
+    });
+    devicePage->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+    QCOMPARE(question.answered, 1);
+
+    // The box runs its own event loop: watch from a timer while it is open. A seal opened on
+    // the meter meanwhile must show on the page, and reads must keep reaching the meter.
+    QString boxText;
+    qsizetype opened = -1;
+    QStringList under;
+    bool closed = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || closed)
+            return;
+        if (opened < 0) {
+            boxText = box->text();
+            opened = rig.meter->requests().size();
+            rig.meter->command(QStringLiteral("set hr 0x0107 0"));
+            return;
+        }
+        if (rig.meter->requests().size() < opened + 6 ||
+            textOf(devicePage, "sealsStatusLabel") != QStringLiteral("Open"))
+            return;
+        under = rig.meter->requests().mid(opened);
+        closed = true;
+        box->done(QMessageBox::Ok);
+    });
+    watch.start();
+    QTRY_VERIFY_WITH_TIMEOUT(closed, longWait);
+    QCOMPARE(boxText, QStringLiteral("Device Clock can't be set under seal status!"));
+    QVERIFY(requestIndex(under, QStringLiteral("01 03 01 00 00 08")) >= 0);
+    QVERIFY(requestIndex(under, QStringLiteral("01 03 03 00 00 07")) >= 0);
 }
 
 void TestOrvex5100Pages::relayReadBackAndOffline()

@@ -685,9 +685,12 @@ void TestShellCore::damagedSettingsBroughtIntoRange_data()
         << M{{"QueryInterval", -1}} << 1 << 19200 << 0 << 0 << 0 << 1;
     QTest::newRow("address 0") << M{{"DevAddr", 0}} << 1 << 19200 << 0 << 0 << 200 << 1;
     QTest::newRow("address 300") << M{{"DevAddr", 300}} << 1 << 19200 << 0 << 0 << 200 << 247;
-    QTest::newRow("port -5") << M{{"PortNum", -5}} << 1 << 19200 << 0 << 0 << 200 << 1;
-    QTest::newRow("port 200") << M{{"PortNum", 200}} << 128 << 19200 << 0 << 0 << 200 << 1;
-    QTest::newRow("port 65537") << M{{"PortNum", 65537}} << 128 << 19200 << 0 << 0 << 200 << 1;
+    // A port outside the list is none (0), not a port the user never chose.
+    QTest::newRow("port -5") << M{{"PortNum", -5}} << 0 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("port 0") << M{{"PortNum", 0}} << 0 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("port 128") << M{{"PortNum", 128}} << 128 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("port 200") << M{{"PortNum", 200}} << 0 << 19200 << 0 << 0 << 200 << 1;
+    QTest::newRow("port 65537") << M{{"PortNum", 65537}} << 0 << 19200 << 0 << 0 << 200 << 1;
     QTest::newRow("unlisted baud rate")
         << M{{"Baudrate", 115200}} << 1 << 19200 << 0 << 0 << 200 << 1;
     QTest::newRow("text for numbers")

@@ -307,22 +307,27 @@ void TestDataLog::newestFiftyAndExport_data()
     QTest::addColumn<QString>("filter"); // chosen in the dialog
     QTest::addColumn<QString>("file");   // as written
     QTest::addColumn<QString>("separator");
+    QTest::addColumn<bool>("existing"); // the file is there before: asked under its name
     QTest::newRow("csv") << "log.csv"
                          << ""
                          << "log.csv"
-                         << ",";
+                         << "," << false;
     QTest::newRow("txt") << "log.txt"
                          << ""
                          << "log.txt"
-                         << "\t";
+                         << "\t" << false;
     QTest::newRow("CSV") << "log.CSV"
                          << ""
                          << "log.CSV"
-                         << ",";
+                         << "," << false;
     QTest::newRow("no suffix takes the filter's") << "log"
                                                   << "CSV Files (*.csv)"
                                                   << "log.csv"
-                                                  << ",";
+                                                  << "," << false;
+    QTest::newRow("no suffix, log.csv there: asked, Yes") << "log"
+                                                          << "CSV Files (*.csv)"
+                                                          << "log.csv"
+                                                          << "," << true;
 }
 
 void TestDataLog::newestFiftyAndExport()
@@ -331,6 +336,7 @@ void TestDataLog::newestFiftyAndExport()
     QFETCH(QString, filter);
     QFETCH(QString, file);
     QFETCH(QString, separator);
+    QFETCH(bool, existing);
 
     LogPageRig rig;
     QVERIFY(rig.open(Orvex7100::DataLog));
@@ -353,14 +359,25 @@ void TestDataLog::newestFiftyAndExport()
     QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("Frequency (Hz)"));
     QVERIFY(child<QPushButton>(page, "saveButton")->isEnabled());
 
+    if (existing) {
+        QFile old(rig.dir.filePath(file));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
     ModalScript script;
     const QString path = rig.dir.filePath(name);
     script.push(ModalScript::saveAs(path, filter));
+    if (existing)
+        script.push(ModalScript::button(QMessageBox::Yes));
     script.push(ModalScript::button(QMessageBox::Ok));
     child<QPushButton>(page, "saveButton")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 2, longWait);
-    QCOMPARE(script.seen.at(1).title, QStringLiteral("Export Succees"));
-    QCOMPARE(script.seen.at(1).text,
+    const int done = existing ? 3 : 2;
+    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), done, longWait);
+    if (existing)
+        QCOMPARE(script.seen.at(1).text,
+                 QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(file));
+    QCOMPARE(script.seen.at(done - 1).title, QStringLiteral("Export Succees"));
+    QCOMPARE(script.seen.at(done - 1).text,
              QStringLiteral("The data log saved as %1 !").arg(rig.dir.filePath(file)));
     QFile written(rig.dir.filePath(file));
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -396,6 +413,23 @@ void TestDataLog::failedExportKeepsTheTable()
     QCOMPARE(script.seen.at(2).title, QStringLiteral("Read Data Log"));
     QCOMPARE(tableOf(page)->rowCount(), 50);
     QVERIFY(!dataLogState().reading);
+
+    // A name without suffix becomes kept.csv, which is there: asked under that name, No keeps
+    // both the file and the table.
+    QFile kept(rig.dir.filePath(QStringLiteral("kept.csv")));
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.write("old");
+    kept.close();
+    script.push(ModalScript::saveAs(rig.dir.filePath(QStringLiteral("kept")),
+                                    QStringLiteral("CSV Files (*.csv)")));
+    script.push(ModalScript::button(QMessageBox::No));
+    child<QPushButton>(page, "saveButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 6, longWait);
+    QCOMPARE(script.seen.at(5).text,
+             QStringLiteral("kept.csv already exists.\nDo you want to replace it?"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("old"));
+    QCOMPARE(tableOf(page)->rowCount(), 50);
 }
 
 void TestDataLog::windowAnomalies_data()

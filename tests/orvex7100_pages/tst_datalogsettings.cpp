@@ -81,6 +81,7 @@ private slots:
     void listFromMeter_data();
     void listFromMeter();
     void updateRefusesWhatCannotBeWritten();
+    void noClassAddsNoRegister();
     void fileRoundTrip();
     void fileRefused_data();
     void fileRefused();
@@ -237,6 +238,28 @@ void TestDataLogSettings::updateRefusesWhatCannotBeWritten()
     QCOMPARE(oneShotQueries.texts(), QStringList());
 }
 
+// A class box left at no item (a settings file used to do that) names no register: Add adds
+// nothing, and a free-slot item never reaches a write.
+void TestDataLogSettings::noClassAddsNoRegister()
+{
+    DataLogSettings page;
+    child<QComboBox>(&page, "classify1ComboBox")->setCurrentIndex(-1);
+    auto *choose = child<QListWidget>(&page, "choose1ListWidget");
+    choose->item(0)->setSelected(true);
+    child<QPushButton>(&page, "add1Button")->click();
+    QCOMPARE(items(&page, 1), QStringList());
+
+    list(&page, 1)->addItem(QStringLiteral("FFFF: Frequency"));
+    ModalScript script;
+    script.push(ModalScript::button(QMessageBox::Yes));
+    script.push(ModalScript::button(QMessageBox::Ok));
+    page.update();
+    QCOMPARE(script.seen.size(), 2);
+    QCOMPARE(script.seen.at(1).text,
+             QStringLiteral("Data log 1 holds \"FFFF: Frequency\", which is no register."));
+    QCOMPARE(oneShotQueries.texts(), QStringList());
+}
+
 void TestDataLogSettings::fileRoundTrip()
 {
     QTemporaryDir dir;
@@ -283,6 +306,15 @@ void TestDataLogSettings::fileRefused_data()
         << "DataLog3List"
         << "0803: Volts"
         << "Data log 3 holds \"0803: Volts\", which is no register.";
+    QTest::newRow("classify index 5") << "DataLog1Classify"
+                                      << "5"
+                                      << "Data log 1 names no register class (5).";
+    QTest::newRow("classify index -1") << "DataLog3Classify"
+                                       << "-1"
+                                       << "Data log 3 names no register class (-1).";
+    QTest::newRow("the free-slot code") << "DataLog2List"
+                                        << "FFFF: ?"
+                                        << "Data log 2 holds \"FFFF: ?\", which is no register.";
     QTest::newRow("sectors above 60") << "DataLog1Sector"
                                       << "45"
                                       << "The sum of three sectors should be less than 60!";

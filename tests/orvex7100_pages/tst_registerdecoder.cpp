@@ -44,7 +44,7 @@ void TestRegisterDecoder::initTestCase()
 void TestRegisterDecoder::formatted_data()
 {
     QTest::addColumn<int>("type");
-    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("divisor");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("variant");
@@ -57,13 +57,13 @@ void TestRegisterDecoder::formatted_data()
               S = int(RegisterType::SWord);
     QTest::newRow("float") << F << 1.0 << 2 << " V"
                            << "HF" << minusTwoAndHalf << "-2.50 V";
-    QTest::newRow("float scaled") << F << 1000.0 << 0 << " W"
+    QTest::newRow("float scaled") << F << 0.001 << 0 << " W"
                                   << "HF" << minusTwoAndHalf << "-2500 W";
     QTest::newRow("long negative") << L << 1.0 << 0 << ""
                                    << "HF" << Words{0xFFFF, 0xFFFE} << "-2";
     QTest::newRow("ulong high") << U << 1.0 << 0 << ""
                                 << "HF" << Words{0xFFFF, 0xFFFE} << "4294967294";
-    QTest::newRow("word") << W << 0.1 << 1 << " %"
+    QTest::newRow("word") << W << 10.0 << 1 << " %"
                           << "HF" << Words{0xFFFF} << "6553.5 %";
     QTest::newRow("signed word") << S << 1.0 << 0 << ""
                                  << "HF" << Words{0xFFFF} << "-1";
@@ -78,7 +78,7 @@ void TestRegisterDecoder::formatted_data()
 void TestRegisterDecoder::formatted()
 {
     QFETCH(int, type);
-    QFETCH(double, scale);
+    QFETCH(double, divisor);
     QFETCH(int, decimals);
     QFETCH(QString, unit);
     QFETCH(QString, variant);
@@ -86,8 +86,8 @@ void TestRegisterDecoder::formatted()
     QFETCH(QString, text);
     meterVariant = variant;
     const QByteArray unitText = unit.toLatin1();
-    const DecoderRow row{0x0100,      1, RegisterType(type), scale, decimals, unitText.constData(),
-                         "valueLabel"};
+    const DecoderRow row{
+        0x0100, 1, RegisterType(type), divisor, decimals, unitText.constData(), "valueLabel"};
     const Words answer = Words{0x1234} + words;
     QCOMPARE(formatRow(row, answer.constData(), quint16(answer.size())), text);
 }

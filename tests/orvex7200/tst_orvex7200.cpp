@@ -1,6 +1,7 @@
 // The Orvex7200 utility end to end: the real library, simulated Orvex 7200 meters on a pty as
 // COM1, a temporary program directory. Identification against stored models, the window's
 // fixed parts, and the real-time, device-information and demand pages reading the meter.
+#include "aboutdlg.h"
 #include "comm.h"
 #include "dialogs.h"
 #include "mainwindow.h"
@@ -64,6 +65,7 @@ private slots:
     void connectionDialog();
     void passwordChange_data();
     void passwordChange();
+    void aboutBox();
 
 private:
     void storeModel(const QString &model);
@@ -374,8 +376,9 @@ void TestOrvex7200::connectionDialog_data()
                                   << "COM1" << 4;
     QTest::newRow("7205: not offered") << "Orvex 7205" << 1 << "Orvex 7202"
                                        << "COM1" << 2;
-    QTest::newRow("port 200: a listed port, not 0") << "Orvex 7203" << 200 << "Orvex 7203"
-                                                    << "COM128" << 3;
+    // A port outside the list selects none (OK would ask for one): the user picks COM3.
+    QTest::newRow("port 200: none selected") << "Orvex 7203" << 200 << "Orvex 7203"
+                                             << "" << 3;
 }
 
 void TestOrvex7200::connectionDialog()
@@ -390,7 +393,8 @@ void TestOrvex7200::connectionDialog()
     settings.setValue("TestLink/PortNum", storedPort);
     settings.sync();
     // Ports that reach nothing, so OK's connect fails whatever the machine has.
-    for (const QString &name : {QStringLiteral("COM1"), shownPort})
+    const QString usedPort = shownPort.isEmpty() ? QStringLiteral("COM3") : shownPort;
+    for (const QString &name : {QStringLiteral("COM1"), usedPort})
         qputenv(("RTULINK_" + name).toLatin1().constData(),
                 QFile::encodeName(dir->filePath(QStringLiteral("no-such-tty"))));
     window = std::make_unique<MainWindow>();
@@ -407,7 +411,10 @@ void TestOrvex7200::connectionDialog()
         for (int i = 0; i < type->count(); ++i)
             models << type->itemText(i);
         model = type->currentText();
-        port = dialog->findChild<QComboBox *>(QStringLiteral("comPortComboBox"))->currentText();
+        auto *ports = dialog->findChild<QComboBox *>(QStringLiteral("comPortComboBox"));
+        port = ports->currentText();
+        if (ports->currentIndex() < 0)
+            ports->setCurrentIndex(2);
         display = dialog->findChild<QComboBox *>(QStringLiteral("DeviceDisplayComboBox"));
         // OK without a meter: the port does not open, the model is applied all the same.
         dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
@@ -424,10 +431,10 @@ void TestOrvex7200::connectionDialog()
     QCOMPARE(port, shownPort);
     QCOMPARE(modelIndex, index);
     QCOMPARE(deviceModel, shownModel);
-    QCOMPARE(failure.text, QStringLiteral("Cannot open the serial port '%1'").arg(shownPort));
+    QCOMPARE(failure.text, QStringLiteral("Cannot open the serial port '%1'").arg(usedPort));
     QCOMPARE(QSettings(appConfigPath(), QSettings::IniFormat).value("TestLink/DeviceType"),
              QVariant(shownModel));
-    qunsetenv(("RTULINK_" + shownPort).toLatin1().constData());
+    qunsetenv(("RTULINK_" + usedPort).toLatin1().constData());
 }
 
 void TestOrvex7200::passwordChange_data()
@@ -443,6 +450,9 @@ void TestOrvex7200::passwordChange_data()
                                << "Please enter correct password!";
     QTest::newRow("new empty") << QStringList{"0000", "", ""} << ""
                                << "Please enter four-digit password!";
+    QTest::newRow("confirmation 123 for 0123")
+        << QStringList{"0000", "0123", "123"} << "01,10,02,0B,00,02,04,00,00,00,7B"
+        << "";
     QTest::newRow("confirmation differs") << QStringList{"0000", "1234", "1243"} << ""
                                           << "The new password entered twice is inconsistent!";
 }
@@ -473,6 +483,16 @@ void TestOrvex7200::passwordChange()
     QCOMPARE(frameLineText(QStringLiteral("TXD: "), reinterpret_cast<const uint8_t *>(frame.data()),
                            int(frame.size()), query.secretFields),
              QStringLiteral("TXD:  01 10 02 0B 00 02 04 ** ..."));
+}
+
+// No third-party site passed off as the maker's; the legal line shows.
+void TestOrvex7200::aboutBox()
+{
+    AboutDlg box(Orvex7200::aboutInfo(), 0);
+    QVERIFY(box.findChild<QLabel *>(QStringLiteral("linkLabel"))->isHidden());
+    const auto *legal = box.findChild<QLabel *>(QStringLiteral("copyrightLabel"));
+    QVERIFY(!legal->isHidden());
+    QCOMPARE(legal->text(), QStringLiteral("Copyright (C) 2016 Orvex. All rights reserved."));
 }
 
 QTEST_MAIN(TestOrvex7200)

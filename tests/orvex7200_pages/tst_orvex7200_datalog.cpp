@@ -1,7 +1,7 @@
 // The Orvex 7200 data-log pages: both forms bind, and only an Orvex 7205 (a stored model)
 // offers them in the main window.
-#include "../../utility/orvex7100/datalog.h"
-#include "../../utility/orvex7100/datalogsettings.h"
+#include "datalog.h"
+#include "datalogsettings.h"
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 #include "utilitytest.h"

@@ -79,6 +79,10 @@ void TestDemand7200::maxima_data()
                                  << "1.500 kW"
                                  << "Ep_impTTSLabel"
                                  << "2016-03-15\n  14:45:00";
+    QTest::newRow("exact half: divided by 1000") << 1 << 3261.5f << stamp << "Ep_impT1MaxLabel"
+                                                 << "3.261 kW"
+                                                 << "Ep_impT1TSLabel"
+                                                 << "2016-03-15\n  14:45:00";
     QTest::newRow("zero") << 5 << 0.0f << stamp << "Ep_expTMaxLabel"
                           << "0.000 kW"
                           << "Ep_expTTSLabel"

@@ -76,6 +76,9 @@ void TestRealTime7200::scaledValues_data()
                                         << "3.450 kVA";
     QTest::newRow("reactive power, -1") << 29 << -1180 << 30 << -1 << "VAR3Label"
                                         << "-0.118 kvar";
+    // Divided by 1000: an exact half rounds as the quotient 3.2615 does (x 0.001 gives 3.262).
+    QTest::newRow("active power, exact half") << 16 << 32615 << 20 << -1 << "WattTotalLabel"
+                                              << "3.261 kW";
     QTest::newRow("power factor") << 32 << 985 << 35 << -3 << "PwrF1Label"
                                   << "0.985";
     QTest::newRow("power factor, negative") << 31 << -985 << 35 << -3 << "PwrFTotalLabel"
@@ -147,6 +150,8 @@ void TestRealTime7200::floatBlock_data()
                                  << "";
     QTest::newRow("demand in kW") << 8 << 3150.0f << "dmdWattTLabel"
                                   << "3.150 kW";
+    QTest::newRow("demand, exact half") << 8 << 3261.5f << "dmdWattTLabel"
+                                        << "3.261 kW";
     QTest::newRow("reactive demand") << 10 << -250.0f << "dmdVARTLabel"
                                      << "-0.250 kvar";
     QTest::newRow("current demand, no division") << 18 << 5.25f << "dmdI3Label"

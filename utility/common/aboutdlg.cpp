@@ -20,8 +20,9 @@ AboutDlg::AboutDlg(const AboutInfo &info, int languageId, QWidget *parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     ui->versionLabel->setText(tr("Version ") + info.version);
     const QString &address = languageId == chineseLanguageId ? info.linkChinese : info.linkOther;
-    ui->linkLabel->setText(linkText(address));
+    ui->linkLabel->setText(address.isEmpty() ? QString() : linkText(address));
     ui->linkLabel->setOpenExternalLinks(true);
+    ui->linkLabel->setVisible(!address.isEmpty());
     ui->copyrightLabel->setText(
         QCoreApplication::translate("AboutDlg", info.legalLine.toUtf8().constData()));
     ui->copyrightLabel->setVisible(!info.legalLine.isEmpty());

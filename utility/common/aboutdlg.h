@@ -13,7 +13,7 @@ struct AboutInfo
 {
     QString version;     // not translated, e.g. "1.5 (20160301)"
     QString linkChinese; // web address shown when the interface language is Chinese
-    QString linkOther;   // web address for every other language
+    QString linkOther;   // web address for every other language; empty: no link
     QString legalLine;   // translated in the "AboutDlg" context; empty: no such line
 };
 

@@ -87,11 +87,11 @@ void ChangePassword::on_okButton_clicked()
 {
     if (fieldJustRefused)
         return;
-    // An empty field never reports finished editing, so OK checks all three again: an empty
-    // new password would otherwise write 0000.
+    // An empty field never reports finished editing, so OK checks the two fields again: an
+    // empty new password would otherwise write 0000. The confirmation is compared by its
+    // number, so "123" confirms "0123".
     if (!checkFourDigits(currentPasswordEdit, tr("Please enter correct password!")) ||
-        !checkFourDigits(newPasswordEdit, tr("Please enter four-digit password!")) ||
-        !checkFourDigits(confirmPasswordEdit, tr("Please enter four-digit password!")))
+        !checkFourDigits(newPasswordEdit, tr("Please enter four-digit password!")))
         return;
 
     const int current = currentPasswordEdit->text().toInt();

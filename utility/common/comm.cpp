@@ -37,6 +37,7 @@ namespace {
 
 // The mask of the query that was handed out last (its SendData follows in the same exchange).
 QList<int> sendMask;
+QString inFlight;
 // The RXD line as shown: the prefix, then the bytes of the exchange's answer so far.
 QString rxdLine;
 // The follow-up of the query handed out last, until its answer settles it.
@@ -90,6 +91,11 @@ QString bytesText(const uint8_t *data, int length, const QList<int> &masked, int
 }
 
 } // namespace
+
+const QString &queryInFlight()
+{
+    return inFlight;
+}
 
 QString toHexField(qint64 value, int width)
 {
@@ -188,6 +194,7 @@ void resetCommState()
     pollingStep = 0;
     sendMask.clear();
     rxdLine.clear();
+    inFlight.clear();
     // The statistics.
     txFrameCount = 0;
     responseErrorCount = 0;
@@ -267,6 +274,7 @@ void RTULINK_CALL onQueryData(RtuHandle, char *buffer, uint16_t *length)
     }
     if (text.isEmpty())
         text = QStringLiteral("00");
+    inFlight = text;
 
     if (!buffer || !length)
         return;
@@ -339,6 +347,7 @@ void RTULINK_CALL onQueryFinish(RtuHandle)
     oneShotQueries.clear();
     dropFollowUps();
     sendMask.clear();
+    inFlight.clear();
     if (const RtulinkApi *api = rtulinkApi())
         api->ClosePort(rtulinkHandle);
     portConnected = false;

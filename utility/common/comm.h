@@ -29,6 +29,10 @@ extern QueryQueue oneShotQueries; // sent once, first in first out, ahead of pol
 extern QString pollingQuery; // the shown page's periodic read for the coming exchange
 extern int pollingStep;      // rotation counter shared by all pages' polling hooks
 
+// The query text handed out for the exchange under way (one is in flight at a time, so an
+// answer or exception belongs to it); empty before the first and once the connection closed.
+const QString &queryInFlight();
+
 // --- statistics -----------------------------------------------------------------------------
 extern int txFrameCount;
 extern int responseErrorCount;

@@ -156,7 +156,13 @@ QString ConnectSetting::selectedModel() const
 void ConnectSetting::on_okButton_clicked()
 {
     if (const RtulinkApi *api = rtulinkApi()) {
-        // No selected port gives index -1, so port 0, which the library refuses to open.
+        // A stored port outside the list leaves none selected: ask for one, apply nothing.
+        if (comPortComboBox->currentIndex() < 0) {
+            QMessageBox::information(nullptr, tr("Error"), tr("Please select a Com Port!"),
+                                     QMessageBox::Ok);
+            comPortComboBox->setFocus();
+            return;
+        }
         api->SetPortNum(rtulinkHandle, quint16(comPortComboBox->currentIndex() + 1));
         api->SetBaudrate(rtulinkHandle, baudRateComboBox->currentText().toInt());
         if (const auto framing = framingOfParityItem(parityComboBox->currentIndex())) {

@@ -3,6 +3,7 @@
 #include "comm.h"
 #include "datalogrecords.h"
 #include "rtulinkbinding.h"
+#include "settingsfile.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -505,12 +506,16 @@ void DataLogPage::saveToFile()
 {
     const QString description = describeLabel->text();
     QString filter;
+    // The suffix is settled first, then the question asked under the name written.
     const QString chosen = QFileDialog::getSaveFileName(
         this, text(QT_TRANSLATE_NOOP("DataLog", "Save As")), description,
-        text(QT_TRANSLATE_NOOP("DataLog", "Text Files (*.txt);;CSV Files (*.csv)")), &filter);
+        text(QT_TRANSLATE_NOOP("DataLog", "Text Files (*.txt);;CSV Files (*.csv)")), &filter,
+        QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty())
         return;
     const QString fileName = exportFileName(chosen, filter);
+    if (!SettingsFile::mayReplace(this, fileName))
+        return;
     QString reason;
     if (!writeExport(fileName, description, *table, &reason)) {
         QMessageBox::warning(

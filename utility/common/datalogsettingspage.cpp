@@ -182,6 +182,15 @@ std::optional<int> codeOfItem(const QString &item)
     return code;
 }
 
+std::optional<int> registerCode(const QString &item)
+{
+    const std::optional<int> code = codeOfItem(item);
+    // 0xFFFF marks a free slot; its pair would run past the last register.
+    if (!code || *code >= FreeSlot)
+        return std::nullopt;
+    return code;
+}
+
 QList<int> classCodes(int classIndex)
 {
     QList<int> codes;
@@ -458,11 +467,14 @@ void DataLogSettingsPage::addRegisters(int n)
                    : text(QT_TRANSLATE_NOOP("DataLogSettings",
                                             "The number of registers is out of range!")));
     } else {
-        const int first = classCodes(log.classify->currentIndex()).value(0, 0xFFFF);
+        // Without a class the rows name no register: nothing is added.
+        const QList<int> codes = classCodes(log.classify->currentIndex());
         for (const QListWidgetItem *item : selected) {
             const int row = log.choose->row(item);
-            const int code = first == 0xFFFF ? 0xFFFF : first + 2 * row;
-            const QString itemText = toHexField(code, 4) + QStringLiteral(": ") + item->text();
+            if (row < 0 || row >= codes.size())
+                continue;
+            const QString itemText =
+                toHexField(codes.at(row), 4) + QStringLiteral(": ") + item->text();
             if (log.all->findItems(itemText, Qt::MatchContains).isEmpty())
                 log.all->addItem(itemText);
         }
@@ -535,7 +547,7 @@ QString DataLogSettingsPage::listWords(int n, bool payload) const
     QString text = wordToQueryBytes(quint32(2 * list->count()));
     int words = 1;
     for (int i = 0; i < list->count(); ++i) {
-        const int code = codeOfItem(list->item(i)->text()).value_or(0);
+        const int code = registerCode(list->item(i)->text()).value_or(0);
         text += wordToQueryBytes(quint32(code));
         ++words;
         if (payload) {
@@ -544,7 +556,7 @@ QString DataLogSettingsPage::listWords(int n, bool payload) const
         }
     }
     for (; payload && words < ListWordCount; ++words)
-        text += wordToQueryBytes(0xFFFF);
+        text += wordToQueryBytes(FreeSlot);
     return text;
 }
 
@@ -559,7 +571,7 @@ QStringList DataLogSettingsPage::listProblems() const
                             .arg(n)
                             .arg(MaxItems);
         for (int i = 0; i < list->count(); ++i) {
-            if (!codeOfItem(list->item(i)->text())) {
+            if (!registerCode(list->item(i)->text())) {
                 problems << text(QT_TRANSLATE_NOOP("DataLogSettings",
                                                    "Data log %1 holds \"%2\", which is no "
                                                    "register."))
@@ -681,7 +693,7 @@ QString DataLogSettingsPage::readSettingsFile(const QString &path, int *missing)
                 .arg(n)
                 .arg(MaxItems);
         for (const QString &part : parts) {
-            const std::optional<int> code = codeOfItem(part);
+            const std::optional<int> code = registerCode(part);
             const bool known = code && !title(*code).isEmpty();
             if (!code || (!known && part.mid(6) != QLatin1String("?")))
                 return text(QT_TRANSLATE_NOOP("DataLogSettings",
@@ -691,6 +703,13 @@ QString DataLogSettingsPage::readSettingsFile(const QString &path, int *missing)
             lists[size_t(n - 1)] << itemText(*code);
         }
         sectors[size_t(n - 1)] = SettingsFile::toNumber(value(n, "Sector", 0));
+        // A class the box does not have would leave the choose list naming no register.
+        const int classIndex = SettingsFile::toNumber(value(n, "Classify", 0));
+        if (classCodes(classIndex).isEmpty())
+            return text(QT_TRANSLATE_NOOP("DataLogSettings",
+                                          "Data log %1 names no register class (%2)."))
+                .arg(n)
+                .arg(classIndex);
     }
     if (!sectorsFit(sectors[0], sectors[1], sectors[2]))
         return text(QT_TRANSLATE_NOOP("DataLogSettings",

@@ -36,7 +36,11 @@ QString title(int code);
 // The code of an item: its first four characters as hexadecimal digits followed by ": ";
 // nothing for any other text.
 std::optional<int> codeOfItem(const QString &text);
-// Codes of a class: 0 real-time metering, 1 energy.
+// The code of an item that can be written as a register pair: none for a text that is no
+// item or for the free-slot word 0xFFFF.
+inline constexpr int FreeSlot = 0xFFFF;
+std::optional<int> registerCode(const QString &text);
+// Codes of a class: 0 real-time metering, 1 energy; none for any other index.
 QList<int> classCodes(int classIndex);
 // Whether three sector counts may stand together.
 bool sectorsFit(int s1, int s2, int s3);

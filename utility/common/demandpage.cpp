@@ -71,7 +71,7 @@ std::vector<DemandEntry> joinEntries(std::span<const DemandEntry> shared,
     return entries;
 }
 
-std::vector<DemandEntry> englishDemandEntries(int decimals, double powerScale)
+std::vector<DemandEntry> englishDemandEntries(int decimals, double powerDivisor)
 {
     static const DemandEntry lineCurrents[] = {
         {"currnet1MaxLabel", "currnet1TSLabel", " A", 4},
@@ -82,7 +82,7 @@ std::vector<DemandEntry> englishDemandEntries(int decimals, double powerScale)
     for (std::size_t i = 0; i < entries.size(); ++i) {
         entries[i].decimals = decimals;
         if (i < std::size(englishDisplayMaxima))
-            entries[i].scale = powerScale; // the powers; the currents stay in A
+            entries[i].divisor = powerDivisor; // the powers; the currents stay in A
     }
     return entries;
 }
@@ -109,7 +109,7 @@ DemandPage::DemandPage(const DemandLayout &layout, QWidget *parent)
         for (int i = first; i < first + count && i < entryCount; ++i) {
             const DemandEntry &entry = layout.entries[size_t(i)];
             rows.push_back({read.start, quint16((i - first) * DemandEntryRegisters),
-                            RegisterType::Float, entry.scale, entry.decimals, entry.unit,
+                            RegisterType::Float, entry.divisor, entry.decimals, entry.unit,
                             entry.valueLabel});
         }
         for (int i = first; i < first + count && i < entryCount; ++i) {

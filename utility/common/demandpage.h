@@ -18,7 +18,7 @@ struct DemandEntry
     const char *timeLabel;  // object name of the label that shows the time stamp
     const char *unit;       // appended to the value as is, e.g. " kW"
     int decimals;
-    double scale = 1.0; // the float is multiplied by it before it is shown
+    double divisor = 1.0; // the float is divided by it before it is shown
 };
 
 // One function-03 read: count registers from start (whole entries).
@@ -52,8 +52,8 @@ std::vector<DemandEntry> joinEntries(std::span<const DemandEntry> shared,
 // The 24 maxima from 0x1600 on of the Orvex 7100 meters with an English display and of every
 // Orvex 7200 meter: active power consumed and generated, reactive power consumed and generated
 // (each total and tariffs 1 to 4), total apparent power, line currents A, B, C. The powers are
-// multiplied by powerScale; every value has decimals.
-std::vector<DemandEntry> englishDemandEntries(int decimals, double powerScale);
+// divided by powerDivisor; every value has decimals.
+std::vector<DemandEntry> englishDemandEntries(int decimals, double powerDivisor);
 
 // "YYYY-MM-DD\n  hh:mm:00" from the three time-stamp registers of an entry: the seconds are
 // never shown; an impossible date or time shows "0001-01-01" or "00:00:00".

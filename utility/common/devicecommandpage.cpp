@@ -22,6 +22,7 @@ namespace {
 
 constexpr int refusalCode = 2;     // a sealed meter refuses the clock write
 constexpr int refusalDelayMs = 10; // the box is shown from the event loop, not the callback
+constexpr char clockWriteFields[] = ",10,03,00,00,07,0E"; // 0x0300, 7 registers, 14 bytes
 constexpr int relayOnIndex = 0;
 constexpr int relayOffIndex = 1;
 
@@ -40,10 +41,16 @@ bool askYes(const QString &title, const QString &text)
 
 QString DeviceCommandPage::clockWriteQuery(const QDate &date, const QTime &clock)
 {
-    return addressField() + QStringLiteral(",10,03,00,00,07,0E") + wordToQueryBytes(date.year()) +
+    return addressField() + QLatin1String(clockWriteFields) + wordToQueryBytes(date.year()) +
            wordToQueryBytes(date.month()) + wordToQueryBytes(date.day()) +
            wordToQueryBytes(clock.hour()) + wordToQueryBytes(clock.minute()) +
            wordToQueryBytes(clock.second()) + wordToQueryBytes(date.dayOfWeek() % 7);
+}
+
+bool DeviceCommandPage::isClockWrite(const QString &query)
+{
+    const qsizetype comma = query.indexOf(QLatin1Char(','));
+    return comma > 0 && query.mid(comma).startsWith(QLatin1String(clockWriteFields));
 }
 
 void DeviceCommandPage::bindForm(FormBinding &binding)
@@ -194,6 +201,8 @@ void DeviceCommandPage::handleF01Response(quint16 start, const quint8 *coils, qu
 
 void DeviceCommandPage::handleExceptionResponse(RtuHandle, quint8, int code)
 {
+    if (refusalRule == RefusalRule::ClockWriteOnly && !isClockWrite(queryInFlight()))
+        return;
     if (code == refusalCode)
         QTimer::singleShot(refusalDelayMs, this, &DeviceCommandPage::msgBoxExceptionResponse);
 }

@@ -37,6 +37,7 @@ public:
     // Coil 0 read back: the relay combo box follows the meter.
     void handleF01Response(quint16 start, const quint8 *coils, quint16 count) override;
     // Code 2: the meter is sealed and refused the clock write; reported outside the callback.
+    // Pages that answer only their own clock writes look at the query in flight.
     void handleExceptionResponse(RtuHandle handle, quint8 slave, int code) override;
 
     bool isPcTimeWritePending() const { return pcTimeWritePending; }
@@ -44,6 +45,14 @@ public:
     // address + ",10,03,00,00,07,0E" + year, month, day, hour, minute, second, weekday
     // (0 Sunday .. 6 Saturday).
     static QString clockWriteQuery(const QDate &date, const QTime &time);
+    // Whether a query text is such a clock write (any address).
+    static bool isClockWrite(const QString &query);
+
+    // Which exception answers bring the refusal box.
+    enum class RefusalRule {
+        AnyRequest,     // code 2 to whatever the page sent
+        ClockWriteOnly, // code 2 to one of the page's clock writes
+    };
 
     // Bound to the command widgets by bindForm.
     void on_okButton_clicked();
@@ -54,7 +63,11 @@ public slots:
     void msgBoxExceptionResponse();
 
 protected:
-    explicit DeviceCommandPage(QWidget *parent = nullptr) : MeterPage(parent) {}
+    explicit DeviceCommandPage(QWidget *parent = nullptr,
+                               RefusalRule rule = RefusalRule::AnyRequest)
+        : MeterPage(parent), refusalRule(rule)
+    {
+    }
 
     // Binds the command widgets of the utility's form, once; the page's constructor calls it
     // after setupUi, passing the binding on to bind its own widgets too.
@@ -99,6 +112,7 @@ private:
     QWidget *ratingCaption = nullptr;
     QWidget *ratingLabel = nullptr;
     bool pcTimeWritePending = false;
+    RefusalRule refusalRule;
 };
 
 // Texts of the device pages' identity, clock and status registers. Register text is two

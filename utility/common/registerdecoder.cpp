@@ -126,7 +126,7 @@ QString formatRow(const DecoderRow &row, const quint16 *words, quint16 count)
             return unit;
         }
     } else {
-        value *= row.scale;
+        value /= row.divisor;
     }
     return QString::number(value, 'f', boundedDecimals(decimals)) + unit;
 }

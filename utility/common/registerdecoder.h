@@ -42,7 +42,7 @@ struct DecoderRow
     quint16 start;                 // first register of the answer block the row belongs to
     quint16 offset;                // word index inside that answer
     RegisterType type;             // how the words are joined
-    double scale;                  // the joined value is multiplied by it (ignored with kByVariant)
+    double divisor;                // the joined value is divided by it (ignored with kByVariant)
     int decimals;                  // fixed decimals, or kByVariant
     const char *unit;              // suffix appended as is (not translated), e.g. " V"; "" for none
     const char *widget;            // object name of the QLabel (or QLineEdit) that shows the text

@@ -157,17 +157,19 @@ QString askSavePath(QWidget *page)
         return {};
     }
     const QString path = settledConfPath(chosen);
-    if (QFileInfo::exists(path)) {
-        const auto answer = QMessageBox::question(
-            page, QCoreApplication::translate("SettingsFile", "Save As"),
-            QCoreApplication::translate("SettingsFile",
-                                        "%1 already exists.\nDo you want to replace it?")
-                .arg(QFileInfo(path).fileName()),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer != QMessageBox::Yes)
-            return {};
-    }
-    return path;
+    return mayReplace(page, path) ? path : QString();
+}
+
+bool mayReplace(QWidget *parent, const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    return QMessageBox::question(
+               parent, QCoreApplication::translate("SettingsFile", "Save As"),
+               QCoreApplication::translate("SettingsFile",
+                                           "%1 already exists.\nDo you want to replace it?")
+                   .arg(QFileInfo(path).fileName()),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString askLoadPath(QWidget *page)

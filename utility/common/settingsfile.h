@@ -71,6 +71,9 @@ QString settledConfPath(const QString &chosenPath);
 // with "Save Failed" and asks before replacing an existing file (once, under the name that is
 // written). Returns the path to write, or an empty string when nothing is to be written.
 QString askSavePath(QWidget *page);
+// Asks before replacing an existing file, under the name that will be written (a save dialog
+// that settles a suffix after it closed must not ask itself). True: go on.
+bool mayReplace(QWidget *parent, const QString &path);
 // The Load steps: asks for any file. Returns its path, or empty when cancelled.
 QString askLoadPath(QWidget *page);
 

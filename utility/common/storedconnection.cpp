@@ -26,7 +26,10 @@ StoredConnection readStoredConnection(const QSettings &settings)
     StoredConnection stored;
     const StoredConnection defaults;
 
-    stored.portNum = std::clamp(storedInt(settings, "PortNum", defaults.portNum), 1, portCount);
+    // A port outside the list is no port: the dialog shows none and asks for one, rather than
+    // bringing it to a port the user never chose.
+    const int port = storedInt(settings, "PortNum", defaults.portNum);
+    stored.portNum = port >= 1 && port <= portCount ? port : noPort;
     const int baud = storedInt(settings, "Baudrate", defaults.baudrate);
     if (std::find(baudRates.begin(), baudRates.end(), baud) != baudRates.end())
         stored.baudrate = baud;

@@ -13,6 +13,7 @@ class QSettings;
 // What the connection dialog offers.
 namespace ConnectionRange {
 inline constexpr int portCount = 128; // COM1 .. COM128
+inline constexpr int noPort = 0;      // none of them: the dialog selects no item
 inline constexpr int maxScanInterval = 60000;
 inline constexpr int minAddress = 1;
 inline constexpr int maxAddress = 247;
@@ -29,7 +30,8 @@ struct StoredConnection
     int deviceAddress = 1;
 };
 
-// The stored values: a number outside the dialog's range is clamped into it; a missing or
+// The stored values: a port outside the list is noPort; another number outside the dialog's
+// range is clamped into it; a missing or
 // unreadable value, a baud rate the dialog does not list, or a parity and stop-bits pair that
 // is none of its four items gives the default above.
 StoredConnection readStoredConnection(const QSettings &settings);

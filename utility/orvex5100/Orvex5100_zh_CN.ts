@@ -15,6 +15,10 @@
         <source>Version </source>
         <translation>版本 </translation>
     </message>
+    <message>
+        <source>Copyright (C) 2015 Orvex. All rights reserved.</source>
+        <translation>版权所有 (C) 2015 Orvex。保留所有权利。</translation>
+    </message>
 </context>
 <context>
     <name>AlterEnergData02</name>
@@ -406,6 +410,14 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>Help - Com Port</source>
         <translation>帮助 - 串口</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Please select a Com Port!</source>
+        <translation>请选择通信端口！</translation>
     </message>
 </context>
 <context>
@@ -1006,6 +1018,10 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>Load Failed</source>
         <translation>载入失败</translation>
+    </message>
+    <message>
+        <source>Data log %1 names no register class (%2).</source>
+        <translation>数据记录 %1 的寄存器类别无效（%2）。</translation>
     </message>
 </context>
 <context>

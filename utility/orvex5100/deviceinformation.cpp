@@ -42,7 +42,8 @@ const std::vector<DecoderRow> rows = joinRows({clockRows(), identityRows(&typeTe
 } // namespace
 
 DeviceInformation::DeviceInformation(QWidget *parent)
-    : DeviceCommandPage(parent), ui(std::make_unique<Ui::DeviceInformation>())
+    : DeviceCommandPage(parent, RefusalRule::ClockWriteOnly),
+      ui(std::make_unique<Ui::DeviceInformation>())
 {
     ui->setupUi(this);
     FormBinding binding(this);

@@ -22,10 +22,10 @@ ConnectSettingOptions connectSettingOptions()
 
 AboutInfo aboutInfo()
 {
-    // No maker site of our own yet: the link leads to the protocol the utilities speak.
-    return {QStringLiteral("1.3 (20150906)"),
-            QStringLiteral("https://zh.wikipedia.org/wiki/Modbus"),
-            QStringLiteral("https://www.modbus.org/"), QString()};
+    // No web site of the maker's to show: no link.
+    return {QStringLiteral("1.3 (20150906)"), QString(), QString(),
+            QStringLiteral(
+                QT_TRANSLATE_NOOP("AboutDlg", "Copyright (C) 2015 Orvex. All rights reserved."))};
 }
 
 std::unique_ptr<InputPassword> makeInputPassword()

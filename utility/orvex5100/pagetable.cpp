@@ -1,7 +1,6 @@
 #include "pagetable.h"
 
-#include "../orvex7100/daylightsavingtimesettings.h"
-#include "../orvex7100/tousettings.h"
+#include "daylightsavingtimesettings.h"
 #include "demand.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
@@ -12,6 +11,7 @@
 #include "generalsettings.h"
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
+#include "tousettings.h"
 
 namespace Orvex5100 {
 

@@ -16,7 +16,7 @@ constexpr quint16 energyStart = 0x0900;
 constexpr quint16 energyCount = 32;
 constexpr quint16 sealRegister = 0x0107;
 constexpr quint16 permissionRegister = 0x0210;
-constexpr double perCount = 0.01; // an energy count is 0.01 kWh
+constexpr double perKwh = 100; // an energy count is 0.01 kWh
 
 const DecoderRow measurementRows[] = {
     {measurementStart, 0, RegisterType::Float, 1.0, 2, " Hz", "frequencyLabel"},
@@ -27,17 +27,17 @@ const DecoderRow measurementRows[] = {
 
 // Display mode flag non-zero: combined (signed), imported and exported totals.
 const DecoderRow threeEnergyRows[] = {
-    {energyStart, 0, RegisterType::Long, perCount, 2, " kWh", "Ep_combiTotalLabel"},
-    {energyStart, 10, RegisterType::ULong, perCount, 2, " kWh", "Ep_impTotalLabel"},
-    {energyStart, 20, RegisterType::ULong, perCount, 2, " kWh", "Ep_expTotalLabel"},
+    {energyStart, 0, RegisterType::Long, perKwh, 2, " kWh", "Ep_combiTotalLabel"},
+    {energyStart, 10, RegisterType::ULong, perKwh, 2, " kWh", "Ep_impTotalLabel"},
+    {energyStart, 20, RegisterType::ULong, perKwh, 2, " kWh", "Ep_expTotalLabel"},
 };
 
 // Flag 0: total, net (signed), consumed and generated; the same words mean other things.
 const DecoderRow fourEnergyRows[] = {
-    {energyStart, 0, RegisterType::ULong, perCount, 2, " kWh", "Ep_totalLabel"},
-    {energyStart, 10, RegisterType::Long, perCount, 2, " kWh", "Ep_netLabel"},
-    {energyStart, 20, RegisterType::ULong, perCount, 2, " kWh", "Ep_impLabel"},
-    {energyStart, 30, RegisterType::ULong, perCount, 2, " kWh", "Ep_expLabel"},
+    {energyStart, 0, RegisterType::ULong, perKwh, 2, " kWh", "Ep_totalLabel"},
+    {energyStart, 10, RegisterType::Long, perKwh, 2, " kWh", "Ep_netLabel"},
+    {energyStart, 20, RegisterType::ULong, perKwh, 2, " kWh", "Ep_impLabel"},
+    {energyStart, 30, RegisterType::ULong, perKwh, 2, " kWh", "Ep_expLabel"},
 };
 
 // What the energy texts shown depend on: the layout.

@@ -466,6 +466,14 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <source>Help - Com Port</source>
         <translation>帮助 - 串口</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Please select a Com Port!</source>
+        <translation>请选择通信端口！</translation>
+    </message>
 </context>
 <context>
     <name>DataLog</name>
@@ -1277,6 +1285,10 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>Load Failed</source>
         <translation>载入失败</translation>
+    </message>
+    <message>
+        <source>Data log %1 names no register class (%2).</source>
+        <translation>数据记录 %1 的寄存器类别无效（%2）。</translation>
     </message>
 </context>
 <context>

@@ -18,10 +18,8 @@ ConnectSettingOptions connectSettingOptions()
 
 AboutInfo aboutInfo()
 {
-    // No maker site of our own yet: the link leads to the protocol the utilities speak.
-    return {QStringLiteral("1.5 (20160301)"),
-            QStringLiteral("https://zh.wikipedia.org/wiki/Modbus"),
-            QStringLiteral("https://www.modbus.org/"), QString()};
+    // No web site of the maker's to show: no link.
+    return {QStringLiteral("1.5 (20160301)"), QString(), QString(), QString()};
 }
 
 std::unique_ptr<InputPassword> makeInputPassword()

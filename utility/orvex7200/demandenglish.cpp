@@ -17,7 +17,7 @@ const DemandRead reads[] = {{0x1600, 120}};
 const DemandLayout &DemandEnglish::entryLayout()
 {
     // Powers in W, var and VA shown in kW, kvar and kVA; 3 decimals.
-    static const std::vector<DemandEntry> entries = englishDemandEntries(3, 0.001);
+    static const std::vector<DemandEntry> entries = englishDemandEntries(3, 1000);
     static const DemandLayout layout = {0x1600, entries, reads};
     return layout;
 }

@@ -20,9 +20,10 @@ ConnectSettingOptions connectSettingOptions()
 
 AboutInfo aboutInfo()
 {
-    // One link whatever the language; no maker site of our own yet.
-    const QString link = QStringLiteral("https://www.modbus.org/");
-    return {QStringLiteral("2.2 (20160301)"), link, link, QString()};
+    // No web site of the maker's to show: no link.
+    return {QStringLiteral("2.2 (20160301)"), QString(), QString(),
+            QStringLiteral(
+                QT_TRANSLATE_NOOP("AboutDlg", "Copyright (C) 2016 Orvex. All rights reserved."))};
 }
 
 std::unique_ptr<InputPassword> makeInputPassword()

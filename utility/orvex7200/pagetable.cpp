@@ -2,12 +2,11 @@
 
 #include "dialogs.h"
 
-#include "../orvex7100/datalog.h"
-#include "../orvex7100/datalogsettings.h"
-#include "../orvex7100/daylightsavingtimesettings.h"
-#include "../orvex7100/tousettings.h"
 #include "alarmlog.h"
 #include "alarmlogsettings.h"
+#include "datalog.h"
+#include "datalogsettings.h"
+#include "daylightsavingtimesettings.h"
 #include "demandenglish.h"
 #include "deviceinformation.h"
 #include "energy1.h"
@@ -15,6 +14,7 @@
 #include "eventlog.h"
 #include "generalsettings.h"
 #include "realtimemeter.h"
+#include "tousettings.h"
 
 #include <QCoreApplication>
 

@@ -18,13 +18,13 @@ constexpr quint16 wiringRegister = 0x0211;
 constexpr auto W = RegisterType::Word;
 constexpr auto SW = RegisterType::SWord;
 constexpr auto F = RegisterType::Float;
-constexpr double k = 0.001; // W, var, VA to kW, kvar, kVA
+constexpr double k = 1000; // W, var, VA to kW, kvar, kVA
 
 // A value of the 0x1047 block: v x 10^E, E at word exponent of the block.
-constexpr DecoderRow scaled(quint16 offset, RegisterType type, double scale, int decimals,
+constexpr DecoderRow scaled(quint16 offset, RegisterType type, double divisor, int decimals,
                             const char *unit, const char *widget, int exponent)
 {
-    return {integerStart, offset, type, scale, decimals, unit, widget, nullptr, 0, exponent};
+    return {integerStart, offset, type, divisor, decimals, unit, widget, nullptr, 0, exponent};
 }
 
 constexpr int EI = 4, EU = 13, EF = 15, EP = 20, ES = 25, EQ = 30, EPF = 35;

@@ -1,4 +1,4 @@
-// The Orvex 7100 data-log page: its form on the shared data-log page.
+// The data-log page of the utilities that have one: the utility's form on the shared logic.
 #pragma once
 
 #include "datalogpage.h"

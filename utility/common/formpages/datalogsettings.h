@@ -1,4 +1,5 @@
-// The Orvex 7100 data-log settings page: its form on the shared data-log settings page.
+// The data-log settings page of the utilities that have one: the utility's form on the shared
+// logic.
 #pragma once
 
 #include "datalogsettingspage.h"
