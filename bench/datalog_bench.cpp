@@ -12,6 +12,7 @@
 #include "comm.h"
 #include "datalogpage.h"
 #include "datalogrecords.h"
+#include "guiharness.h"
 #include "mainwindow.h"
 #include "meterprocess.h"
 #include "programdir.h"
@@ -31,10 +32,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -44,24 +48,6 @@ constexpr int WindowRegisters = 124;
 constexpr int ListRegisters = 118;
 constexpr int WindowRequestBytes = 9 + 8; // function 10 with four registers
 constexpr int WriteAnswerBytes = 8;
-
-// Runs the event loop until done() holds, looking every 5 ms (no busy wait: the CPU figures
-// are the program's own).
-bool waitFor(const std::function<bool()> &done, int timeoutMs = WaitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (done() || clock.elapsed() > timeoutMs)
-            loop.quit();
-    });
-    check.start(5);
-    if (!done())
-        loop.exec();
-    return done();
-}
 
 long kilobytes(const char *field)
 {
@@ -103,50 +89,79 @@ struct Setup
     int mode; // the page's read mode
 };
 
-struct Result
-{
-    bool ok = false;
-    double readMs = 0;
-    long peakKb = 0;
-    long beforeKb = 0;
-    qint64 longestBusyMs = 0;
-    double cpuMs = 0;
-    double exportMs = 0;
-    int rows = 0;
-};
-
-// The longest time between two turns of the event loop, taken from a 1 ms timer.
+// The longest times between two turns of the event loop, taken from a 1 ms timer, each with
+// the table's row count at its end (where in the read it came).
 class BusyWatch
 {
 public:
-    BusyWatch()
+    struct Stretch
+    {
+        qint64 ms;
+        qint64 cpuMs; // the GUI thread's own CPU time in it; the rest it waited for a core
+        int rows;
+    };
+
+    explicit BusyWatch(std::function<int()> rows) : rowsNow(std::move(rows))
     {
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(1);
         QObject::connect(&timer, &QTimer::timeout, [this] {
             const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - last);
+            const qint64 ms = (now - last) / 1000000;
+            const qint64 cpu = threadCpuNs();
+            const qint64 cpuMs = (cpu - lastCpu) / 1000000;
             last = now;
+            lastCpu = cpu;
+            if (longest.size() < Kept || ms > longest.back().ms) {
+                if (longest.size() == Kept)
+                    longest.pop_back();
+                longest.push_back({ms, cpuMs, rowsNow()});
+                std::sort(longest.begin(), longest.end(),
+                          [](const Stretch &a, const Stretch &b) { return a.ms > b.ms; });
+            }
         });
     }
     void start()
     {
         clock.start();
         last = 0;
-        longest = 0;
+        lastCpu = threadCpuNs();
+        longest.clear();
         timer.start();
     }
-    qint64 longestMs()
+    std::vector<Stretch> stop()
     {
         timer.stop();
-        return longest / 1000000;
+        return longest;
     }
 
 private:
+    static qint64 threadCpuNs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+
+    static constexpr size_t Kept = 5;
+    std::function<int()> rowsNow;
     QTimer timer;
     QElapsedTimer clock;
     qint64 last = 0;
-    qint64 longest = 0;
+    qint64 lastCpu = 0;
+    std::vector<Stretch> longest;
+};
+
+struct Result
+{
+    bool ok = false;
+    double readMs = 0;
+    long peakKb = 0;
+    long beforeKb = 0;
+    std::vector<BusyWatch::Stretch> longestBusy; // longest first
+    double cpuMs = 0;
+    double exportMs = 0;
+    int rows = 0;
 };
 
 Result run(const Setup &setup, bool exportRows)
@@ -174,18 +189,9 @@ Result run(const Setup &setup, bool exportRows)
     qputenv("RTULINK_COM1", meter.ptyPath().toLocal8Bit());
 
     auto window = std::make_unique<MainWindow>();
-    QTimer answerDialog;
-    QObject::connect(&answerDialog, &QTimer::timeout, [&answerDialog] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            if (auto *ok = modal->findChild<QPushButton *>(QStringLiteral("okButton"))) {
-                answerDialog.stop();
-                ok->click();
-            }
-        }
-    });
-    answerDialog.start(20);
+    bench::DialogAnswer answerDialog;
     window->show();
-    if (!waitFor([] { return portConnected && modelIndex == 4; }, 60000)) {
+    if (!bench::waitFor([] { return portConnected && modelIndex == 4; }, 60000)) {
         std::fprintf(stderr, "no connection\n");
         return result;
     }
@@ -194,27 +200,29 @@ Result run(const Setup &setup, bool exportRows)
     if (const RtulinkApi *api = rtulinkApi())
         api->SetBaudrate(rtulinkHandle, setup.line.baud);
     window->requestPage(Orvex7100::DataLog);
-    waitFor([&window] { return window->shownPageKind() == Orvex7100::DataLog; }, 60000);
+    bench::waitFor([&window] { return window->shownPageKind() == Orvex7100::DataLog; }, 60000);
     QWidget *page = window->shownPage();
     auto *table = page->findChild<QTableWidget *>(QStringLiteral("dataTableWidget"));
     const QString used = QString::number(setup.records);
-    waitFor([page, &used] {
-        return page->findChild<QLabel *>(QStringLiteral("usedR1Label"))->text() == used;
-    });
+    bench::waitFor(
+        [page, &used] {
+            return page->findChild<QLabel *>(QStringLiteral("usedR1Label"))->text() == used;
+        },
+        WaitMs);
 
     page->findChild<QComboBox *>(QStringLiteral("recordsNumComboBox"))->setCurrentIndex(setup.mode);
     page->findChild<QSpinBox *>(QStringLiteral("startRNSpinBox"))->setValue(1);
     result.beforeKb = kilobytes("VmRSS");
-    BusyWatch busy;
+    BusyWatch busy([table] { return table->rowCount(); });
     busy.start();
     QElapsedTimer clock;
     clock.start();
     const double cpuBefore = cpuMs();
     page->findChild<QPushButton *>(QStringLiteral("readButton"))->click();
-    waitFor([] { return !dataLogState().reading; });
+    bench::waitFor([] { return !dataLogState().reading; }, WaitMs);
     result.readMs = double(clock.nsecsElapsed()) / 1e6;
     result.cpuMs = cpuMs() - cpuBefore;
-    result.longestBusyMs = busy.longestMs();
+    result.longestBusy = busy.stop();
     result.rows = table->rowCount();
     result.peakKb = kilobytes("VmHWM");
 
@@ -228,7 +236,7 @@ Result run(const Setup &setup, bool exportRows)
     }
     table->setRowCount(0);
     window->on_actionDisconnect_triggered();
-    waitFor([] { return !portConnected; }, 60000);
+    bench::waitFor([] { return !portConnected; }, 60000);
     window->close();
     window.reset();
     meter.stop();
@@ -269,9 +277,15 @@ void ownCostRun(int records)
                 r.cpuMs / windows);
     std::printf("  peak memory %.1f MB (%.1f MB before the read; goal under 150 MB)\n",
                 double(r.peakKb) / 1024.0, double(r.beforeKb) / 1024.0);
-    std::printf(
-        "  longest GUI-thread stretch away from the event loop %lld ms (goal under 50 ms)\n",
-        static_cast<long long>(r.longestBusyMs));
+    const qint64 longest = r.longestBusy.empty() ? 0 : r.longestBusy.front().ms;
+    std::printf("  longest GUI-thread stretch away from the event loop %lld ms (goal under 50 ms: "
+                "%s); the longest, with the GUI thread's CPU time in it and the rows in the "
+                "table then:",
+                static_cast<long long>(longest), longest < 50 ? "met" : "NOT MET");
+    for (const BusyWatch::Stretch &stretch : r.longestBusy)
+        std::printf(" %lld ms (CPU %lld ms, %d rows);", static_cast<long long>(stretch.ms),
+                    static_cast<long long>(stretch.cpuMs), stretch.rows);
+    std::printf("\n  load average %s\n", qPrintable(bench::loadAverage()));
     std::printf("  export of %d rows %.0f ms (goal under 1000 ms)\n", r.rows, r.exportMs);
 }
 
@@ -285,6 +299,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "libRtulink could not be loaded\n");
         return 1;
     }
+    std::printf("datalog_bench, load average %s\n", qPrintable(bench::loadAverage()));
     const QStringList args = app.arguments();
     if (!args.contains(QStringLiteral("--records64000-only"))) {
         timelineRun(0);

@@ -1,6 +1,7 @@
 // What one client run yields, and the two clocks it is measured with.
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <ctime>
 #include <sys/resource.h>
@@ -110,6 +111,15 @@ inline double wakeCostMicros(int rounds = 200)
         nanosleep(&pause, nullptr);
     }
     return (cpuNow() - start) * 1e6 / rounds;
+}
+
+// The machine's load average over 1, 5 and 15 minutes, as /proc/loadavg gives it.
+inline QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
 } // namespace bench

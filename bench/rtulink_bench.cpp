@@ -1,10 +1,11 @@
 // Polling benchmark: Rtulink, loaded by bare name as the utilities load it, reads holding
 // registers continuously from the simulated meter over a pty with wire-time emulation, at
-// several query intervals and line speeds; libmodbus's RTU master runs beside it against the
-// same simulator as the reference. Prints one row per setting and client and whether the
-// goals are met.
+// several query intervals and line speeds; libmodbus's RTU master (a blocking loop) and Qt
+// SerialBus's RTU client (an event loop, as Rtulink's callers run) take turns with it against
+// the same simulator. Prints one row per setting and client and whether the goals are met.
 #include "meterprocess.h"
 #include "modbusclient.h"
+#include "qtmodbusclient.h"
 #include "rtulinkclient.h"
 #include "timeline.h"
 
@@ -35,6 +36,11 @@ constexpr double PeriodTolerance = 0.03;
 constexpr double RateRatioGoal = 0.9;
 constexpr double CpuGoalMicros = 100.0; // the far mark
 constexpr double CpuRatioGoal = 1.3;    // against libmodbus in the same run
+// Against Qt SerialBus's client in the same run: at least its rate, at most its CPU.
+constexpr double QtRateRatioGoal = 1.0;
+constexpr double QtCpuRatioGoal = 1.0;
+
+enum class Client { Rtulink, Libmodbus, Qt };
 
 struct Options
 {
@@ -48,18 +54,39 @@ struct Options
     int rounds = 4;       // the clients take turns, so a change in the machine's load hits both
     bool rtulink = true;  // clients to run
     bool libmodbus = true;
+    bool qt = true;
 };
 
 struct Row
 {
     Line line;
     int queryInterval = 0;
-    QString client;
+    Client client;
     RunResult result;
     double predictedMs = 0;
     double wireMs = 0;
-    bool rtulink = false;
 };
+
+// The three clients' rows of one setting; a client not run has an empty result.
+struct Setting
+{
+    Row rtulink;
+    Row libmodbus;
+    Row qt;
+};
+
+const char *clientName(Client client)
+{
+    switch (client) {
+    case Client::Rtulink:
+        return "Rtulink";
+    case Client::Libmodbus:
+        return "libmodbus";
+    case Client::Qt:
+        return "QtSerBus";
+    }
+    return "";
+}
 
 bool parseLines(const QString &text, std::vector<Line> &lines)
 {
@@ -95,7 +122,7 @@ bool parseOptions(const QCoreApplication &app, Options &options)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Rtulink polling benchmark against metersim with wire-time emulation, beside a "
-        "libmodbus RTU client."));
+        "libmodbus RTU client and a Qt SerialBus RTU client."));
     parser.addHelpOption();
     const QCommandLineOption metersim(QStringLiteral("metersim"),
                                       QStringLiteral("The simulated meter program."),
@@ -122,9 +149,10 @@ bool parseOptions(const QCoreApplication &app, Options &options)
                                        QStringLiteral("Registers per read (default 34)."),
                                        QStringLiteral("n"), QStringLiteral("34"));
     const QCommandLineOption clients(QStringLiteral("clients"),
-                                     QStringLiteral("Clients to run: rtulink, libmodbus or both "
-                                                    "(default), comma-separated."),
-                                     QStringLiteral("list"), QStringLiteral("rtulink,libmodbus"));
+                                     QStringLiteral("Clients to run: rtulink, libmodbus, qt "
+                                                    "(default: all three), comma-separated."),
+                                     QStringLiteral("list"),
+                                     QStringLiteral("rtulink,libmodbus,qt"));
     const QCommandLineOption rounds(
         QStringLiteral("rounds"),
         QStringLiteral("Rounds per row: the clients take turns, each round with its own "
@@ -153,9 +181,11 @@ bool parseOptions(const QCoreApplication &app, Options &options)
     const QStringList names = parser.value(clients).split(QLatin1Char(','), Qt::SkipEmptyParts);
     options.rtulink = names.contains(QLatin1String("rtulink"));
     options.libmodbus = names.contains(QLatin1String("libmodbus"));
+    options.qt = names.contains(QLatin1String("qt"));
     for (const QString &name : names)
-        good = good && (name == QLatin1String("rtulink") || name == QLatin1String("libmodbus"));
-    good = good && (options.rtulink || options.libmodbus);
+        good = good && (name == QLatin1String("rtulink") || name == QLatin1String("libmodbus") ||
+                        name == QLatin1String("qt"));
+    good = good && (options.rtulink || options.libmodbus || options.qt);
     if (!good)
         std::fprintf(stderr, "rtulink_bench: bad arguments (see --help)\n");
     return good;
@@ -189,36 +219,39 @@ QByteArray figure(bool applies, const char *format, double value)
     return text;
 }
 
-void printRow(const Row &row)
+// The ratio of Rtulink's figure to another client's, where both ran.
+double ratio(const Row &ours, const Row &other, double (RunResult::*figureOf)() const)
+{
+    const double theirs = (other.result.*figureOf)();
+    return ours.result.ok && other.result.ok && theirs > 0 ? (ours.result.*figureOf)() / theirs : 0;
+}
+
+void printRow(const Row &row, const Setting &setting)
 {
     const RunResult &r = row.result;
     const QByteArray line = lineName(row.line).toLatin1();
-    const QByteArray client = row.client.toLatin1();
+    const char *client = clientName(row.client);
     if (!r.ok) {
         std::printf("%-11s %4d  %-9s  run failed: %s\n", line.constData(), row.queryInterval,
-                    client.constData(), qPrintable(r.error));
+                    client, qPrintable(r.error));
         return;
     }
+    const bool ours = row.client == Client::Rtulink;
     const bool predicted = row.predictedMs > 0;
     const bool wire = row.wireMs > 0;
+    const double toLibmodbus = ours ? ratio(row, setting.libmodbus, &RunResult::cpuMicros) : 0;
+    const double toQt = ours ? ratio(row, setting.qt, &RunResult::cpuMicros) : 0;
     std::printf(
-        "%-11s %4d  %-9s %7.2f %9.2f %9s %6s %8s %7s %7.1f %7.1f %6.1f %6s %4d/%d\n",
-        line.constData(), row.queryInterval, client.constData(), r.rate(), r.periodMs(),
+        "%-11s %4d  %-9s %7.2f %9.2f %9s %6s %8s %7s %7.1f %7.1f %6.1f %6s %5s %5s %4d/%d\n",
+        line.constData(), row.queryInterval, client, r.rate(), r.periodMs(),
         figure(predicted, "%.2f", row.predictedMs).constData(),
         figure(predicted, "%+.1f", (r.periodMs() / row.predictedMs - 1.0) * 100.0).constData(),
         figure(wire, "%.2f", row.wireMs).constData(),
         figure(wire, "%.2f", 1000.0 / row.wireMs).constData(), r.cpuMicros(), r.userMicros(),
-        r.wakesPerExchange(), figure(row.rtulink, "%.1f", r.recvBlocks).constData(), r.failed,
-        r.exchanges);
+        r.wakesPerExchange(), figure(ours, "%.1f", r.recvBlocks).constData(),
+        figure(toLibmodbus > 0, "%.2f", toLibmodbus).constData(),
+        figure(toQt > 0, "%.2f", toQt).constData(), r.failed, r.exchanges);
     std::fflush(stdout);
-}
-
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
 const char *verdict(bool met)
@@ -226,15 +259,44 @@ const char *verdict(bool met)
     return met ? "met" : "NOT MET";
 }
 
+// One goal's lines: a verdict per setting where both rows ran; false when one is not met.
+bool printRatioGoal(const char *title, const std::vector<Setting> &settings,
+                    const Row Setting::*other, double (RunResult::*figureOf)() const,
+                    const char *unit, bool atMost, double goal, bool onlyFirst19200 = false)
+{
+    std::printf("  %s:\n", title);
+    bool all = true, judged = false;
+    for (const Setting &s : settings) {
+        const Row &ours = s.rtulink;
+        const Row &ref = s.*other;
+        if (ours.result.exchanges == 0 || ref.result.exchanges == 0)
+            continue;
+        if (onlyFirst19200 &&
+            (ours.line.baud != 19200 || !ours.line.wire || ours.queryInterval != 0))
+            continue;
+        judged = true;
+        const double r = ratio(ours, ref, figureOf);
+        const bool met = r > 0 && (atMost ? r <= goal : r >= goal);
+        all = all && met;
+        std::printf("    %-11s QI %4d: %8.2f %s against %8.2f %s = %.2f x  %s\n",
+                    qPrintable(lineName(ours.line)), ours.queryInterval, (ours.result.*figureOf)(),
+                    unit, (ref.result.*figureOf)(), unit, r, verdict(met));
+    }
+    if (!judged)
+        std::printf("    not run\n");
+    return all;
+}
+
 // Prints the goals; true when every goal that could be judged is met.
-bool printGoals(const std::vector<Row> &rows)
+bool printGoals(const std::vector<Setting> &settings)
 {
     bool all = true;
     std::printf("\nGoals (Rtulink rows)\n");
     std::printf("  mean period within %.0f %% of the timeline's prediction:\n",
                 PeriodTolerance * 100);
-    for (const Row &row : rows) {
-        if (!row.rtulink)
+    for (const Setting &s : settings) {
+        const Row &row = s.rtulink;
+        if (row.result.exchanges == 0 && row.result.error.isEmpty())
             continue;
         const bool met = row.result.ok && row.result.failed == 0 &&
                          std::abs(row.result.periodMs() / row.predictedMs - 1.0) <= PeriodTolerance;
@@ -243,48 +305,23 @@ bool printGoals(const std::vector<Row> &rows)
                     qPrintable(lineName(row.line)), row.queryInterval, row.result.periodMs(),
                     row.predictedMs, verdict(met));
     }
-    std::printf("  at QI 0 on the 19200-baud line, at least %.1f x libmodbus's rate:\n",
-                RateRatioGoal);
-    bool judged = false;
-    for (size_t i = 0; i + 1 < rows.size(); ++i) {
-        const Row &ours = rows[i];
-        const Row &ref = rows[i + 1];
-        if (!ours.rtulink || ours.line.baud != 19200 || !ours.line.wire ||
-            ours.queryInterval != 0 || ref.rtulink)
-            continue;
-        judged = true;
-        const bool both = ours.result.ok && ref.result.ok && ref.result.rate() > 0;
-        const double ratio = both ? ours.result.rate() / ref.result.rate() : 0;
-        const bool met = both && ratio >= RateRatioGoal;
-        all = all && met;
-        std::printf("    %-11s: %.2f/s against %.2f/s = %.3f x  %s\n",
-                    qPrintable(lineName(ours.line)), ours.result.rate(), ref.result.rate(), ratio,
-                    verdict(met));
-    }
-    if (!judged)
-        std::printf("    not run (no 19200-baud line with QI 0)\n");
-    std::printf("  at most %.1f x libmodbus's CPU per exchange at the same setting:\n",
-                CpuRatioGoal);
-    judged = false;
-    for (size_t i = 0; i + 1 < rows.size(); ++i) {
-        const Row &ours = rows[i];
-        const Row &ref = rows[i + 1];
-        if (!ours.rtulink || ref.rtulink)
-            continue;
-        judged = true;
-        const bool both = ours.result.ok && ref.result.ok && ref.result.cpuMicros() > 0;
-        const double ratio = both ? ours.result.cpuMicros() / ref.result.cpuMicros() : 0;
-        const bool met = both && ratio <= CpuRatioGoal;
-        all = all && met;
-        std::printf("    %-11s QI %4d: %8.1f us against %8.1f us = %.2f x  %s\n",
-                    qPrintable(lineName(ours.line)), ours.queryInterval, ours.result.cpuMicros(),
-                    ref.result.cpuMicros(), ratio, verdict(met));
-    }
-    if (!judged)
-        std::printf("    not run (libmodbus not run)\n");
+    all =
+        printRatioGoal("at QI 0 on the 19200-baud line, at least 0.9 x libmodbus's rate", settings,
+                       &Setting::libmodbus, &RunResult::rate, "/s", false, RateRatioGoal, true) &&
+        all;
+    all = printRatioGoal("at least Qt SerialBus's rate at the same setting", settings, &Setting::qt,
+                         &RunResult::rate, "/s", false, QtRateRatioGoal) &&
+          all;
+    all = printRatioGoal("at most 1.3 x libmodbus's CPU per exchange at the same setting", settings,
+                         &Setting::libmodbus, &RunResult::cpuMicros, "us", true, CpuRatioGoal) &&
+          all;
+    all = printRatioGoal("at most Qt SerialBus's CPU per exchange at the same setting", settings,
+                         &Setting::qt, &RunResult::cpuMicros, "us", true, QtCpuRatioGoal) &&
+          all;
     std::printf("  at most %.0f us of CPU per exchange (the far mark):\n", CpuGoalMicros);
-    for (const Row &row : rows) {
-        if (!row.rtulink)
+    for (const Setting &s : settings) {
+        const Row &row = s.rtulink;
+        if (row.result.exchanges == 0 && row.result.error.isEmpty())
             continue;
         const bool met = row.result.ok && row.result.cpuMicros() <= CpuGoalMicros;
         all = all && met;
@@ -319,27 +356,28 @@ int main(int argc, char *argv[])
     std::printf("  library %s\n  simulator %s\n", qPrintable(rtulink.loadedFrom()),
                 qPrintable(options.metersim));
     std::printf("  load average %s; one sleep and wake-up costs this process %.1f us of CPU\n",
-                qPrintable(loadAverage()), wakeCostMicros());
+                qPrintable(bench::loadAverage()), wakeCostMicros());
     std::printf("  function 03, %d registers from 0: request %d bytes, answer %d bytes; "
                 "answer time-out 1000 ms, FrameInterval 0\n\n",
                 options.registers, RequestBytes, answerBytes(options.registers));
     std::printf(
         "  exch/s, period   measured from send to send\n"
-        "  predicted        Rtulink: its exchange timeline; libmodbus: its own loop, the larger\n"
-        "                   of QI and the wire time\n"
+        "  predicted        Rtulink: its exchange timeline; libmodbus, QtSerBus: their own\n"
+        "                   loops, the larger of QI and the wire time\n"
         "  wire, limit/s    request + 3.5-character turnaround + answer on the emulated line;\n"
         "                   1000 / wire, the most exchanges per second the line allows\n"
         "  CPU us, user us  process CPU time per exchange; the part of it in user space (the\n"
         "                   kernel splits by tick samples: rough over short runs)\n"
         "  wakes            times the process blocked and woke again, per exchange\n"
         "  rx blk           blocks Rtulink received per exchange (OnRecvData calls)\n"
+        "  xLM, xQt         Rtulink's CPU per exchange over libmodbus's, over Qt SerialBus's\n"
         "  failed           exchanges without the expected words / exchanges measured\n"
         "  *                no wire emulation: the simulator answers at once, in one piece\n\n");
-    std::printf("%-11s %4s  %-9s %7s %9s %9s %6s %8s %7s %7s %7s %6s %6s %s\n", "line", "QI",
-                "client", "exch/s", "period ms", "predicted", "dev %", "wire ms", "limit/s",
-                "CPU us", "user us", "wakes", "rx blk", "failed");
+    std::printf("%-11s %4s  %-9s %7s %9s %9s %6s %8s %7s %7s %7s %6s %6s %5s %5s %s\n", "line",
+                "QI", "client", "exch/s", "period ms", "predicted", "dev %", "wire ms", "limit/s",
+                "CPU us", "user us", "wakes", "rx blk", "xLM", "xQt", "failed");
 
-    std::vector<Row> rows;
+    std::vector<Setting> settings;
     bool runsOk = true;
     for (const Line &line : options.lines) {
         const double wire = wireTimeMs(line, RequestBytes, answerBytes(options.registers));
@@ -361,30 +399,35 @@ int main(int argc, char *argv[])
             // The clients take turns, round by round, against the same simulator.
             RunPlan round = plan;
             round.exchanges = std::max(5, plan.exchanges / options.rounds);
-            Row ours{line, interval, QStringLiteral("Rtulink"), {}, predicted, wire, true};
-            // Its own loop starts a request on the query interval's grid, or at once.
-            Row ref{
-                line, interval, QStringLiteral("libmodbus"), {}, std::max(double(interval), wire),
-                wire, false};
+            // The other two loops start a request on the query interval's grid, or at once.
+            const double ownLoop = std::max(double(interval), wire);
+            Setting s{{line, interval, Client::Rtulink, {}, predicted, wire},
+                      {line, interval, Client::Libmodbus, {}, ownLoop, wire},
+                      {line, interval, Client::Qt, {}, ownLoop, wire}};
             for (int r = 0; r < options.rounds; ++r) {
                 if (options.rtulink)
-                    ours.result.add(
+                    s.rtulink.result.add(
                         rtulink.run(meter.ptyPath(), line, round, FirstValue, LastValue));
                 if (options.libmodbus)
-                    ref.result.add(
+                    s.libmodbus.result.add(
                         runModbusClient(meter.ptyPath(), line, round, FirstValue, LastValue));
+                if (options.qt)
+                    s.qt.result.add(
+                        runQtModbusClient(meter.ptyPath(), line, round, FirstValue, LastValue));
             }
-            for (Row *row : {&ours, &ref}) {
-                if (row->rtulink ? !options.rtulink : !options.libmodbus)
+            for (const auto &[row, run] :
+                 {std::pair{&s.rtulink, options.rtulink},
+                  std::pair{&s.libmodbus, options.libmodbus}, std::pair{&s.qt, options.qt}}) {
+                if (!run)
                     continue;
-                printRow(*row);
+                printRow(*row, s);
                 runsOk = runsOk && row->result.ok;
-                rows.push_back(*row);
             }
+            settings.push_back(s);
         }
     }
-    std::printf("load average at the end %s\n", qPrintable(loadAverage()));
-    const bool goals = printGoals(rows);
+    std::printf("load average at the end %s\n", qPrintable(bench::loadAverage()));
+    const bool goals = printGoals(settings);
     std::printf("\n%s\n", goals ? "All goals met." : "Not every goal is met.");
     return runsOk ? 0 : 1;
 }

@@ -3,8 +3,8 @@
 # but only those that are missing.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev qt6-tools-dev
-          qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libmodbus-dev socat
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev qt6-serialbus-dev
+          qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libmodbus-dev socat
           xvfb xauth fonts-dejavu-core fonts-wqy-microhei)
 packages+=("$@")
 

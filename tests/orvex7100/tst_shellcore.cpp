@@ -4,10 +4,10 @@
 #include "comm.h"
 #include "fakertulink.h"
 #include "filesizelimit.h"
+#include "labelholder.h"
 #include "mainwindow.h"
 #include "modalhelper.h"
 #include "programdir.h"
-#include "statusline.h"
 #include "ui_mainwindow.h"
 
 #include <QCloseEvent>
@@ -306,9 +306,9 @@ void TestShellCore::statusLineMakesRoomForLongerText()
     // Two lines sharing a narrow bar: the first's share is less than a full frame line needs.
     QWidget bar;
     auto *layout = new QHBoxLayout(&bar);
-    auto *line = new StatusLine(&bar);
+    auto *line = new LabelHolder(&bar);
     layout->addWidget(line, 1);
-    layout->addWidget(new StatusLine(&bar), 1);
+    layout->addWidget(new LabelHolder(&bar), 1);
     bar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
     bar.resize(120, bar.height());

@@ -6,6 +6,8 @@
 #include "formbinding.h"
 #include "rtulinkbinding.h"
 
+#include "labelholder.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -140,6 +142,9 @@ RegisterDecoder::RegisterDecoder(FormBinding &binding, std::span<const DecoderRo
             binding.noteMissing(name);
             continue;
         }
+        // A new value that fits where the old one was repaints its label and lays out nothing.
+        if (label)
+            LabelHolder::hold(label);
         targets.push_back({row, label, edit});
     }
 }

@@ -1,10 +1,10 @@
 #include "shellwindow.h"
 
 #include "comm.h"
+#include "labelholder.h"
 #include "programdir.h"
 #include "rtulinkbinding.h"
 #include "settingsfile.h"
-#include "statusline.h"
 #include "storedconnection.h"
 
 #include <QAction>
@@ -86,10 +86,10 @@ void ShellWindow::startShell()
     mainWindow = this;
     commOutlet = this;
 
-    pageLine = new StatusLine(statusBar());
-    txdLine = new StatusLine(statusBar());
-    rxdLine = new StatusLine(statusBar());
-    statisticsLine = new StatusLine(statusBar());
+    pageLine = new LabelHolder(statusBar());
+    txdLine = new LabelHolder(statusBar());
+    rxdLine = new LabelHolder(statusBar());
+    statisticsLine = new LabelHolder(statusBar());
     pageLabel = pageLine->label();
     txdLabel = txdLine->label();
     rxdLabel = rxdLine->label();
@@ -98,7 +98,7 @@ void ShellWindow::startShell()
     txdLabel->setObjectName(QStringLiteral("txdLabel"));
     rxdLabel->setObjectName(QStringLiteral("rxdLabel"));
     statisticsLabel->setObjectName(QStringLiteral("statisticsLabel"));
-    for (StatusLine *line : {pageLine, txdLine, rxdLine, statisticsLine}) {
+    for (LabelHolder *line : {pageLine, txdLine, rxdLine, statisticsLine}) {
         line->label()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         if (line != statisticsLine) {
             line->label()->setMinimumSize(line->label()->sizeHint());

@@ -24,7 +24,7 @@
 
 class QLabel;
 class QScrollArea;
-class StatusLine;
+class LabelHolder;
 class QTranslator;
 
 struct ShellProfile
@@ -93,10 +93,10 @@ public:
     QLabel *rxdLabel = nullptr;
     QLabel *statisticsLabel = nullptr;
     // The holders of the four labels in the status bar (write the lines through them).
-    StatusLine *pageLine = nullptr;
-    StatusLine *txdLine = nullptr;
-    StatusLine *rxdLine = nullptr;
-    StatusLine *statisticsLine = nullptr;
+    LabelHolder *pageLine = nullptr;
+    LabelHolder *txdLine = nullptr;
+    LabelHolder *rxdLine = nullptr;
+    LabelHolder *statisticsLine = nullptr;
 
 public slots:
     void on_actionConnect_triggered();
