@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
@@ -155,6 +156,17 @@ QList<QPair<const QWidget *, QString>> shownTexts(QWidget *root)
         } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
             for (int i = 0; i < tabs->count(); ++i)
                 texts.append({w, tabs->tabText(i)});
+        } else if (auto *bar = qobject_cast<QMenuBar *>(w)) {
+            // The menus' titles and their visible actions.
+            QList<QAction *> actions = bar->actions();
+            while (!actions.isEmpty()) {
+                const QAction *action = actions.takeFirst();
+                if (!action->isVisible())
+                    continue;
+                texts.append({w, action->text()});
+                if (const QMenu *menu = action->menu())
+                    actions += menu->actions();
+            }
         } else if (auto *header = qobject_cast<QHeaderView *>(w); header && header->model()) {
             for (int i = 0; i < header->count(); ++i)
                 texts.append({w, header->model()
@@ -392,9 +404,15 @@ void TestEveryAction::openPage(const Action &action)
     QVERIFY(page->isVisible());
     QCOMPARE(page->missingWidgets(), QStringList());
     QCOMPARE(standIns(page), QStringList());
-    // A few exchanges with the page shown, so its answers are decoded during the walk.
+    // The page's reads handed out, then one exchange more (a page that does not poll hands
+    // out the empty query), so its answers are decoded during the walk; in Chinese a polling
+    // page is given more, so that the texts its answers bring are on screen too.
+    QTRY_VERIFY2_WITH_TIMEOUT(oneShotQueries.isEmpty(), action.name, longWait);
     const qsizetype sent = meter->requests().size();
-    QTRY_VERIFY_WITH_TIMEOUT(meter->requests().size() >= sent + 3, longWait);
+    const qsizetype more = chinese() ? 10 : 2;
+    QTRY_VERIFY2_WITH_TIMEOUT(queryInFlight() == QLatin1String("00") ||
+                                  meter->requests().size() >= sent + more,
+                              action.name, longWait);
     QCOMPARE(window->shownPage(), page);
     QCOMPARE(watch->seen.size(), modals); // no box on the way
     expectNoEnglish(window.get());
