@@ -341,8 +341,8 @@ void TestEveryAction::prepareProgramDirectory(const Meter &m)
     settings.setValue("DeviceType", m.startModel);
     if (m.display >= 0)
         settings.setValue("DeviceDisplay", 1 - m.display);
-    settings.setValue("LanguageId", 31); // English, whatever the machine's locale
-    settings.setValue("QueryInterval", 20);
+    settings.setValue("LanguageId", 31);   // English, whatever the machine's locale
+    settings.setValue("QueryInterval", 0); // the walk waits on exchanges
 }
 
 // The meter of these arguments as COM1: the one of the last row if it fits.
