@@ -45,6 +45,7 @@ struct Page
     const char *name;   // in the file name
     int exchanges;      // polled exchanges after the page's first reads (0: it polls nothing)
     const char *click;  // a button pressed once the page shows values (none: nullptr)
+    bool inChinese;     // pictured in Chinese as well (the README's size: not every page)
 };
 
 struct Utility
@@ -60,42 +61,43 @@ struct Utility
 // A polled page reads its blocks in turn: the event log five, the others up to three. The
 // settings pages read once.
 constexpr Page orvex7100Pages[] = {
-    {"actionRealTimeMetering", "realtime", 3, nullptr},
-    {"actionEnergy", "energy", 3, nullptr},
-    {"actionDemand", "demand", 3, nullptr},
-    {"actionEventLog", "eventlog", 5, nullptr},
-    {"actionDeviceInformation", "deviceinformation", 3, nullptr},
-    {"actionGeneralSettings", "generalsettings", 3, nullptr},
-    {"actionDaylightSTSettings", "dstsettings", 0, nullptr},
-    {"actionTOUSettings", "tousettings", 0, nullptr},
-    {"actionDataLogSettings", "datalogsettings", 0, nullptr},
+    {"actionRealTimeMetering", "realtime", 3, nullptr, true},
+    {"actionEnergy", "energy", 3, nullptr, true},
+    {"actionDemand", "demand", 3, nullptr, true},
+    {"actionEventLog", "eventlog", 5, nullptr, true},
+    {"actionDeviceInformation", "deviceinformation", 3, nullptr, true},
+    {"actionGeneralSettings", "generalsettings", 3, nullptr, true},
+    {"actionDaylightSTSettings", "dstsettings", 0, nullptr, false},
+    {"actionTOUSettings", "tousettings", 0, nullptr, false},
+    {"actionDataLogSettings", "datalogsettings", 0, nullptr, false},
     // Last: a page change would ask whether to save the records read.
-    {"actionDataLog", "datalog", 3, "readButton"},
+    {"actionDataLog", "datalog", 3, "readButton", false},
 };
 
+// No translation: English only.
 constexpr Page orvex7200Pages[] = {
-    {"actionRealTimeMetering", "realtime", 3, nullptr},
-    {"actionEnergy1", "energy1", 3, nullptr},
-    {"actionEnergy2", "energy2", 3, nullptr},
-    {"actionDemand", "demand", 3, nullptr},
-    {"actionEventLog", "eventlog", 5, nullptr},
-    {"actionAlarm_Log", "alarmlog", 4, nullptr},
-    {"actionDeviceInformation", "deviceinformation", 3, nullptr},
-    {"actionGeneralSettings", "generalsettings", 3, nullptr},
-    {"actionDaylightSTSettings", "dstsettings", 0, nullptr},
-    {"actionTOUSettings", "tousettings", 0, nullptr},
-    {"actionAlarm_Settings", "alarmsettings", 0, nullptr},
+    {"actionRealTimeMetering", "realtime", 3, nullptr, false},
+    {"actionEnergy1", "energy1", 3, nullptr, false},
+    {"actionEnergy2", "energy2", 3, nullptr, false},
+    {"actionDemand", "demand", 3, nullptr, false},
+    {"actionEventLog", "eventlog", 5, nullptr, false},
+    {"actionAlarm_Log", "alarmlog", 4, nullptr, false},
+    {"actionDeviceInformation", "deviceinformation", 3, nullptr, false},
+    {"actionGeneralSettings", "generalsettings", 3, nullptr, false},
+    {"actionDaylightSTSettings", "dstsettings", 0, nullptr, false},
+    {"actionTOUSettings", "tousettings", 0, nullptr, false},
+    {"actionAlarm_Settings", "alarmsettings", 0, nullptr, false},
 };
 
 constexpr Page orvex5100Pages[] = {
-    {"actionRealTimeMetering", "realtime", 3, nullptr},
-    {"actionEnergy", "energy", 3, nullptr},
-    {"actionDemand", "demand", 3, nullptr},
-    {"actionEventLog", "eventlog", 5, nullptr},
-    {"actionDeviceInformation", "deviceinformation", 3, nullptr},
-    {"actionGeneralSettings", "generalsettings", 3, nullptr},
-    {"actionDaylightSTSettings", "dstsettings", 0, nullptr},
-    {"actionTOUSettings", "tousettings", 0, nullptr},
+    {"actionRealTimeMetering", "realtime", 3, nullptr, true},
+    {"actionEnergy", "energy", 3, nullptr, true},
+    {"actionDemand", "demand", 3, nullptr, true},
+    {"actionEventLog", "eventlog", 5, nullptr, true},
+    {"actionDeviceInformation", "deviceinformation", 3, nullptr, true},
+    {"actionGeneralSettings", "generalsettings", 3, nullptr, true},
+    {"actionDaylightSTSettings", "dstsettings", 0, nullptr, false},
+    {"actionTOUSettings", "tousettings", 0, nullptr, false},
 };
 
 // The meters and stored settings of scripts/run.sh, rows in the order of CMakeLists.txt.
@@ -330,6 +332,8 @@ bool Shooter::run()
     boxes.start(50);
 
     for (const Page &page : utility.pages) {
+        if (language == QLatin1String("zh") && !page.inChinese)
+            continue;
         if (openPage(page) && !savePicture(window.get(), picturePath(page.name)))
             ok = false;
     }
