@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -45,7 +46,7 @@ struct Page
     const char *name;   // in the file name
     int exchanges;      // polled exchanges after the page's first reads (0: it polls nothing)
     const char *click;  // a button pressed once the page shows values (none: nullptr)
-    bool inChinese;     // pictured in Chinese as well (the README's size: not every page)
+    bool inChinese;     // pictured in Chinese as well (fewer pictures: not TOU, DST, data logs)
 };
 
 struct Utility
@@ -155,13 +156,17 @@ bool savePicture(QWidget *widget, const QString &path)
     return false;
 }
 
-// The translations and Qt's catalogue beside a program directory of the tool's own.
+// The utility's translation and Qt's catalogue beside a program directory of the tool's own.
+// Without the utility's own the pictures would show English: that is a failure.
 bool copyTranslations(const QString &to)
 {
     for (const QString &name :
          {QStringLiteral("%1_zh_CN.qm").arg(utility.program), QStringLiteral("qt_zh_CN.qm")}) {
         const QString from = QStringLiteral(PROGRAM_DIR "/") + name;
-        if (QFile::exists(from) && !QFile::copy(from, QDir(to).filePath(name))) {
+        const bool required = name.startsWith(QLatin1String(utility.program));
+        if (!QFile::exists(from) && !required)
+            continue;
+        if (!QFile::copy(from, QDir(to).filePath(name))) {
             std::fprintf(stderr, "cannot copy %s\n", qPrintable(from));
             return false;
         }
