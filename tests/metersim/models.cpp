@@ -114,7 +114,7 @@ const ModelRow models[] = {
     {"7205",
      '5',
      {},
-     {orvex7200Hook, orvex7200TimeOfUseHook},
+     {orvex7200Hook, orvex7200TimeOfUseHook, logsHook},
      orvex7200GeneralSettingsLink,
      loadOrvex7200},
     {"5101",

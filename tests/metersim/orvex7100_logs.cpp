@@ -460,6 +460,11 @@ void loadLogs(RegisterMap &map, const ModelRow &model, const Identity &)
         loadDataLogs(map, states[&map]);
 }
 
+void loadDataLogsOnly(RegisterMap &map)
+{
+    loadDataLogs(map, states[&map]);
+}
+
 int logsHook(RegisterMap &map, const std::uint8_t *frame, std::size_t size)
 {
     const auto found = states.find(&map);

@@ -1,6 +1,7 @@
 // The Orvex 7100 logs: the five event-log blocks (0x1A00 to 0x1E00, every model) and the
-// Orvex 7104's three data logs: sectors (0x2000), settings and register lists (0x2n00,
-// 0x2n0A), status (0x2500), the window protocol on 0x2600 and the clear command (0x2003).
+// Orvex 7104's (and the Orvex 7205's) three data logs: sectors (0x2000), settings and register
+// lists (0x2n00, 0x2n0A), status (0x2500), the window protocol on 0x2600 and the clear command
+// (0x2003).
 //
 // Records are not stored: record r of a log is made up from r and the log's register codes,
 // so a log holds up to 64000 of them at no cost. A window read answers the next window after
@@ -25,6 +26,10 @@
 namespace metersim {
 
 void loadLogs(RegisterMap &map, const ModelRow &model, const Identity &identity);
+
+// The three data logs alone, at the same registers (the Orvex 7205 has them too; logsHook
+// serves them).
+void loadDataLogsOnly(RegisterMap &map);
 
 // Runs before every request: ends an erasure that is due, applies the simulator-only
 // registers, answers the status block and the window from the slave's state, takes window

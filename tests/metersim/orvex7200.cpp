@@ -1,7 +1,10 @@
 #include "orvex7200.h"
 
+#include "orvex7100_logs.h"
+
 #include "meterclock.h"
 #include "orvex7100_demand.h"
+#include "orvex7100_logs.h"
 #include "orvex7200_alarms.h"
 #include "orvex7200_energy.h"
 #include "orvex7200_generalsettings.h"
@@ -259,6 +262,8 @@ void loadOrvex7200(RegisterMap &map, const ModelRow &model, const Identity &iden
     loadOrvex7200Alarms(map);
     loadOrvex7200TimeOfUse(map, model, identity);
     loadOrvex7200GeneralSettings(map, identity);
+    if (model.digit == '5')
+        loadDataLogsOnly(map);
 }
 
 std::uint16_t orvex7200Password(const RegisterMap &map)

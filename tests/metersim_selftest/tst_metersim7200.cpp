@@ -29,6 +29,8 @@ private slots:
     void identification();
     void pageBlocks_data();
     void pageBlocks();
+    void dataLogsOnThe7205_data();
+    void dataLogsOnThe7205();
     void clockWrite_data();
     void clockWrite();
     void passwordChange();
@@ -99,6 +101,25 @@ void tst_MeterSim7200::pageBlocks()
     if (word >= 0)
         QCOMPARE(int(words[word]), value);
     QCOMPARE(rig.exchange(hex("010100000001"), 6), withCrc(hex("01010101"))); // relay on
+}
+
+void tst_MeterSim7200::dataLogsOnThe7205_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("served");
+    QTest::newRow("7205") << "7205" << true;
+    QTest::newRow("7204") << "7204" << false;
+}
+
+// The data-log status block and log 1's settings answer on the 7205 alone.
+void tst_MeterSim7200::dataLogsOnThe7205()
+{
+    QFETCH(QString, model);
+    QFETCH(bool, served);
+    Rig rig;
+    QVERIFY(rig.open({"--model", model}));
+    QCOMPARE(readWords(rig, 0x2500, 48).size(), served ? 48 : 0);
+    QCOMPARE(readWords(rig, 0x2100, 10).size(), served ? 10 : 0);
 }
 
 void tst_MeterSim7200::clockWrite_data()
