@@ -6,6 +6,7 @@
 //   rest     the file
 #include "connectsetting.h"
 #include "fuzzsupport.h"
+#include "initext.h"
 #include "inputfile.h"
 #include "launchconfig.h"
 #include "storedconfig.h"
@@ -14,6 +15,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
+#include <QStringDecoder>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <cstdint>
@@ -34,6 +37,55 @@ void readUser(const QString &path)
     FUZZ_REQUIRE(c.deviceAddress >= minAddress && c.deviceAddress <= maxAddress);
 }
 
+QVariantMap allValues(const QString &path, QLocale::Language language)
+{
+    const storedconfig::Reader reader(path, language);
+    QVariantMap values;
+    for (const QString &key : reader.settings().allKeys())
+        values.insert(key, reader.settings().value(key));
+    return values;
+}
+
+bool isUtf8(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+bool runsOn(const QByteArray &bytes, const IniText::Line &line)
+{
+    const QByteArrayView text = QByteArrayView(bytes).sliced(line.start, line.textEnd - line.start);
+    return text.contains('\n') || text.contains('\r');
+}
+
+// The text of every line but the choice's key lines.
+QList<QByteArrayView> otherLines(const QByteArray &bytes)
+{
+    QList<QByteArrayView> texts;
+    for (const IniText::Line &line : IniText::split(bytes)) {
+        if (line.kind != IniText::Line::Kind::Key || line.name != "LastSelectedApp")
+            texts.append(QByteArrayView(bytes).sliced(line.start, line.textEnd - line.start));
+    }
+    return texts;
+}
+
+// The last line may gain line ends (a trailing backslash takes one of them).
+bool keptInOrder(const QList<QByteArrayView> &old, const QList<QByteArrayView> &now)
+{
+    auto at = now.begin();
+    for (qsizetype i = 0; i < old.size(); ++i) {
+        const bool last = i == old.size() - 1;
+        at = std::find_if(at, now.end(), [&](QByteArrayView text) {
+            return last ? text.startsWith(old.at(i)) : text == old.at(i);
+        });
+        if (at == now.end())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
 QString entryText(const QSettings &settings, const char *name, int n, const char *separator)
 {
     return launchconfig::text(
@@ -43,7 +95,7 @@ QString entryText(const QSettings &settings, const char *name, int n, const char
 
 // What Startdeck reads to build its window and to start an entry: whatever the file holds
 // gives bounded counts and, for every command, either a program or a reason. The recorded
-// choice then reads back as written.
+// choice then reads back as written, whatever else the file holds.
 void readLauncher(const QString &dir, const QString &path, const QByteArray &bytes,
                   QLocale::Language language)
 {
@@ -66,23 +118,30 @@ void readLauncher(const QString &dir, const QString &path, const QByteArray &byt
         }
     }
     const QString choice = QStringLiteral("3");
-    FUZZ_REQUIRE(storedconfig::recordLastSelected(path, choice));
+    QVariantMap expected = allValues(path, language);
+    expected.insert(QStringLiteral("App/LastSelectedApp"), choice);
+    QString reason;
+    const bool recorded = storedconfig::recordLastSelected(path, choice, language, &reason);
+    QFile file(path);
+    FUZZ_REQUIRE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+    if (!recorded) {
+        // Refused only where nothing written can be read last: after a line that runs to the
+        // end of the file, or in a file read through its code page, and then untouched.
+        FUZZ_REQUIRE(!reason.isEmpty());
+        FUZZ_REQUIRE(written == bytes);
+        const QList<IniText::Line> lines = IniText::split(bytes);
+        FUZZ_REQUIRE(!isUtf8(bytes) || (!lines.isEmpty() && runsOn(bytes, lines.back())));
+        return;
+    }
     // Stamped again: QSettings would take a same-sized file rewritten within the same
     // millisecond for the one it has read.
-    QFile recorded(path);
-    FUZZ_REQUIRE(recorded.open(QIODevice::ReadOnly));
-    const QByteArray written = recorded.readAll();
-    recorded.close();
     inputfile::write(path, written);
-    // Checked on plain text only: for QSettings a double quote left open or a backslash at a
-    // line's end runs on into the lines after it, and control characters end or bend a line,
-    // so a key added after them is not seen however it is written.
-    const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
-        return c != '"' && c != '\\' && (uint8_t(c) >= 0x20 || c == '\t' || c == '\r' || c == '\n');
-    });
-    const storedconfig::Reader reader(path, language);
-    if (plain && reader.settings().status() == QSettings::NoError)
-        FUZZ_REQUIRE(reader.settings().value(QStringLiteral("App/LastSelectedApp")) == choice);
+    // The choice reads back, every other key reads as before, and every line of the file
+    // that is no line of the choice is still there, in its order.
+    FUZZ_REQUIRE(allValues(path, language) == expected);
+    FUZZ_REQUIRE(keptInOrder(otherLines(bytes), otherLines(written)));
 }
 
 } // namespace
