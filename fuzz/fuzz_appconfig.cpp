@@ -53,10 +53,13 @@ bool isUtf8(const QByteArray &bytes)
     return !utf8.hasError();
 }
 
-bool runsOn(const QByteArray &bytes, const IniText::Line &line)
+// Whether the file's last line takes in whatever follows it (a quote left open).
+bool endSwallows(const QByteArray &bytes)
 {
-    const QByteArrayView text = QByteArrayView(bytes).sliced(line.start, line.textEnd - line.start);
-    return text.contains('\n') || text.contains('\r');
+    const QByteArray probe = bytes + "\n\n\n";
+    const QList<IniText::Line> lines = IniText::split(probe + "[x]");
+    return std::none_of(lines.begin(), lines.end(),
+                        [&](const IniText::Line &line) { return line.start == probe.size(); });
 }
 
 // The text of every line but the choice's key lines.
@@ -131,8 +134,7 @@ void readLauncher(const QString &dir, const QString &path, const QByteArray &byt
         // end of the file, or in a file read through its code page, and then untouched.
         FUZZ_REQUIRE(!reason.isEmpty());
         FUZZ_REQUIRE(written == bytes);
-        const QList<IniText::Line> lines = IniText::split(bytes);
-        FUZZ_REQUIRE(!isUtf8(bytes) || (!lines.isEmpty() && runsOn(bytes, lines.back())));
+        FUZZ_REQUIRE(!isUtf8(bytes) || endSwallows(bytes));
         return;
     }
     // Stamped again: QSettings would take a same-sized file rewritten within the same

@@ -119,7 +119,8 @@ QList<QByteArray> lastSelectedCandidates(const QByteArray &bytes, const QString 
 
     // A fresh [App] at the end, read last: on a line of its own after as many line ends as
     // the last line needs to end (a trailing backslash takes one more).
-    for (QByteArray gap; gap.size() <= 3 * eol.size(); gap += eol) {
+    bool appended = false;
+    for (QByteArray gap; !appended && gap.size() <= 3 * eol.size(); gap += eol) {
         if (bytes.isEmpty() && !gap.isEmpty())
             break;
         const QByteArray candidate = bytes + gap + group;
@@ -127,16 +128,15 @@ QList<QByteArray> lastSelectedCandidates(const QByteArray &bytes, const QString 
         const bool own = std::any_of(after.begin(), after.end(), [&](const IniText::Line &l) {
             return l.start == bytes.size() + gap.size() && opensApp(l);
         });
-        if (own) {
+        if (own)
             candidates.append(candidate);
-            break;
-        }
+        appended = own;
     }
 
     // A last line that runs to the end of the file (a quote left open) takes in whatever
     // follows it: a fresh [App] goes before it, and the group that line belongs to is opened
     // again after.
-    if (!lines.isEmpty() && runsOn(bytes, lines.back())) {
+    if (!appended && !lines.isEmpty()) {
         QByteArray reopen = "[General]";
         for (qsizetype i = lines.size() - 2; i >= 0; --i) {
             if (lines.at(i).kind == IniText::Line::Kind::Group) {

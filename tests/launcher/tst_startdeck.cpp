@@ -553,6 +553,11 @@ void TestStartdeck::recordingChangesOnlyTheKey_data()
     QTest::newRow("quote open to the end, no group")
         << QByteArray("k=\"open\n")
         << QByteArray("[App]\nLastSelectedApp=3\n[General]\nk=\"open\n");
+    QTest::newRow("quote open on the last line, no line end")
+        << QByteArray("[App]\nA=1\n[X]\nk=\"open")
+        << QByteArray("[App]\nLastSelectedApp=3\nA=1\n[X]\nk=\"open");
+    QTest::newRow("quote open in a group line, no line end")
+        << QByteArray("[X]y=\"open") << QByteArray("[App]\nLastSelectedApp=3\n[X]y=\"open");
     QTest::newRow("control characters")
         << QByteArray("[X]\nk=a\x01\x00\x0b\x1f\n[App]\nLastSelectedApp=1\n", 36)
         << QByteArray("[X]\nk=a\x01\x00\x0b\x1f\n[App]\nLastSelectedApp=3\n", 36);
