@@ -62,13 +62,16 @@ bool endSwallows(const QByteArray &bytes)
                         [&](const IniText::Line &line) { return line.start == probe.size(); });
 }
 
-// The text of every line but the choice's key lines.
+// The text of every line but the choice's key lines; a byte-order mark stays first, before
+// whatever is written at the start.
 QList<QByteArrayView> otherLines(const QByteArray &bytes)
 {
+    const qsizetype mark = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     QList<QByteArrayView> texts;
     for (const IniText::Line &line : IniText::split(bytes)) {
+        const qsizetype start = std::max(line.start, std::min(mark, line.textEnd));
         if (line.kind != IniText::Line::Kind::Key || line.name != "LastSelectedApp")
-            texts.append(QByteArrayView(bytes).sliced(line.start, line.textEnd - line.start));
+            texts.append(QByteArrayView(bytes).sliced(start, line.textEnd - start));
     }
     return texts;
 }

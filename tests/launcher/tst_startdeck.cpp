@@ -558,6 +558,9 @@ void TestStartdeck::recordingChangesOnlyTheKey_data()
         << QByteArray("[App]\nLastSelectedApp=3\nA=1\n[X]\nk=\"open");
     QTest::newRow("quote open in a group line, no line end")
         << QByteArray("[X]y=\"open") << QByteArray("[App]\nLastSelectedApp=3\n[X]y=\"open");
+    QTest::newRow("quote open after a byte-order mark")
+        << QByteArray("\xEF\xBB\xBF[X]y=\"open")
+        << QByteArray("\xEF\xBB\xBF[App]\nLastSelectedApp=3\n[X]y=\"open");
     QTest::newRow("control characters")
         << QByteArray("[X]\nk=a\x01\x00\x0b\x1f\n[App]\nLastSelectedApp=1\n", 36)
         << QByteArray("[X]\nk=a\x01\x00\x0b\x1f\n[App]\nLastSelectedApp=3\n", 36);
