@@ -3,8 +3,10 @@
 # on COM1, an Orvex 7204 on COM2, an Orvex 5104 on COM3) and opens the launcher Startdeck from
 # the build's program directory. Pick Orvex7100 there for the meter on COM1; pick Orvex7200 or
 # Orvex5100 and choose COM2 or COM3 in its Connection Settings dialog (it opens by itself).
-# METER_MODEL=7102 (or 7101, 7103) starts another model on COM1. The simulators stop when the
-# utility (or, if none was picked, the launcher) exits.
+# METER_MODEL=7102 (or 7101, 7103) starts another model on COM1, METER_MODEL2=7205 (or 7202,
+# 7203) on COM2, METER_MODEL3=5102 (or 5101, 5103) on COM3; METER_DISPLAY=0 gives the meters on
+# COM1 and COM3 the English display. The simulators stop when the utility (or, if none was
+# picked, the launcher) exits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,9 +53,12 @@ start_meter() {
 }
 
 model=${METER_MODEL:-7104}
-start_meter COM1 "Orvex $model" --model "$model" --variant F --display 1 --version 2.01
-start_meter COM2 "Orvex 7204" --model 7204 --variant F
-start_meter COM3 "Orvex 5104" --model 5104 --display 1
+model2=${METER_MODEL2:-7204}
+model3=${METER_MODEL3:-5104}
+display=${METER_DISPLAY:-1}
+start_meter COM1 "Orvex $model" --model "$model" --variant F --display "$display" --version 2.01
+start_meter COM2 "Orvex $model2" --model "$model2" --variant F
+start_meter COM3 "Orvex $model3" --model "$model3" --display "$display"
 
 # Startdeck starts the chosen utility detached; the utility inherits this pipe, so `cat`
 # returns only once the utility has exited too, and the simulators stop after it.

@@ -1,5 +1,6 @@
 #include "generalsettingstables.h"
 
+#include "combiformulas.h"
 #include "dialogs.h"
 
 #include <QtGlobal>
@@ -261,31 +262,6 @@ const VisibilityRule generalSettings02Visibility[] = {
     HF_ONLY_ROWS,
 };
 
-const CombiFormula epCombiFormula = {
-    "ImpExpLabel",
-    {"EpImpCombiDefinitionComboBox", "EpExpCombiDefinitionComboBox"},
-    {QT_TRANSLATE_NOOP("GeneralSettingsPage", "+Ep_imp"),
-     QT_TRANSLATE_NOOP("GeneralSettingsPage", "+Ep_exp")},
-    {QT_TRANSLATE_NOOP("GeneralSettingsPage", "-Ep_imp"),
-     QT_TRANSLATE_NOOP("GeneralSettingsPage", "-Ep_exp")},
-    true};
-
-const CombiFormula generalSettingsFormulas[] = {
-    epCombiFormula,
-    {"EqCombi1DLabel",
-     {"EqCombi1Q1ComboBox", "EqCombi1Q2ComboBox", "EqCombi1Q3ComboBox", "EqCombi1Q4ComboBox"},
-     {"+Q1", "+Q2", "+Q3", "+Q4"},
-     {"-Q1", "-Q2", "-Q3", "-Q4"},
-     false},
-    {"EqCombi2DLabel",
-     {"EqCombi2Q1ComboBox", "EqCombi2Q2ComboBox", "EqCombi2Q3ComboBox", "EqCombi2Q4ComboBox"},
-     {"+Q1", "+Q2", "+Q3", "+Q4"},
-     {"-Q1", "-Q2", "-Q3", "-Q4"},
-     false},
-};
-
-const CombiFormula generalSettings02Formulas[] = {epCombiFormula};
-
 // The group "GeneralSettings" in the order the pages write and read it.
 const SettingKey generalSettingsKeys[] = {
     {"Address", SettingKind::Number, "addressSpinBox", "1"},
@@ -437,7 +413,7 @@ const GeneralSettingsLayout generalSettingsTable = {
     true,
     generalSettingsWrites,
     generalSettingsVisibility,
-    generalSettingsFormulas,
+    epEqCombiFormulas(),
     "dmdComputeModeComboBox",
     "dmdComputeSlidingTimeSpinBox",
     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Some parameters can't be set under seal status!"),
@@ -461,7 +437,7 @@ const GeneralSettingsLayout generalSettings02Table = {
     false,
     generalSettings02Writes,
     generalSettings02Visibility,
-    generalSettings02Formulas,
+    epCombiFormulas(),
     nullptr,
     nullptr,
     QT_TRANSLATE_NOOP("GeneralSettingsPage", "some parameters can't be set under seal status!"),
