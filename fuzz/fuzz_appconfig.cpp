@@ -41,8 +41,10 @@ QVariantMap allValues(const QString &path, QLocale::Language language)
 {
     const storedconfig::Reader reader(path, language);
     QVariantMap values;
-    for (const QString &key : reader.settings().allKeys())
-        values.insert(key, reader.settings().value(key));
+    for (const QString &key : reader.settings().allKeys()) {
+        if (!key.isEmpty())
+            values.insert(key, reader.settings().value(key));
+    }
     return values;
 }
 

@@ -67,8 +67,11 @@ QVariantMap readAll(const QString &path, QLocale::Language language)
 {
     const Reader reader(path, language);
     QVariantMap values;
-    for (const QString &key : reader.settings().allKeys())
-        values.insert(key, reader.settings().value(key));
+    for (const QString &key : reader.settings().allKeys()) {
+        // "=x" gives an empty key, which no one can ask for (QSettings warns).
+        if (!key.isEmpty())
+            values.insert(key, reader.settings().value(key));
+    }
     return values;
 }
 
