@@ -37,13 +37,12 @@ void readUser(const QString &path)
     FUZZ_REQUIRE(c.deviceAddress >= minAddress && c.deviceAddress <= maxAddress);
 }
 
-QVariantMap allValues(const QString &path, QLocale::Language language)
+QVariantMap allValues(const QSettings &settings)
 {
-    const storedconfig::Reader reader(path, language);
     QVariantMap values;
-    for (const QString &key : reader.settings().allKeys()) {
+    for (const QString &key : settings.allKeys()) {
         if (!key.isEmpty())
-            values.insert(key, reader.settings().value(key));
+            values.insert(key, settings.value(key));
     }
     return values;
 }
@@ -108,6 +107,7 @@ void readLauncher(const QString &dir, const QString &path, const QByteArray &byt
                   QLocale::Language language)
 {
     inputfile::write(path, bytes);
+    QVariantMap expected;
     {
         const storedconfig::Reader reader(path, language);
         const QSettings &settings = reader.settings();
@@ -124,9 +124,9 @@ void readLauncher(const QString &dir, const QString &path, const QByteArray &byt
                 launchconfig::resolveCommand(dir, entryText(settings, "Open", n, ","));
             FUZZ_REQUIRE(command.program.isEmpty() != command.problem.isEmpty());
         }
+        expected = allValues(settings);
     }
     const QString choice = QStringLiteral("3");
-    QVariantMap expected = allValues(path, language);
     expected.insert(QStringLiteral("App/LastSelectedApp"), choice);
     QString reason;
     const bool recorded = storedconfig::recordLastSelected(path, choice, language, &reason);
@@ -147,7 +147,7 @@ void readLauncher(const QString &dir, const QString &path, const QByteArray &byt
     inputfile::write(path, written);
     // The choice reads back, every other key reads as before, and every line of the file
     // that is no line of the choice is still there, in its order.
-    FUZZ_REQUIRE(allValues(path, language) == expected);
+    FUZZ_REQUIRE(allValues(storedconfig::Reader(path, language).settings()) == expected);
     FUZZ_REQUIRE(keptInOrder(otherLines(bytes), otherLines(written)));
 }
 
