@@ -140,20 +140,26 @@ QList<QByteArray> lastSelectedCandidates(const QByteArray &bytes, const QString 
     // follows it: a fresh [App] goes before it, and the group that line belongs to is opened
     // again after.
     if (!appended && !lines.isEmpty()) {
-        QByteArray reopen = "[General]";
-        for (qsizetype i = lines.size() - 2; i >= 0; --i) {
-            if (lines.at(i).kind == IniText::Line::Kind::Group) {
-                reopen = lineText(bytes, lines.at(i));
-                break;
-            }
+        QByteArray block = group;
+        if (lines.back().kind != IniText::Line::Kind::Group) {
+            const auto header =
+                std::find_if(lines.rbegin() + 1, lines.rend(), [](const IniText::Line &line) {
+                    return line.kind == IniText::Line::Kind::Group;
+                });
+            // The group's name as written, without what its line holds after the ']'.
+            block +=
+                (header == lines.rend() ? QByteArray("[General]") : '[' + header->name + ']') + eol;
         }
-        if (lines.back().kind == IniText::Line::Kind::Group)
-            reopen.clear();
         qsizetype at = lines.back().start;
         if (at == 0 && bytes.startsWith("\xEF\xBB\xBF")) // the byte-order mark stays first
             at = 3;
-        candidates.append(bytes.left(at) + group + (reopen.isEmpty() ? reopen : reopen + eol) +
-                          bytes.mid(at));
+        // Only when every line of the block ends where it should: a name with a backslash at its
+        // end would carry the line on into the file's own.
+        const QList<IniText::Line> added = IniText::split(block);
+        if (std::none_of(added.begin(), added.end(),
+                         [&](const IniText::Line &line) { return runsOn(block, line); }) &&
+            added.back().next == block.size())
+            candidates.append(bytes.left(at) + block + bytes.mid(at));
     }
     return candidates;
 }

@@ -169,6 +169,7 @@ private slots:
     void codePageFileSurvivesAStart();
     void recordingChangesOnlyTheKey_data();
     void recordingChangesOnlyTheKey();
+    void choiceThatCannotBeReadBackIsNotRecorded_data();
     void choiceThatCannotBeReadBackIsNotRecorded();
     void fullDiskKeepsTheFile();
     void titleEndingLikeACutUtf8Sequence();
@@ -595,12 +596,21 @@ void TestStartdeck::recordingChangesOnlyTheKey()
     QCOMPARE(settings.allKeys().size(), others.size());
 }
 
+void TestStartdeck::choiceThatCannotBeReadBackIsNotRecorded_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    // Whatever is written before it, this value is read last.
+    QTest::newRow("the choice's own value opens a quote to the end")
+        << QByteArray("[App]\nAppCount=2\nLastSelectedApp=\"1\n[X]\nk=v\n");
+    // The group must be opened again after a fresh [App], and its name holds a line end.
+    QTest::newRow("quote open to the end in a group named with a line end")
+        << QByteArray("[X\\\r]\nk=\"open\n[App]\nLastSelectedApp=1\n");
+}
+
 void TestStartdeck::choiceThatCannotBeReadBackIsNotRecorded()
 {
-    // The choice's own value opens a quote that runs to the end: whatever is written before
-    // it, that value is read last.
+    QFETCH(QByteArray, before);
     ProgramDir dir;
-    const QByteArray before = "[App]\nAppCount=2\nLastSelectedApp=\"1\n[X]\nk=v\n";
     dir.writeConfig(before);
     QString reason;
 
