@@ -23,13 +23,14 @@
 
 namespace {
 
-// Every value comes out as one the connection dialog could have set.
+// Every value comes out as one the connection dialog could have set, or no port at all (the
+// dialog then selects none and asks for one).
 void readUser(const QString &path)
 {
     const QSettings settings(path, QSettings::IniFormat);
     const StoredConnection c = readStoredConnection(settings);
     using namespace ConnectionRange;
-    FUZZ_REQUIRE(c.portNum >= 1 && c.portNum <= portCount);
+    FUZZ_REQUIRE(c.portNum == noPort || (c.portNum >= 1 && c.portNum <= portCount));
     FUZZ_REQUIRE(std::find(baudRates.begin(), baudRates.end(), c.baudrate) != baudRates.end());
     const SerialFraming framing{c.parity, c.stopBits};
     FUZZ_REQUIRE(framingOfParityItem(parityItemOfFraming(c.parity, c.stopBits)) == framing);
