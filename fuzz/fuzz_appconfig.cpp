@@ -42,8 +42,10 @@ QVariantMap allValues(const QSettings &settings)
 {
     QVariantMap values;
     for (const QString &key : settings.allKeys()) {
-        if (!key.isEmpty())
-            values.insert(key, settings.value(key));
+        // As QSettings looks a key up: "App//LastSelectedApp" is the choice too.
+        if (const QString name = key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join('/');
+            !name.isEmpty())
+            values.insert(name, settings.value(key));
     }
     return values;
 }

@@ -62,15 +62,18 @@ QByteArray lineEndOf(const QByteArray &bytes)
                                                            : "\n";
 }
 
-// Every key the file gives and its value, read as Startdeck reads the file.
+// Every key the file gives and its value, read as Startdeck reads the file. A key is taken as
+// QSettings looks it up, without repeated or outer slashes: "[App]\\\\LastSelectedApp=1" is
+// asked for as the choice too.
 QVariantMap readAll(const QString &path, QLocale::Language language)
 {
     const Reader reader(path, language);
     QVariantMap values;
     for (const QString &key : reader.settings().allKeys()) {
         // "=x" gives an empty key, which no one can ask for (QSettings warns).
-        if (!key.isEmpty())
-            values.insert(key, reader.settings().value(key));
+        if (const QString name = key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join('/');
+            !name.isEmpty())
+            values.insert(name, reader.settings().value(key));
     }
     return values;
 }

@@ -64,6 +64,12 @@ QByteArray entries(int count)
     return ini;
 }
 
+// A key as QSettings looks it up: "App//LastSelectedApp" is "App/LastSelectedApp".
+QString lookedUp(const QString &key)
+{
+    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+}
+
 QList<QCommandLinkButton *> buttons(const Startdeck &window)
 {
     return window.findChildren<QCommandLinkButton *>();
@@ -562,6 +568,9 @@ void TestStartdeck::recordingChangesOnlyTheKey_data()
     QTest::newRow("quote open after a byte-order mark")
         << QByteArray("\xEF\xBB\xBF[X]y=\"open")
         << QByteArray("\xEF\xBB\xBF[App]\nLastSelectedApp=3\n[X]y=\"open");
+    QTest::newRow("a key QSettings looks up as the choice")
+        << QByteArray("[App]\n\\\\LastSelectedApp=1\n")
+        << QByteArray("[App]\nLastSelectedApp=3\n\\\\LastSelectedApp=1\n");
     QTest::newRow("control characters")
         << QByteArray("[X]\nk=a\x01\x00\x0b\x1f\n[App]\nLastSelectedApp=1\n", 36)
         << QByteArray("[X]\nk=a\x01\x00\x0b\x1f\n[App]\nLastSelectedApp=3\n", 36);
@@ -580,7 +589,7 @@ void TestStartdeck::recordingChangesOnlyTheKey()
     const QSettings old(dir.file("before.ini"), QSettings::IniFormat);
     QVariantMap others;
     for (const QString &key : old.allKeys())
-        others.insert(key, old.value(key));
+        others.insert(lookedUp(key), old.value(key));
 
     QString reason;
     QVERIFY2(storedconfig::recordLastSelected(dir.file(launchconfig::fileName), "3",
@@ -591,9 +600,10 @@ void TestStartdeck::recordingChangesOnlyTheKey()
     const QSettings settings(dir.file(launchconfig::fileName), QSettings::IniFormat);
     QCOMPARE(settings.value("App/LastSelectedApp").toString(), QStringLiteral("3"));
     others.insert("App/LastSelectedApp", "3");
+    QVariantMap now;
     for (const QString &key : settings.allKeys())
-        QCOMPARE(settings.value(key), others.value(key));
-    QCOMPARE(settings.allKeys().size(), others.size());
+        now.insert(lookedUp(key), settings.value(key));
+    QCOMPARE(now, others);
 }
 
 void TestStartdeck::choiceThatCannotBeReadBackIsNotRecorded_data()
