@@ -5,8 +5,11 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace inputfile {
 
@@ -18,10 +21,22 @@ inline void write(const QString &path, const QByteArray &bytes)
 {
     static qint64 stamp = 1000000000;
     QFile file(path);
-    FUZZ_REQUIRE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // Unbuffered: one write call, and no buffer to allocate and free for every input.
+    FUZZ_REQUIRE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered));
     FUZZ_REQUIRE(file.write(bytes) == bytes.size());
     FUZZ_REQUIRE(file.setFileTime(QDateTime::fromSecsSinceEpoch(++stamp),
                                   QFileDevice::FileModificationTime));
+}
+
+// A fresh directory for the input file, in memory (/dev/shm) where the system has one: a file
+// written, stamped and read for every input costs far less there than on a disk.
+inline QTemporaryDir &scratchDir()
+{
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                 ? QStringLiteral("/dev/shm/orvex-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/orvex-fuzz-XXXXXX"));
+    FUZZ_REQUIRE(dir.isValid());
+    return dir;
 }
 
 } // namespace inputfile

@@ -20,15 +20,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
-#include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +50,11 @@ struct LoaderPage
 {
     std::unique_ptr<QWidget> page;
     Load file;
+    // A digest of the form's values since the last load that was taken. Fixed in size and off
+    // the heap: a list kept from one input to the next would make the heap grow or shrink
+    // with the values, and libFuzzer would then scan it for leaks after every input.
+    std::array<char, 32> shown{};
+    bool stale = true; // shown must be taken again before the next load
 };
 
 // The loader of a page of a shared kind, or none. A page's own kind (a utility's page that is
@@ -86,31 +92,47 @@ inline Load loaderOf(QWidget *page, const std::function<Load(QWidget *)> &extra)
     return extra ? extra(page) : Load();
 }
 
-// Every value the form shows, as text, so two states compare.
+// Every value the form shows, as text, each after its widget's name, so two states compare.
 inline QStringList formValues(const QWidget *page)
 {
     QStringList values;
     for (const QWidget *w : page->findChildren<QWidget *>()) {
-        const QString name = w->objectName() + QLatin1Char('=');
+        values << w->objectName();
         if (auto *spin = qobject_cast<const QSpinBox *>(w))
-            values << name + QString::number(spin->value());
+            values << QString::number(spin->value());
         else if (auto *real = qobject_cast<const QDoubleSpinBox *>(w))
-            values << name + QString::number(real->value());
+            values << QString::number(real->value());
         else if (auto *combo = qobject_cast<const QComboBox *>(w))
-            values << name + QString::number(combo->currentIndex()) + combo->currentText();
+            values << QString::number(combo->currentIndex()) << combo->currentText();
         else if (auto *edit = qobject_cast<const QLineEdit *>(w))
-            values << name + edit->text();
+            values << edit->text();
         else if (auto *dateTime = qobject_cast<const QDateTimeEdit *>(w))
-            values << name + dateTime->dateTime().toString(Qt::ISODate);
+            values << dateTime->dateTime().toString(Qt::ISODate);
         else if (auto *button = qobject_cast<const QAbstractButton *>(w))
-            values << name + QString::number(button->isChecked());
+            values << QString::number(button->isChecked());
         else if (auto *list = qobject_cast<const QListWidget *>(w)) {
             for (int i = 0; i < list->count(); ++i)
-                values << name + list->item(i)->text() +
-                              QString::number(list->item(i)->checkState());
+                values << list->item(i)->text() << QString::number(list->item(i)->checkState());
         }
     }
     return values;
+}
+
+// SHA-256 over every value with its length, so no two different forms share a digest.
+inline std::array<char, 32> formDigest(const QWidget *page)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &value : formValues(page)) {
+        const qint64 length = value.size();
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&length), sizeof length));
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(value.utf16()),
+                                    value.size() * qsizetype(sizeof(char16_t))));
+    }
+    std::array<char, 32> digest;
+    const QByteArray result = hash.result();
+    FUZZ_REQUIRE(result.size() == qsizetype(digest.size()));
+    std::copy(result.begin(), result.end(), digest.begin());
+    return digest;
 }
 
 class Rig
@@ -124,10 +146,9 @@ public:
         for (const int kind : kinds) {
             std::unique_ptr<QWidget> page(profile.pages.value(kind)());
             if (Load load = loaderOf(page.get(), extra))
-                pages.push_back({std::move(page), std::move(load)});
+                pages.push_back({std::move(page), std::move(load), {}, true});
         }
         FUZZ_REQUIRE(!pages.empty());
-        FUZZ_REQUIRE(dir.isValid());
         if (const QString seeds = qEnvironmentVariable("FUZZ_WRITE_SEEDS"); !seeds.isEmpty())
             writeSeeds(seeds);
     }
@@ -140,10 +161,17 @@ public:
         const QString path = dir.filePath(QStringLiteral("settings.conf"));
         inputfile::write(path,
                          QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)));
-        const QStringList before = formValues(target.page.get());
+        // The form is read once for each input: before a load only when the last load of this
+        // page was taken, after a load only when it was refused (and then it is unchanged).
+        if (target.stale) {
+            target.shown = formDigest(target.page.get());
+            target.stale = false;
+        }
         const QString reason = target.file.load(path);
-        if (!reason.isEmpty())
-            FUZZ_REQUIRE(formValues(target.page.get()) == before);
+        if (reason.isEmpty())
+            target.stale = true;
+        else
+            FUZZ_REQUIRE(formDigest(target.page.get()) == target.shown);
     }
 
 private:
@@ -162,7 +190,7 @@ private:
         std::exit(0);
     }
 
-    QTemporaryDir dir;
+    QTemporaryDir &dir = inputfile::scratchDir();
     std::vector<LoaderPage> pages;
 };
 

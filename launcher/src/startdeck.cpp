@@ -140,7 +140,7 @@ void Startdeck::open()
     // Only that key's bytes change, written through a temporary file; the program runs either
     // way, so the window still closes.
     const QString choicePath = choiceFilePath();
-    if (QString reason; !storedconfig::recordLastSelected(choicePath, n, &reason))
+    if (QString reason; !storedconfig::recordLastSelected(choicePath, n, language_, &reason))
         qWarning("Startdeck: could not record the choice in %s: %s", qPrintable(choicePath),
                  qPrintable(reason));
     close();

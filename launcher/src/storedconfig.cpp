@@ -1,17 +1,23 @@
 #include "storedconfig.h"
 
+#include "initext.h"
+#include "savedfile.h"
+
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <algorithm>
-#include <cerrno>
+#include <optional>
 
 namespace storedconfig {
 
 namespace {
 
 const QByteArray lastSelectedKey = "LastSelectedApp";
+const QString lastSelectedPath = QStringLiteral("App/LastSelectedApp");
 
 bool isUtf8(QByteArrayView bytes)
 {
@@ -32,82 +38,134 @@ QStringDecoder systemDecoder(QLocale::Language language)
     return QStringDecoder(QStringDecoder::System);
 }
 
-bool isLineEnd(char c)
+QByteArray lineText(const QByteArray &bytes, const IniText::Line &line)
 {
-    return c == '\n' || c == '\r';
+    return bytes.mid(line.start, line.textEnd - line.start);
 }
 
-// One line of the file as QSettings reads it: a lone CR ends a line too, and a quoted value
-// or a trailing backslash carries the line over its line end. The text and the line end are
-// kept apart so the end survives an edit.
-struct Line
+// A quote left open or a trailing backslash carries a line over its line end.
+bool runsOn(const QByteArray &bytes, const IniText::Line &line)
 {
-    QByteArray text;
-    QByteArray end;
-    QByteArray group; // the group this line opens, null when it opens none
-    QByteArray key;   // the key this line sets, null when it sets none
-};
-
-Line readLine(const QByteArray &b, qsizetype &from)
-{
-    const qsizetype n = b.size();
-    qsizetype p = from;
-    if (p == 0 && b.startsWith("\xEF\xBB\xBF")) // a byte-order mark before the first group
-        p = 3;
-    while (p < n && (b.at(p) == ' ' || b.at(p) == '\t'))
-        ++p;
-    bool inQuotes = false;
-    bool comment = p < n && b.at(p) == ';';
-    qsizetype equals = -1;
-    qsizetype j = p;
-    while (j < n && (!isLineEnd(b.at(j)) || (inQuotes && !comment))) {
-        const char c = b.at(j);
-        if (comment || isLineEnd(c)) {
-            ++j;
-            continue;
-        }
-        if (c == '\\') {
-            j += 2;
-            if (j < n && isLineEnd(b.at(j - 1)) && isLineEnd(b.at(j)) && b.at(j) != b.at(j - 1))
-                ++j;
-            continue;
-        }
-        if (c == '"')
-            inQuotes = !inQuotes;
-        else if (c == '=' && !inQuotes && equals < 0)
-            equals = j;
-        else if (c == ';' && !inQuotes)
-            comment = true;
-        ++j;
-    }
-    const qsizetype textEnd = std::min(j, n);
-    j = textEnd;
-    if (j < n && b.at(j) == '\r')
-        ++j;
-    if (j < n && b.at(j) == '\n' && (j == textEnd || b.at(j - 1) == '\r'))
-        ++j;
-    Line line{b.mid(from, textEnd - from), b.mid(textEnd, j - textEnd), {}, {}};
-    if (p < textEnd && b.at(p) == '[') {
-        const qsizetype close = b.indexOf(']', p);
-        if (close >= 0 && close < textEnd)
-            line.group = b.mid(p + 1, close - p - 1).trimmed();
-    } else if (equals >= 0 && b.at(p) != ';') {
-        line.key = b.mid(p, equals - p).trimmed();
-    }
-    from = j;
-    return line;
+    const QByteArrayView text = QByteArrayView(bytes).sliced(line.start, line.textEnd - line.start);
+    return text.contains('\n') || text.contains('\r');
 }
 
-QList<Line> splitLines(const QByteArray &bytes)
+bool opensApp(const IniText::Line &line)
 {
-    QList<Line> lines;
-    qsizetype from = 0;
-    while (from < bytes.size())
-        lines.append(readLine(bytes, from));
-    return lines;
+    return line.kind == IniText::Line::Kind::Group && line.name.trimmed() == "App";
+}
+
+QByteArray lineEndOf(const QByteArray &bytes)
+{
+    return bytes.contains("\r\n")                          ? "\r\n"
+           : bytes.contains('\r') && !bytes.contains('\n') ? "\r"
+                                                           : "\n";
+}
+
+// Every key the file gives and its value, read as Startdeck reads the file. A key is taken as
+// QSettings looks it up, without repeated or outer slashes: "[App]\\\\LastSelectedApp=1" is
+// asked for as the choice too.
+QVariantMap readAll(const QString &path, QLocale::Language language)
+{
+    const Reader reader(path, language);
+    QVariantMap values;
+    for (const QString &key : reader.settings().allKeys()) {
+        // "=x" gives an empty key, which no one can ask for (QSettings warns).
+        if (const QString name = key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join('/');
+            !name.isEmpty())
+            values.insert(name, reader.settings().value(key));
+    }
+    return values;
 }
 
 } // namespace
+
+QList<QByteArray> lastSelectedCandidates(const QByteArray &bytes, const QString &value)
+{
+    const QList<IniText::Line> lines = IniText::split(bytes);
+    const QByteArray eol = lineEndOf(bytes);
+    const QByteArray keyLine = lastSelectedKey + '=' + value.toUtf8();
+    const QByteArray group = "[App]" + eol + keyLine + eol;
+    QList<QByteArray> candidates;
+
+    // Where it stands: every key line of the choice under [App] gets the new value, its key
+    // and spacing kept; without one the key goes first under the first [App].
+    {
+        QByteArray edited;
+        bool inApp = false, found = false, spoilt = false;
+        qsizetype insertAt = -1;
+        for (const IniText::Line &line : lines) {
+            QByteArray text = lineText(bytes, line);
+            const bool firstApp = opensApp(line) && insertAt < 0 && !runsOn(bytes, line);
+            if (line.kind == IniText::Line::Kind::Group) {
+                inApp = opensApp(line);
+            } else if (inApp && line.kind == IniText::Line::Kind::Key &&
+                       line.name == lastSelectedKey) {
+                // A value that runs over its line end holds the lines after it: replacing it
+                // would drop them.
+                spoilt = spoilt || runsOn(bytes, line);
+                qsizetype valueStart = text.indexOf('=') + 1;
+                while (valueStart < text.size() && text.at(valueStart) == ' ')
+                    ++valueStart;
+                text = text.left(valueStart) + value.toUtf8();
+                found = true;
+            }
+            edited += text + bytes.mid(line.textEnd, line.next - line.textEnd);
+            if (firstApp) {
+                if (line.next == line.textEnd)
+                    edited += eol;
+                insertAt = edited.size();
+            }
+        }
+        if (!found && insertAt >= 0)
+            edited.insert(insertAt, keyLine + eol);
+        if (!spoilt && (found || insertAt >= 0))
+            candidates.append(edited);
+    }
+
+    // A fresh [App] at the end, read last: on a line of its own after as many line ends as
+    // the last line needs to end (a trailing backslash takes one more).
+    bool appended = false;
+    for (QByteArray gap; !appended && gap.size() <= 3 * eol.size(); gap += eol) {
+        if (bytes.isEmpty() && !gap.isEmpty())
+            break;
+        const QByteArray candidate = bytes + gap + group;
+        const QList<IniText::Line> after = IniText::split(candidate);
+        const bool own = std::any_of(after.begin(), after.end(), [&](const IniText::Line &l) {
+            return l.start == bytes.size() + gap.size() && opensApp(l);
+        });
+        if (own)
+            candidates.append(candidate);
+        appended = own;
+    }
+
+    // A last line that runs to the end of the file (a quote left open) takes in whatever
+    // follows it: a fresh [App] goes before it, and the group that line belongs to is opened
+    // again after.
+    if (!appended && !lines.isEmpty()) {
+        QByteArray block = group;
+        if (lines.back().kind != IniText::Line::Kind::Group) {
+            const auto header =
+                std::find_if(lines.rbegin() + 1, lines.rend(), [](const IniText::Line &line) {
+                    return line.kind == IniText::Line::Kind::Group;
+                });
+            // The group's name as written, without what its line holds after the ']'.
+            block +=
+                (header == lines.rend() ? QByteArray("[General]") : '[' + header->name + ']') + eol;
+        }
+        qsizetype at = lines.back().start;
+        if (at == 0 && bytes.startsWith("\xEF\xBB\xBF")) // the byte-order mark stays first
+            at = 3;
+        // Only when every line of the block ends where it should: a name with a backslash at its
+        // end would carry the line on into the file's own.
+        const QList<IniText::Line> added = IniText::split(block);
+        if (std::none_of(added.begin(), added.end(),
+                         [&](const IniText::Line &line) { return runsOn(block, line); }) &&
+            added.back().next == block.size())
+            candidates.append(bytes.left(at) + block + bytes.mid(at));
+    }
+    return candidates;
+}
 
 QByteArray asUtf8(const QByteArray &bytes, QLocale::Language language)
 {
@@ -115,66 +173,21 @@ QByteArray asUtf8(const QByteArray &bytes, QLocale::Language language)
         return bytes;
     QByteArray result;
     result.reserve(bytes.size() * 3 / 2);
-    for (const Line &line : splitLines(bytes)) {
-        if (isUtf8(line.text)) {
-            result += line.text;
+    for (const IniText::Line &line : IniText::split(bytes)) {
+        const QByteArray text = lineText(bytes, line);
+        if (isUtf8(text)) {
+            result += text;
         } else {
             QStringDecoder decoder = systemDecoder(language);
-            result += QString(decoder.decode(line.text)).toUtf8();
+            result += QString(decoder.decode(text)).toUtf8();
         }
-        result += line.end;
+        result += bytes.mid(line.textEnd, line.next - line.textEnd);
     }
     return result;
 }
 
-QByteArray withLastSelected(const QByteArray &bytes, const QString &value)
-{
-    QList<Line> lines = splitLines(bytes);
-    const QByteArray eol = bytes.contains("\r\n")                          ? "\r\n"
-                           : bytes.contains('\r') && !bytes.contains('\n') ? "\r"
-                                                                           : "\n";
-    QByteArray group;
-    qsizetype firstAppHeader = -1;
-    bool replaced = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        Line &line = lines[i];
-        if (!line.group.isNull()) {
-            group = line.group;
-            if (group == "App" && firstAppHeader < 0)
-                firstAppHeader = i;
-            continue;
-        }
-        if (group == "App" && line.key == lastSelectedKey) {
-            // The key and its spacing stay; only the value after '=' changes.
-            const qsizetype equals = line.text.indexOf('=');
-            qsizetype valueStart = equals + 1;
-            while (valueStart < line.text.size() && line.text.at(valueStart) == ' ')
-                ++valueStart;
-            line.text = line.text.left(valueStart) + value.toUtf8();
-            replaced = true;
-        }
-    }
-    if (!replaced) {
-        const Line added{lastSelectedKey + '=' + value.toUtf8(), eol, {}, {}};
-        if (firstAppHeader >= 0) {
-            if (lines[firstAppHeader].end.isEmpty())
-                lines[firstAppHeader].end = eol;
-            lines.insert(firstAppHeader + 1, added);
-        } else {
-            if (!lines.isEmpty() && lines.back().end.isEmpty())
-                lines.back().end = eol;
-            lines.append(Line{"[App]", eol, {}, {}});
-            lines.append(added);
-        }
-    }
-    QByteArray result;
-    result.reserve(bytes.size() + 32);
-    for (const Line &line : std::as_const(lines))
-        result += line.text + line.end;
-    return result;
-}
-
-bool recordLastSelected(const QString &path, const QString &value, QString *error)
+bool recordLastSelected(const QString &path, const QString &value, QLocale::Language language,
+                        QString *error)
 {
     const auto fail = [error](const QString &reason) {
         if (error)
@@ -186,23 +199,37 @@ bool recordLastSelected(const QString &path, const QString &value, QString *erro
         return fail(file.errorString());
     const QByteArray before = file.readAll();
     file.close();
-    const QByteArray after = withLastSelected(before, value);
-    if (after == before)
-        return true;
-    // With Qt 6.4 commit() succeeds after a failed flush and puts the cut file in place: the
-    // write and the flush are checked first, and a failure leaves the old file whole.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
-    errno = 0;
-    if (out.write(after) != after.size() || !out.flush()) {
-        const int reason = errno;
-        out.cancelWriting();
-        return fail(reason != 0 ? qt_error_string(reason) : out.errorString());
+
+    // Each way of writing the key is read back as Startdeck reads the file before it is
+    // taken: the choice must come back, and every other key must read as it did. Read from
+    // copies, each under a name of its own: QSettings keeps what it read of a file and takes a
+    // later file of the same name, size and time for it.
+    const QTemporaryDir trial;
+    int copies = 0;
+    std::optional<QVariantMap> expected;
+    const auto reading = [&](const QByteArray &bytes) -> std::optional<QVariantMap> {
+        const QString copy = trial.filePath(QString::number(++copies));
+        if (const QString reason = SavedFile::write(copy, bytes); !reason.isEmpty()) {
+            fail(trial.isValid() ? reason : trial.errorString());
+            return std::nullopt;
+        }
+        return readAll(copy, language);
+    };
+    if (!(expected = reading(before)))
+        return false;
+    expected->insert(lastSelectedPath, value);
+    for (const QByteArray &after : lastSelectedCandidates(before, value)) {
+        const std::optional<QVariantMap> values = reading(after);
+        if (!values)
+            return false;
+        if (*values != *expected)
+            continue;
+        if (after == before)
+            return true;
+        const QString reason = SavedFile::write(path, after);
+        return reason.isEmpty() || fail(reason);
     }
-    if (!out.commit())
-        return fail(out.errorString());
-    return true;
+    return fail(QStringLiteral("the file's other lines keep the choice from being read back"));
 }
 
 Reader::Reader(const QString &path, QLocale::Language language)

@@ -64,6 +64,12 @@ QByteArray entries(int count)
     return ini;
 }
 
+// A key as QSettings looks it up: "App//LastSelectedApp" is "App/LastSelectedApp".
+QString lookedUp(const QString &key)
+{
+    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+}
+
 QList<QCommandLinkButton *> buttons(const Startdeck &window)
 {
     return window.findChildren<QCommandLinkButton *>();
@@ -169,6 +175,8 @@ private slots:
     void codePageFileSurvivesAStart();
     void recordingChangesOnlyTheKey_data();
     void recordingChangesOnlyTheKey();
+    void choiceThatCannotBeReadBackIsNotRecorded_data();
+    void choiceThatCannotBeReadBackIsNotRecorded();
     void fullDiskKeepsTheFile();
     void titleEndingLikeACutUtf8Sequence();
     void resolveCommand_data();
@@ -537,6 +545,35 @@ void TestStartdeck::recordingChangesOnlyTheKey_data()
     QTest::newRow("unbalanced quote")
         << QByteArray("[App]\nAppCount=4\nLabel=\"a\nLastSelectedApp=1\n")
         << QByteArray("[App]\nLastSelectedApp=3\nAppCount=4\nLabel=\"a\nLastSelectedApp=1\n");
+    // Damaged lines before [App]: the key goes where it is read, the damaged lines stay.
+    QTest::newRow("backslash joins [App] to the line before")
+        << QByteArray("[App]\nA=1\n[X]\nk=v\\\n[App]\nLastSelectedApp=1\n")
+        << QByteArray("[App]\nLastSelectedApp=3\nA=1\n[X]\nk=v\\\n[App]\nLastSelectedApp=1\n");
+    QTest::newRow("backslash at the end of the file")
+        << QByteArray("[X]\nk=v\\") << QByteArray("[X]\nk=v\\\n\n[App]\nLastSelectedApp=3\n");
+    QTest::newRow("backslash before a CRLF at the end")
+        << QByteArray("[X]\r\nk=v\\\r\n")
+        << QByteArray("[X]\r\nk=v\\\r\n\r\n[App]\r\nLastSelectedApp=3\r\n");
+    QTest::newRow("quote open to the end, [App] swallowed")
+        << QByteArray("[X]\nk=\"open\n[App]\nLastSelectedApp=1\n")
+        << QByteArray("[X]\n[App]\nLastSelectedApp=3\n[X]\nk=\"open\n[App]\nLastSelectedApp=1\n");
+    QTest::newRow("quote open to the end, no group")
+        << QByteArray("k=\"open\n")
+        << QByteArray("[App]\nLastSelectedApp=3\n[General]\nk=\"open\n");
+    QTest::newRow("quote open on the last line, no line end")
+        << QByteArray("[App]\nA=1\n[X]\nk=\"open")
+        << QByteArray("[App]\nLastSelectedApp=3\nA=1\n[X]\nk=\"open");
+    QTest::newRow("quote open in a group line, no line end")
+        << QByteArray("[X]y=\"open") << QByteArray("[App]\nLastSelectedApp=3\n[X]y=\"open");
+    QTest::newRow("quote open after a byte-order mark")
+        << QByteArray("\xEF\xBB\xBF[X]y=\"open")
+        << QByteArray("\xEF\xBB\xBF[App]\nLastSelectedApp=3\n[X]y=\"open");
+    QTest::newRow("a key QSettings looks up as the choice")
+        << QByteArray("[App]\n\\\\LastSelectedApp=1\n")
+        << QByteArray("[App]\nLastSelectedApp=3\n\\\\LastSelectedApp=1\n");
+    QTest::newRow("control characters")
+        << QByteArray("[X]\nk=a\x01\x00\x0b\x1f\n[App]\nLastSelectedApp=1\n", 36)
+        << QByteArray("[X]\nk=a\x01\x00\x0b\x1f\n[App]\nLastSelectedApp=3\n", 36);
 }
 
 void TestStartdeck::recordingChangesOnlyTheKey()
@@ -546,11 +583,53 @@ void TestStartdeck::recordingChangesOnlyTheKey()
     ProgramDir dir;
     dir.writeConfig(before);
 
-    QVERIFY(storedconfig::recordLastSelected(dir.file(launchconfig::fileName), "3"));
+    // Read from a copy: QSettings would take the recorded file, when it has the same size and
+    // time, for the one it read before.
+    dir.write("before.ini", before);
+    const QSettings old(dir.file("before.ini"), QSettings::IniFormat);
+    QVariantMap others;
+    for (const QString &key : old.allKeys())
+        others.insert(lookedUp(key), old.value(key));
+
+    QString reason;
+    QVERIFY2(storedconfig::recordLastSelected(dir.file(launchconfig::fileName), "3",
+                                              QLocale::English, &reason),
+             qPrintable(reason));
 
     QCOMPARE(dir.config(), after);
     const QSettings settings(dir.file(launchconfig::fileName), QSettings::IniFormat);
     QCOMPARE(settings.value("App/LastSelectedApp").toString(), QStringLiteral("3"));
+    others.insert("App/LastSelectedApp", "3");
+    QVariantMap now;
+    for (const QString &key : settings.allKeys())
+        now.insert(lookedUp(key), settings.value(key));
+    QCOMPARE(now, others);
+}
+
+void TestStartdeck::choiceThatCannotBeReadBackIsNotRecorded_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    // Whatever is written before it, this value is read last.
+    QTest::newRow("the choice's own value opens a quote to the end")
+        << QByteArray("[App]\nAppCount=2\nLastSelectedApp=\"1\n[X]\nk=v\n");
+    // The group must be opened again after a fresh [App], and its name holds a line end.
+    QTest::newRow("quote open to the end in a group named with a line end")
+        << QByteArray("[X\\\r]\nk=\"open\n[App]\nLastSelectedApp=1\n");
+}
+
+void TestStartdeck::choiceThatCannotBeReadBackIsNotRecorded()
+{
+    QFETCH(QByteArray, before);
+    ProgramDir dir;
+    dir.writeConfig(before);
+    QString reason;
+
+    QVERIFY(!storedconfig::recordLastSelected(dir.file(launchconfig::fileName), "2",
+                                              QLocale::English, &reason));
+
+    QCOMPARE(reason, QStringLiteral("the file's other lines keep the choice from being read back"));
+    QCOMPARE(dir.config(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{launchconfig::fileName});
 }
 
 void TestStartdeck::fullDiskKeepsTheFile()
@@ -565,7 +644,8 @@ void TestStartdeck::fullDiskKeepsTheFile()
     bool recorded = true;
     {
         const FileSizeLimit fullDisk(256);
-        recorded = storedconfig::recordLastSelected(dir.file(launchconfig::fileName), "2", &reason);
+        recorded = storedconfig::recordLastSelected(dir.file(launchconfig::fileName), "2",
+                                                    QLocale::English, &reason);
     }
     QVERIFY(!recorded);
     QCOMPARE(reason, QStringLiteral("File too large"));
