@@ -37,7 +37,10 @@ public:
             ::close(master);
     }
     bool ok() const { return !path.isEmpty() && slave >= 0; }
-    void send(const QByteArray &bytes) { (void)!::write(master, bytes.constData(), size_t(bytes.size())); }
+    void send(const QByteArray &bytes)
+    {
+        (void)!::write(master, bytes.constData(), size_t(bytes.size()));
+    }
     QByteArray takeReceived()
     {
         drain();

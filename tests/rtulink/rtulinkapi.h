@@ -38,7 +38,7 @@ class CallbackLog
 {
 public:
     QStringList log;
-    QList<QByteArray> queue;                 // query texts handed out by QueryData
+    QList<QByteArray> queue;                   // query texts handed out by QueryData
     std::function<void(const QString &)> hook; // runs after an event was logged
 
     void attach(RtulinkApi &api, RtuHandle h)
@@ -119,8 +119,14 @@ private:
     {
         note(h, "RecvData " + hex(d, n));
     }
-    static void RTULINK_CALL responseError(RtuHandle h) { note(h, QStringLiteral("ResponseError")); }
-    static void RTULINK_CALL afterResponse(RtuHandle h) { note(h, QStringLiteral("AfterResponse")); }
+    static void RTULINK_CALL responseError(RtuHandle h)
+    {
+        note(h, QStringLiteral("ResponseError"));
+    }
+    static void RTULINK_CALL afterResponse(RtuHandle h)
+    {
+        note(h, QStringLiteral("AfterResponse"));
+    }
     static void RTULINK_CALL queryFinish(RtuHandle h) { note(h, QStringLiteral("QueryFinish")); }
     static void RTULINK_CALL exception(RtuHandle h, uint32_t slave, int32_t code)
     {
@@ -132,7 +138,10 @@ private:
         QStringList values;
         for (int i = 0; i < n; ++i)
             values << QString::number(v[i]);
-        note(h, QStringLiteral("Bits %1 %2 %3").arg(slave & 0xFF).arg(start & 0xFFFF).arg(values.join(',')));
+        note(h, QStringLiteral("Bits %1 %2 %3")
+                    .arg(slave & 0xFF)
+                    .arg(start & 0xFFFF)
+                    .arg(values.join(',')));
     }
     static void RTULINK_CALL words(RtuHandle h, uint32_t slave, uint32_t start, const uint16_t *v,
                                    int32_t n)
@@ -140,14 +149,23 @@ private:
         QStringList values;
         for (int i = 0; i < n; ++i)
             values << QString::number(v[i]);
-        note(h, QStringLiteral("Words %1 %2 %3").arg(slave & 0xFF).arg(start & 0xFFFF).arg(values.join(',')));
+        note(h, QStringLiteral("Words %1 %2 %3")
+                    .arg(slave & 0xFF)
+                    .arg(start & 0xFFFF)
+                    .arg(values.join(',')));
     }
     static void RTULINK_CALL single(RtuHandle h, uint32_t slave, uint32_t address, uint32_t value)
     {
-        note(h, QStringLiteral("Single %1 %2 %3").arg(slave & 0xFF).arg(address & 0xFFFF).arg(value & 0xFFFF));
+        note(h, QStringLiteral("Single %1 %2 %3")
+                    .arg(slave & 0xFF)
+                    .arg(address & 0xFFFF)
+                    .arg(value & 0xFFFF));
     }
     static void RTULINK_CALL multiple(RtuHandle h, uint32_t slave, uint32_t start, uint32_t count)
     {
-        note(h, QStringLiteral("Multiple %1 %2 %3").arg(slave & 0xFF).arg(start & 0xFFFF).arg(count & 0xFFFF));
+        note(h, QStringLiteral("Multiple %1 %2 %3")
+                    .arg(slave & 0xFF)
+                    .arg(start & 0xFFFF)
+                    .arg(count & 0xFFFF));
     }
 };
