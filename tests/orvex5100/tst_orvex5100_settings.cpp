@@ -54,8 +54,8 @@ void feed(MeterPage &page, quint16 start, const Words &words)
 std::unique_ptr<GeneralSettingsPage> makePage(bool compact)
 {
     if (compact)
-        return std::make_unique<GeneralSettings02>();
-    return std::make_unique<GeneralSettings>();
+        return std::make_unique<GeneralSettings02>(Orvex5100::generalSettings02Layout());
+    return std::make_unique<GeneralSettings>(Orvex5100::generalSettingsLayout());
 }
 
 const GeneralSettingsLayout &layoutOf(bool compact)
@@ -202,8 +202,8 @@ void TestOrvex5100Settings::cleanup()
 
 void TestOrvex5100Settings::formsBind()
 {
-    GeneralSettings full;
-    GeneralSettings02 compact;
+    GeneralSettings full(Orvex5100::generalSettingsLayout());
+    GeneralSettings02 compact(Orvex5100::generalSettings02Layout());
     EventLog log;
     QCOMPARE(full.missingWidgets(), QStringList());
     QCOMPARE(compact.missingWidgets(), QStringList());
@@ -216,8 +216,8 @@ void TestOrvex5100Settings::formsBind()
 
 void TestOrvex5100Settings::formTexts()
 {
-    GeneralSettings full;
-    GeneralSettings02 compact;
+    GeneralSettings full(Orvex5100::generalSettingsLayout());
+    GeneralSettings02 compact(Orvex5100::generalSettings02Layout());
     QCOMPARE(child<QPushButton>(full, "updateDeviceButton")->text(),
              QStringLiteral("Update  Device"));
     QCOMPARE(child<QPushButton>(compact, "updateDeviceButton")->text(),

@@ -60,8 +60,8 @@ Words meterBlock()
 std::unique_ptr<GeneralSettingsPage> makePage(const QString &name)
 {
     if (name == QLatin1String("GeneralSettings02"))
-        return std::make_unique<GeneralSettings02>();
-    return std::make_unique<GeneralSettings>();
+        return std::make_unique<GeneralSettings02>(Orvex7100::generalSettings02Layout());
+    return std::make_unique<GeneralSettings>(Orvex7100::generalSettingsLayout());
 }
 
 template <class W> W *child(const QWidget &page, const char *name)
@@ -263,7 +263,7 @@ void TestGeneralSettings::formsHoldEveryWidget()
 
 void TestGeneralSettings::allZeroBlock()
 {
-    GeneralSettings page;
+    GeneralSettings page(Orvex7100::generalSettingsLayout());
     feed(page, 0x0200, Words(32, 0));
     QCOMPARE(child<QSpinBox>(page, "addressSpinBox")->value(), 1);
     QCOMPARE(text(page, "lineSideComboBox"), QStringLiteral("Upside"));
@@ -289,7 +289,7 @@ void TestGeneralSettings::allZeroBlock()
 
 void TestGeneralSettings::blockValues()
 {
-    GeneralSettings page;
+    GeneralSettings page(Orvex7100::generalSettingsLayout());
     Words words = meterBlock();
     words[0] = 300; // shown at the nearer bound
     words[1] = 0xAA;
@@ -331,7 +331,7 @@ void TestGeneralSettings::blockValues()
 
 void TestGeneralSettings::otherAnswersIgnored()
 {
-    GeneralSettings page;
+    GeneralSettings page(Orvex7100::generalSettingsLayout());
     const Words words = meterBlock();
     feed(page, 0x0200, words.mid(0, 31));
     feed(page, 0x0200, words + Words{0});
@@ -343,7 +343,7 @@ void TestGeneralSettings::otherAnswersIgnored()
 
 void TestGeneralSettings::permissionAndSeal()
 {
-    GeneralSettings02 page;
+    GeneralSettings02 page(Orvex7100::generalSettings02Layout());
     feed(page, 0x0210, {2});
     QCOMPARE(text(page, "currentAuthorityLabel"), QStringLiteral("High"));
     QCOMPARE(page.permissionLevel, 2);
@@ -416,7 +416,7 @@ void TestGeneralSettings::scanItems()
 
 void TestGeneralSettings::splitPhaseHiddenByWiring()
 {
-    GeneralSettings page;
+    GeneralSettings page(Orvex7100::generalSettingsLayout());
     Words words = meterBlock();
     words[20] = 0x4000;
     words[23] = 1;
@@ -439,7 +439,7 @@ void TestGeneralSettings::splitPhaseHiddenByWiring()
 
 void TestGeneralSettings::selectAll()
 {
-    GeneralSettings page;
+    GeneralSettings page(Orvex7100::generalSettingsLayout());
     auto *all = child<QCheckBox>(page, "selectAllECheckBox");
     all->click();
     QCOMPARE(checkedItems(page, Orvex7100::generalSettingsLayout().scanSets[1]).size(), 32);
@@ -507,7 +507,7 @@ void TestGeneralSettings::visibility()
 
 void TestGeneralSettings::demandModeAndFormulas()
 {
-    GeneralSettings page;
+    GeneralSettings page(Orvex7100::generalSettingsLayout());
     auto *mode = child<QComboBox>(page, "dmdComputeModeComboBox");
     auto *sub = child<QSpinBox>(page, "dmdComputeSlidingTimeSpinBox");
     QVERIFY(!sub->isEnabled());
@@ -549,7 +549,7 @@ void TestGeneralSettings::clearGuard()
 
 void TestGeneralSettings::buttonState()
 {
-    GeneralSettings02 page;
+    GeneralSettings02 page(Orvex7100::generalSettings02Layout());
     const auto enabled = [&page](const char *name) {
         return child<QPushButton>(page, name)->isEnabled();
     };
@@ -679,7 +679,7 @@ void TestGeneralSettings::refusedFields()
     QFETCH(QString, widget);
     QFETCH(QString, value);
     QFETCH(QString, message);
-    GeneralSettings page;
+    GeneralSettings page(Orvex7100::generalSettingsLayout());
     feed(page, 0x0200, meterBlock());
     if (auto *combo = page.findChild<QComboBox *>(widget))
         combo->setCurrentIndex(-1);
@@ -717,7 +717,7 @@ void TestGeneralSettings::splitPhaseMask()
     QFETCH(int, wiring);
     QFETCH(quint16, word20);
     meterVariant = variant;
-    GeneralSettings page;
+    GeneralSettings page(Orvex7100::generalSettingsLayout());
     Words words = meterBlock();
     words[20] = 0;
     words[21] = 0;
@@ -955,7 +955,7 @@ void TestGeneralSettings::addressWriteAnswers()
         onQueryData(0, buffer, &length);
         return QString::fromLatin1(buffer, length);
     };
-    GeneralSettings page;
+    GeneralSettings page(Orvex7100::generalSettingsLayout());
     portConnected = true;
     page.updateButtonState();
     feed(page, 0x0200, meterBlock());
@@ -1039,7 +1039,7 @@ void TestGeneralSettings::goldenFile()
                "PrimarySide=false\nSecondarySide=true\n3LN=false\n2LL=true\n"
                "CT1=200\nCT2=1\nPT1=10000.0\nPT2=100.0\nSealMeterCover=false\nSealButton=true\n");
     file.close();
-    GeneralSettings page;
+    GeneralSettings page(Orvex7100::generalSettingsLayout());
     QCOMPARE(page.readSettingsFile(path), QString());
     QCOMPARE(child<QSpinBox>(page, "addressSpinBox")->value(), 12);
     QCOMPARE(text(page, "RS485BaudRateComboBox"), QStringLiteral("4800"));
@@ -1076,11 +1076,11 @@ void TestGeneralSettings::smallPageFileOnFullPage()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("small.conf");
-    GeneralSettings02 small;
+    GeneralSettings02 small(Orvex7100::generalSettings02Layout());
     feed(small, 0x0200, meterBlock());
     QCOMPARE(small.writeSettingsFile(path), QString());
 
-    GeneralSettings full;
+    GeneralSettings full(Orvex7100::generalSettingsLayout());
     Words words = meterBlock();
     words[7] = 0x0055;
     words[10] = 2;
@@ -1109,7 +1109,7 @@ void TestGeneralSettings::fileWithoutGroupRefused()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[TOUSettings]\nSeason=1\n");
     file.close();
-    GeneralSettings page;
+    GeneralSettings page(Orvex7100::generalSettingsLayout());
     feed(page, 0x0200, meterBlock());
     const Words before = page.formImage(nullptr);
     QVERIFY(!page.readSettingsFile(path).isEmpty());
@@ -1125,7 +1125,7 @@ void TestGeneralSettings::unwritablePathReported()
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
     const QString path = dir.filePath("plain/x.conf");
-    GeneralSettings02 page;
+    GeneralSettings02 page(Orvex7100::generalSettings02Layout());
     QVERIFY(!page.writeSettingsFile(path).isEmpty());
 
     QVERIFY(!QFileInfo(path).exists());

@@ -9,6 +9,7 @@
 #include "energyenglish.h"
 #include "eventlog.h"
 #include "generalsettings.h"
+#include "generalsettingstables.h"
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
 #include "tousettings.h"
@@ -37,8 +38,10 @@ ShellProfile profile()
     p.pages.insert(DemandEnglish, [] { return new ::DemandEnglish; });
     p.pages.insert(DeviceInformation, [] { return new ::DeviceInformation; });
     p.pages.insert(EventLog, [] { return new ::EventLog; });
-    p.pages.insert(GeneralSettings02, [] { return new ::GeneralSettings02; });
-    p.pages.insert(GeneralSettings, [] { return new ::GeneralSettings; });
+    p.pages.insert(GeneralSettings02,
+                   [] { return new ::GeneralSettings02(Orvex5100::generalSettings02Layout()); });
+    p.pages.insert(GeneralSettings,
+                   [] { return new ::GeneralSettings(Orvex5100::generalSettingsLayout()); });
     p.pages.insert(Energy, [] { return new ::Energy; });
     p.pages.insert(EnergyEnglish, [] { return new ::EnergyEnglish; });
     p.pages.insert(DaylightSavingTimeSettings,

@@ -12,6 +12,7 @@
 #include "energyenglish.h"
 #include "eventlog.h"
 #include "generalsettings.h"
+#include "generalsettingstables.h"
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
 #include "tousettings.h"
@@ -44,8 +45,10 @@ ShellProfile profile()
     p.about = aboutInfo;
     p.pages.insert(DaylightSavingTimeSettings, [] { return new ::DaylightSavingTimeSettings; });
     p.pages.insert(TOUSettings, [] { return new ::TOUSettings; });
-    p.pages.insert(GeneralSettings, [] { return new ::GeneralSettings; });
-    p.pages.insert(GeneralSettings02, [] { return new ::GeneralSettings02; });
+    p.pages.insert(GeneralSettings,
+                   [] { return new ::GeneralSettings(Orvex7100::generalSettingsLayout()); });
+    p.pages.insert(GeneralSettings02,
+                   [] { return new ::GeneralSettings02(Orvex7100::generalSettings02Layout()); });
     p.pages.insert(Energy, [] { return new ::Energy; });
     p.pages.insert(EnergyEnglish, [] { return new ::EnergyEnglish; });
     return p;

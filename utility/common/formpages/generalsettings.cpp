@@ -1,14 +1,11 @@
 #include "generalsettings.h"
 
-#include "comm.h"
-#include "generalsettingstables.h"
 #include "shellwindow.h"
 #include "ui_generalsettings.h"
 #include "ui_generalsettings02.h"
 
-GeneralSettings::GeneralSettings(QWidget *parent)
-    : GeneralSettingsPage(Orvex7100::generalSettingsLayout(), parent),
-      ui(std::make_unique<Ui::GeneralSettings>())
+GeneralSettings::GeneralSettings(const GeneralSettingsLayout &layout, QWidget *parent)
+    : GeneralSettingsPage(layout, parent), ui(std::make_unique<Ui::GeneralSettings>())
 {
     ui->setupUi(this);
     bindForm();
@@ -18,9 +15,8 @@ GeneralSettings::GeneralSettings(QWidget *parent)
 
 GeneralSettings::~GeneralSettings() = default;
 
-GeneralSettings02::GeneralSettings02(QWidget *parent)
-    : GeneralSettingsPage(Orvex7100::generalSettings02Layout(), parent),
-      ui(std::make_unique<Ui::GeneralSettings02>())
+GeneralSettings02::GeneralSettings02(const GeneralSettingsLayout &layout, QWidget *parent)
+    : GeneralSettingsPage(layout, parent), ui(std::make_unique<Ui::GeneralSettings02>())
 {
     ui->setupUi(this);
     bindForm();

@@ -1,6 +1,6 @@
-// The general settings pages of the Orvex 7100: GeneralSettings (Orvex 7103, 7104) and the
-// smaller GeneralSettings02 (Orvex 7101, 7102). The logic is GeneralSettingsPage's; these own
-// the forms.
+// The general settings pages of the Orvex7100 and Orvex5100: GeneralSettings (the full page)
+// and the smaller GeneralSettings02, each on the utility's own form and with its layout. The
+// logic is GeneralSettingsPage's; these own the forms.
 #pragma once
 
 #include "generalsettingspage.h"
@@ -16,7 +16,7 @@ class GeneralSettings : public GeneralSettingsPage
 {
     Q_OBJECT
 public:
-    explicit GeneralSettings(QWidget *parent = nullptr);
+    explicit GeneralSettings(const GeneralSettingsLayout &layout, QWidget *parent = nullptr);
     ~GeneralSettings() override;
 
 private:
@@ -27,7 +27,7 @@ class GeneralSettings02 : public GeneralSettingsPage
 {
     Q_OBJECT
 public:
-    explicit GeneralSettings02(QWidget *parent = nullptr);
+    explicit GeneralSettings02(const GeneralSettingsLayout &layout, QWidget *parent = nullptr);
     ~GeneralSettings02() override;
 
 private:
