@@ -49,13 +49,39 @@ std::optional<quint32> parseFieldText(const BlockField &field, const QString &te
         return std::nullopt;
     // Half a tenth rounds up.
     const double units = std::floor((tenths ? number * 10.0 : number) + 0.5);
-    if (units < double(field.low) || units > double(field.high))
+    if (units > double(fieldCapacity(field)))
         return std::nullopt;
-    const auto value = quint32(units);
-    if (!field.codes.empty() &&
-        std::find(field.codes.begin(), field.codes.end(), value) == field.codes.end())
-        return std::nullopt;
-    return value;
+    return quint32(units);
+}
+
+quint32 fieldCapacity(const BlockField &field)
+{
+    return field.kind == BlockFieldKind::Tenths32 ? 0xFFFFFFFFu : 0xFFFFu;
+}
+
+bool holdsValue(BlockFieldKind kind)
+{
+    switch (kind) {
+    case BlockFieldKind::Spin:
+    case BlockFieldKind::Index:
+    case BlockFieldKind::NumberText:
+    case BlockFieldKind::Coded:
+    case BlockFieldKind::Combi:
+    case BlockFieldKind::Radios:
+    case BlockFieldKind::RadioPair:
+    case BlockFieldKind::Integer:
+    case BlockFieldKind::Tenths16:
+    case BlockFieldKind::Tenths32:
+        return true;
+    case BlockFieldKind::Bit0:
+    case BlockFieldKind::Bits:
+    case BlockFieldKind::Flag:
+    case BlockFieldKind::Permission:
+    case BlockFieldKind::ScanItems:
+    case BlockFieldKind::Zero:
+        return false;
+    }
+    return false;
 }
 
 quint16 addressWriteRegister(const GeneralSettingsLayout &layout)
@@ -68,6 +94,14 @@ quint16 addressWriteRegister(const GeneralSettingsLayout &layout)
 bool writeApplies(const BlockWrite &write, bool sealed)
 {
     return write.when == WriteWhen::Always || (write.when == WriteWhen::Sealed) == sealed;
+}
+
+bool wordWritten(const GeneralSettingsLayout &layout, int word, bool sealed)
+{
+    return std::any_of(layout.writes.begin(), layout.writes.end(), [&](const BlockWrite &write) {
+        return writeApplies(write, sealed) && word >= write.firstWord &&
+               word < write.firstWord + write.count;
+    });
 }
 
 QStringList updateQueries(const GeneralSettingsLayout &layout, std::span<const quint16> image,

@@ -33,11 +33,13 @@ enum class BlockFieldKind {
     Radios,     // value i checks widgets[i], another value leaves them; written: the checked one
     Bit0,       // check box on bit 0
     Bits,       // check box widgets[i] on bit i
-    Integer,    // line edit, decimal; written only when it is a whole number in range
+    Flag,       // check box: any word but 0 checks it; written 1 when checked
+    Integer,    // line edit, decimal, a whole number the word holds
     Tenths16,   // line edit with one decimal; the word counts tenths
     Tenths32,   // the same over this word (high half) and the next
     Permission, // label "High" (level 2 or less) or "Low"; never written
     ScanItems,  // the display items of the shown set (both display-item words)
+    Zero,       // a word no widget shows, written 0
 };
 
 struct BlockField
@@ -46,11 +48,14 @@ struct BlockField
     BlockFieldKind kind;
     std::array<const char *, 4> widgets;
     const char *caption = nullptr;       // names the field when a value is refused
-    std::span<const quint32> codes = {}; // Coded: code per item; Integer: allowed values
-    quint32 low = 0;                     // Integer, Tenths: allowed range in register units
-    quint32 high = 0xFFFF;
-    bool unit = false; // Tenths: a unit behind the number ("50 V") is dropped
+    std::span<const quint32> codes = {}; // Coded: code per item
+    bool unit = false;                   // Tenths: a unit behind the number ("50 V") is dropped
 };
+
+// Whether the field shows a value (written back as read while the form still shows what was
+// read) rather than bits of check boxes, which are written as the boxes say (bits without a box
+// are 0).
+bool holdsValue(BlockFieldKind kind);
 
 // How the wiring method treats a display item: as bit masks over the wiring methods 0 to 15.
 struct WiringRule
@@ -160,12 +165,16 @@ QString blockWriteQuery(int address, quint16 start, std::span<const quint16> wor
 // The read of the whole block.
 QString blockReadQuery(int address, const GeneralSettingsLayout &layout);
 
-// A line-edit value in register units: a plain decimal number (tenths: with one decimal at
-// most after rounding half up), inside the field's range and codes; nothing otherwise.
+// A line-edit value in register units: a plain decimal number (tenths: rounded half up to one
+// decimal) that its word(s) hold; nothing otherwise. Ranges are the meter's to judge.
 std::optional<quint32> parseFieldText(const BlockField &field, const QString &text);
+// The largest value a line-edit field's word(s) hold, in register units.
+quint32 fieldCapacity(const BlockField &field);
 
 // Whether the write belongs to an update of a meter with this seal status.
 bool writeApplies(const BlockWrite &write, bool sealed);
+// Whether an update of a meter with this seal status writes the block word.
+bool wordWritten(const GeneralSettingsLayout &layout, int word, bool sealed);
 
 // The writes of an update in their order, texts with the address field given; the first
 // (the address write) is for oldAddress, the rest for newAddress.

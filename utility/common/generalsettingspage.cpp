@@ -111,6 +111,7 @@ void GeneralSettingsPage::bindForm()
             case BlockFieldKind::Radios:
             case BlockFieldKind::Bit0:
             case BlockFieldKind::Bits:
+            case BlockFieldKind::Flag:
                 bound.widgets[i] = binding.get<QAbstractButton>(field.widgets[i]);
                 break;
             case BlockFieldKind::Integer:
@@ -123,6 +124,7 @@ void GeneralSettingsPage::bindForm()
                 bound.widgets[i] = permissionLabel;
                 break;
             case BlockFieldKind::ScanItems:
+            case BlockFieldKind::Zero:
                 break;
             }
         }
@@ -217,14 +219,21 @@ quint16 GeneralSettingsPage::permissionRegister() const
 void GeneralSettingsPage::updateButtonState()
 {
     const bool enabled = portConnected && !disconnectPending;
-    for (QPushButton *button : {upgradeButton, passwordButton, updateButton}) {
+    for (QPushButton *button : {upgradeButton, passwordButton}) {
         if (button)
             button->setEnabled(enabled);
     }
+    // The form's start values are no meter's settings: nothing is written before the block.
+    if (updateButton)
+        updateButton->setEnabled(enabled && !readWords.isEmpty());
 }
 
 void GeneralSettingsPage::sendInitialQuery()
 {
+    // A new connection may reach another meter.
+    readWords.clear();
+    decodedValues.clear();
+    updateButtonState();
     oneShotQueries.append(blockReadQuery(deviceAddress, layout));
     oneShotQueries.append(addressField() + QStringLiteral(",03") +
                           wordToQueryBytes(layout.sealRegister) + wordToQueryBytes(1));
@@ -304,6 +313,11 @@ void GeneralSettingsPage::decodeBlock(const quint16 *words)
             for (std::size_t i = 0; i < bound.widgets.size() && bound.widgets[i]; ++i)
                 static_cast<QAbstractButton *>(bound.widgets[i])->setChecked((word >> i) & 1);
             break;
+        case BlockFieldKind::Flag:
+            static_cast<QAbstractButton *>(bound.widgets[0])->setChecked(word != 0);
+            break;
+        case BlockFieldKind::Zero:
+            break;
         case BlockFieldKind::Integer:
             static_cast<QLineEdit *>(bound.widgets[0])->setText(QString::number(word));
             break;
@@ -331,6 +345,10 @@ void GeneralSettingsPage::decodeBlock(const quint16 *words)
         }
         }
     }
+    decodedValues.clear();
+    for (const BoundField &bound : fields)
+        decodedValues.push_back(readField(bound));
+    updateButtonState();
 }
 
 void GeneralSettingsPage::applyWiring(int method)
@@ -401,114 +419,140 @@ bool GeneralSettingsPage::splitPhaseCounts() const
     return !(isHF() && wiringMethod == 1);
 }
 
-bool GeneralSettingsPage::encodeField(const BoundField &bound, QList<quint16> &image,
-                                      QString *error) const
+GeneralSettingsPage::FieldValue GeneralSettingsPage::readField(const BoundField &bound) const
 {
     const BlockField &field = *bound.field;
-    quint16 &word = image[field.word];
-    const auto refuse = [&](const QString &text) {
-        if (error)
-            *error = text;
-        return false;
+    const auto value = [](quint32 v) { return FieldValue{FieldValue::Value, v}; };
+    const auto checked = [&bound](std::size_t i) {
+        return static_cast<const QAbstractButton *>(bound.widgets[i])->isChecked();
     };
-    const QString caption = field.caption ? pageText(field.caption) : QString();
     switch (field.kind) {
     case BlockFieldKind::Spin:
-        word = quint16(static_cast<const QSpinBox *>(bound.widgets[0])->value());
-        break;
+        return value(quint16(static_cast<const QSpinBox *>(bound.widgets[0])->value()));
     case BlockFieldKind::Index:
     case BlockFieldKind::Coded: {
         const int index = static_cast<const QComboBox *>(bound.widgets[0])->currentIndex();
         if (index < 0 || (field.kind == BlockFieldKind::Coded && index >= int(field.codes.size())))
-            return refuse(tr("Please choose a value for \"%1\"!").arg(caption));
-        word = quint16(field.kind == BlockFieldKind::Coded ? field.codes[std::size_t(index)]
-                                                           : quint32(index));
-        break;
+            return {};
+        return value(field.kind == BlockFieldKind::Coded ? field.codes[std::size_t(index)]
+                                                         : quint32(index));
     }
     case BlockFieldKind::NumberText: {
         bool ok = false;
         const uint number =
             static_cast<const QComboBox *>(bound.widgets[0])->currentText().toUInt(&ok);
-        if (!ok || number == 0 || number > 0xFFFF)
-            return refuse(tr("Please choose a value for \"%1\"!").arg(caption));
-        word = quint16(number);
-        break;
+        if (!ok || number > 0xFFFF)
+            return {};
+        return value(number);
     }
-    case BlockFieldKind::Combi:
-        word = 0;
+    case BlockFieldKind::Combi: {
+        // A combo without an item keeps the bits the meter holds.
+        quint32 word = readWords.isEmpty() ? 0 : readWords[field.word];
         for (std::size_t i = 0; i < bound.widgets.size() && bound.widgets[i]; ++i) {
             const int index = static_cast<const QComboBox *>(bound.widgets[i])->currentIndex();
             if (index < 0)
-                return refuse(tr("Please choose a value for \"%1\"!").arg(caption));
-            word |= quint16(index << (fieldBits * i));
+                continue;
+            word &= ~quint32(fieldMask << (fieldBits * i));
+            word |= quint32(index) << (fieldBits * i);
         }
-        break;
+        return value(word);
+    }
     case BlockFieldKind::RadioPair:
-    case BlockFieldKind::Radios:
-        // The last checked button counts; none checked writes 0.
-        word = 0;
+    case BlockFieldKind::Radios: {
+        // The last checked button counts; none checked reads 0.
+        quint32 word = 0;
         for (std::size_t i = 0; i < bound.widgets.size() && bound.widgets[i]; ++i) {
-            if (static_cast<const QAbstractButton *>(bound.widgets[i])->isChecked())
-                word = quint16(i);
+            if (checked(i))
+                word = quint32(i);
         }
-        break;
+        return value(word);
+    }
     case BlockFieldKind::Bit0:
-    case BlockFieldKind::Bits:
-        word = 0;
+    case BlockFieldKind::Bits: {
+        quint32 word = 0;
         for (std::size_t i = 0; i < bound.widgets.size() && bound.widgets[i]; ++i) {
-            if (static_cast<const QAbstractButton *>(bound.widgets[i])->isChecked())
-                word |= quint16(1u << i);
+            if (checked(i))
+                word |= 1u << i;
         }
-        break;
+        return value(word);
+    }
+    case BlockFieldKind::Flag:
+        return value(checked(0) ? 1 : 0);
     case BlockFieldKind::Integer:
     case BlockFieldKind::Tenths16:
     case BlockFieldKind::Tenths32: {
         const auto *edit = static_cast<const QLineEdit *>(bound.widgets[0]);
-        const std::optional<quint32> value = parseFieldText(field, edit->text());
-        if (!value)
-            return refuse(tr("The value of %1 is invalid. %2").arg(caption, edit->toolTip()));
-        if (field.kind == BlockFieldKind::Tenths32) {
-            word = quint16(*value >> 16);
-            image[field.word + 1] = quint16(*value & 0xFFFF);
-        } else {
-            word = quint16(*value);
-        }
-        break;
+        if (const std::optional<quint32> parsed = parseFieldText(field, edit->text()))
+            return value(*parsed);
+        return {FieldValue::Invalid, 0};
     }
+    case BlockFieldKind::Zero:
+        return value(0);
     case BlockFieldKind::Permission:
-        break;
-    case BlockFieldKind::ScanItems: {
-        const BoundScanSet &set = scanSets[std::size_t(shownScanSet())];
-        const auto words =
-            packScanItems(*set.set, splitPhaseCounts(), wiringMethod, [&set](const char *name) {
-                for (std::size_t i = 0; i < set.items.size(); ++i) {
-                    if (qstrcmp(set.set->items[i].widget, name) == 0)
-                        return set.items[i]->isChecked();
-                }
-                return false;
-            });
-        image[layout.scanWords[0]] = words[0];
-        image[layout.scanWords[1]] = words[1];
+    case BlockFieldKind::ScanItems:
         break;
     }
-    }
-    return true;
+    return {};
+}
+
+std::array<quint16, 2> GeneralSettingsPage::shownScanWords() const
+{
+    const BoundScanSet &set = scanSets[std::size_t(shownScanSet())];
+    return packScanItems(*set.set, splitPhaseCounts(), wiringMethod, [&set](const char *name) {
+        for (std::size_t i = 0; i < set.items.size(); ++i) {
+            if (qstrcmp(set.set->items[i].widget, name) == 0)
+                return set.items[i]->isChecked();
+        }
+        return false;
+    });
 }
 
 QList<quint16> GeneralSettingsPage::formImage(QString *error) const
 {
     // Words no field shows go back as read.
-    QList<quint16> image = readWords.isEmpty() ? QList<quint16>(layout.blockWords, 0) : readWords;
-    for (const BoundField &bound : fields) {
-        // What the user cannot see goes back as the meter holds it.
-        if (!readWords.isEmpty() && fieldHidden(*bound.field)) {
-            const int words = bound.field->kind == BlockFieldKind::Tenths32 ? 2 : 1;
-            for (int i = bound.field->word; i < bound.field->word + words; ++i)
-                image[i] = readWords[i];
+    const bool read = !readWords.isEmpty();
+    QList<quint16> image = read ? readWords : QList<quint16>(layout.blockWords, 0);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const BoundField &bound = fields[i];
+        const BlockField &field = *bound.field;
+        // What this update does not write is not looked at.
+        if (field.kind == BlockFieldKind::Permission ||
+            (read && !wordWritten(layout, field.word, sealed)))
+            continue;
+        if (field.kind == BlockFieldKind::ScanItems) {
+            const auto words = shownScanWords();
+            image[layout.scanWords[0]] = words[0];
+            image[layout.scanWords[1]] = words[1];
             continue;
         }
-        if (!encodeField(bound, image, error))
-            return {};
+        const FieldValue now = readField(bound);
+        if (holdsValue(field.kind)) {
+            // Still as read (a spin box may have clamped it, a combo may lack its item): the
+            // meter gets back what it holds.
+            if (read && i < decodedValues.size() && now == decodedValues[i])
+                continue;
+            if (now.state == FieldValue::NoValue)
+                continue;
+            if (now.state == FieldValue::Invalid) {
+                if (fieldHidden(field))
+                    continue;
+                if (error) {
+                    const quint32 capacity = fieldCapacity(field);
+                    const bool tenths = field.kind != BlockFieldKind::Integer;
+                    *error = tr("The value of %1 is invalid. Enter a number from 0 to %2.")
+                                 .arg(pageText(field.caption),
+                                      tenths ? QString::number(capacity / 10.0, 'f', 1)
+                                             : QString::number(capacity));
+                }
+                return {};
+            }
+        }
+        if (field.kind == BlockFieldKind::Tenths32) {
+            image[field.word] = quint16(now.value >> 16);
+            image[field.word + 1] = quint16(now.value & 0xFFFF);
+        } else {
+            image[field.word] = quint16(now.value);
+        }
     }
     return image;
 }
@@ -534,6 +578,8 @@ quint16 GeneralSettingsPage::askClearCommands()
 
 void GeneralSettingsPage::runUpdate()
 {
+    if (readWords.isEmpty())
+        return;
     QString error;
     if (formImage(&error).isEmpty()) {
         information(tr("Prompt"), error);
@@ -552,6 +598,9 @@ void GeneralSettingsPage::runUpdate()
     const quint16 clearWord = askClearCommands();
     if (sealed)
         showSealNotice();
+    // The connection may have ended or begun anew while a box was open.
+    if (readWords.isEmpty() || !portConnected || disconnectPending)
+        return;
 
     QList<quint16> image = formImage(&error);
     if (image.isEmpty()) {

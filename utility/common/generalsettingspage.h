@@ -3,8 +3,11 @@
 // on Update, raises the permission level, changes the password, and saves and loads the form
 // as a settings file. Everything the utilities' pages differ in is in GeneralSettingsLayout.
 //
-// Update checks and writes only what the form shows for this meter's variant and display:
-// a field that the visibility rules hide goes back with the words of the last block read.
+// Update is possible once the block has been read on this connection. It writes what the form
+// holds, hidden fields included; a value the form still shows as read goes back as the meter
+// holds it, whatever its range (the meter judges ranges), and so does a combo without an item
+// or a hidden field without a value. Only a shown line edit of a word the update writes, whose
+// text its word(s) cannot hold, refuses the update.
 // The writes go to the connection as one AddressedUpdate (addressedupdate.h): the address
 // write first, the rest at once when the address stays, else after its acknowledgement; the
 // acknowledgements of the address and of the serial-settings write move deviceAddress and the
@@ -78,6 +81,14 @@ private:
         const BlockField *field;
         std::array<QWidget *, 4> widgets;
     };
+    // What a field's widgets hold, in register units.
+    struct FieldValue
+    {
+        enum State { Value, NoValue, Invalid };
+        State state = NoValue;
+        quint32 value = 0;
+        bool operator==(const FieldValue &) const = default;
+    };
     struct BoundScanSet
     {
         const ScanSet *set;
@@ -102,7 +113,8 @@ private:
     void updateFormula(const BoundFormula &bound);
     void updateDemandMode();
     void applyWiring(int method);
-    bool encodeField(const BoundField &bound, QList<quint16> &image, QString *error) const;
+    FieldValue readField(const BoundField &bound) const;
+    std::array<quint16, 2> shownScanWords() const;
     quint16 askClearCommands();
     bool splitPhaseCounts() const;
     int shownScanSet() const;
@@ -122,5 +134,6 @@ private:
     QPushButton *updateButton = nullptr;
     QComboBox *demandMode = nullptr;
     QWidget *demandSubIntervals = nullptr;
-    QList<quint16> readWords; // the last block read; empty before the first
+    QList<quint16> readWords; // the last block read on this connection; empty before it
+    std::vector<FieldValue> decodedValues; // per field, what the form showed of readWords
 };

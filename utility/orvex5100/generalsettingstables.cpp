@@ -11,25 +11,15 @@ const quint32 lineSideCodes[] = {0, 0xAA};
 
 // The fields both pages show.
 const BlockField addressField = {0, BlockFieldKind::Spin, {"addressSpinBox"}};
-const BlockField lineSideField = {1,
-                                  BlockFieldKind::Coded,
-                                  {"linesideComboBox"},
-                                  QT_TRANSLATE_NOOP("GeneralSettingsPage", "Choice of Line Side"),
-                                  lineSideCodes};
-const BlockField baudField = {3,
-                              BlockFieldKind::NumberText,
-                              {"RS485BaudRateComboBox"},
-                              QT_TRANSLATE_NOOP("GeneralSettingsPage", "Meter Baud Rate")};
-const BlockField parityField = {4,
-                                BlockFieldKind::Index,
-                                {"RS485ParityComboBox"},
-                                QT_TRANSLATE_NOOP("GeneralSettingsPage", "Meter Parity")};
-const BlockField epCombiField = {6,
-                                 BlockFieldKind::Combi,
-                                 {"EpImpCombiDefinitionComboBox", "EpExpCombiDefinitionComboBox"},
-                                 QT_TRANSLATE_NOOP("GeneralSettingsPage", "Ep_combi Definition")};
+const BlockField lineSideField = {
+    1, BlockFieldKind::Coded, {"linesideComboBox"}, nullptr, lineSideCodes};
+const BlockField baudField = {3, BlockFieldKind::NumberText, {"RS485BaudRateComboBox"}};
+const BlockField parityField = {4, BlockFieldKind::Index, {"RS485ParityComboBox"}};
+const BlockField epCombiField = {
+    6, BlockFieldKind::Combi, {"EpImpCombiDefinitionComboBox", "EpExpCombiDefinitionComboBox"}};
 const BlockField permissionField = {16, BlockFieldKind::Permission, {"currentAuthorityLabel"}};
 const BlockField scanField = {20, BlockFieldKind::ScanItems, {}};
+const BlockField reservedField = {5, BlockFieldKind::Zero, {}};
 
 // In the order a block answer fills the form.
 const BlockField generalSettingsFields[] = {
@@ -37,20 +27,16 @@ const BlockField generalSettingsFields[] = {
     lineSideField,
     baudField,
     parityField,
+    reservedField,
     epCombiField,
     {7,
      BlockFieldKind::Combi,
-     {"EqCombi1Q1ComboBox", "EqCombi1Q2ComboBox", "EqCombi1Q3ComboBox", "EqCombi1Q4ComboBox"},
-     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Eq_Combi1 (Demand) Definition")},
+     {"EqCombi1Q1ComboBox", "EqCombi1Q2ComboBox", "EqCombi1Q3ComboBox", "EqCombi1Q4ComboBox"}},
     {8,
      BlockFieldKind::Combi,
-     {"EqCombi2Q1ComboBox", "EqCombi2Q2ComboBox", "EqCombi2Q3ComboBox", "EqCombi2Q4ComboBox"},
-     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Eq_Combi2 (Demand) Definition")},
+     {"EqCombi2Q1ComboBox", "EqCombi2Q2ComboBox", "EqCombi2Q3ComboBox", "EqCombi2Q4ComboBox"}},
     {9, BlockFieldKind::RadioPair, {"EpEnergyPulseRadioButton", "EqEnergyPulseRadioButton"}},
-    {10,
-     BlockFieldKind::Index,
-     {"dmdComputeModeComboBox"},
-     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Compute Mode")},
+    {10, BlockFieldKind::Index, {"dmdComputeModeComboBox"}},
     {11, BlockFieldKind::Spin, {"dmdComputePeriodSpinBox"}},
     {12, BlockFieldKind::Spin, {"dmdComputeSlidingTimeSpinBox"}},
     {13,
@@ -63,7 +49,8 @@ const BlockField generalSettingsFields[] = {
 };
 
 const BlockField generalSettings02Fields[] = {
-    addressField, lineSideField, baudField, parityField, epCombiField, permissionField, scanField,
+    addressField,  lineSideField, baudField,       parityField,
+    reservedField, epCombiField,  permissionField, scanField,
 };
 
 // Display items of a meter with the IEC-symbol display, then of one with the English display.

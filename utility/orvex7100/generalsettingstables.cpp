@@ -8,65 +8,27 @@
 namespace {
 
 const quint32 lineSideCodes[] = {0, 0xAA};
-const quint32 ct2Values[] = {1, 5};
-
-// Meter limits in register units (PT in tenths of a volt), as the fields' tool tips state them.
-constexpr quint32 ct1Max = 50000;
-constexpr quint32 ptMin = 500;
-constexpr quint32 pt1Max = 10000000;
-constexpr quint32 pt2Max = 4000;
 
 // The fields both pages show.
 const BlockField addressField = {0, BlockFieldKind::Spin, {"addressSpinBox"}};
-const BlockField lineSideField = {1,
-                                  BlockFieldKind::Coded,
-                                  {"lineSideComboBox"},
-                                  QT_TRANSLATE_NOOP("GeneralSettingsPage", "Choice of Line Side"),
-                                  lineSideCodes};
-const BlockField baudField = {3,
-                              BlockFieldKind::NumberText,
-                              {"RS485BaudRateComboBox"},
-                              QT_TRANSLATE_NOOP("GeneralSettingsPage", "Meter Baud Rate")};
-const BlockField parityField = {4,
-                                BlockFieldKind::Index,
-                                {"RS485ParityComboBox"},
-                                QT_TRANSLATE_NOOP("GeneralSettingsPage", "Meter Parity")};
-const BlockField epCombiField = {6,
-                                 BlockFieldKind::Combi,
-                                 {"EpImpCombiDefinitionComboBox", "EpExpCombiDefinitionComboBox"},
-                                 QT_TRANSLATE_NOOP("GeneralSettingsPage", "Ep_combi Definition")};
+const BlockField lineSideField = {
+    1, BlockFieldKind::Coded, {"lineSideComboBox"}, nullptr, lineSideCodes};
+const BlockField baudField = {3, BlockFieldKind::NumberText, {"RS485BaudRateComboBox"}};
+const BlockField parityField = {4, BlockFieldKind::Index, {"RS485ParityComboBox"}};
+const BlockField epCombiField = {
+    6, BlockFieldKind::Combi, {"EpImpCombiDefinitionComboBox", "EpExpCombiDefinitionComboBox"}};
 const BlockField permissionField = {16, BlockFieldKind::Permission, {"currentAuthorityLabel"}};
 const BlockField scanField = {20, BlockFieldKind::ScanItems, {}};
 const BlockField wiringField = {
     23, BlockFieldKind::RadioPair, {"LN3RadioButton", "LL2RadioButton"}};
-const BlockField ct1Field = {24,
-                             BlockFieldKind::Integer,
-                             {"CT1LineEdit"},
-                             QT_TRANSLATE_NOOP("GeneralSettingsPage", "CT1"),
-                             {},
-                             1,
-                             ct1Max};
-const BlockField ct2Field = {25,
-                             BlockFieldKind::Integer,
-                             {"CT2LineEdit"},
-                             QT_TRANSLATE_NOOP("GeneralSettingsPage", "CT2"),
-                             ct2Values,
-                             1,
-                             5};
-const BlockField pt1Field = {26,
-                             BlockFieldKind::Tenths32,
-                             {"PT1LineEdit"},
-                             QT_TRANSLATE_NOOP("GeneralSettingsPage", "PT1"),
-                             {},
-                             ptMin,
-                             pt1Max};
-const BlockField pt2Field = {28,
-                             BlockFieldKind::Tenths16,
-                             {"PT2LineEdit"},
-                             QT_TRANSLATE_NOOP("GeneralSettingsPage", "PT2"),
-                             {},
-                             ptMin,
-                             pt2Max};
+const BlockField ct1Field = {
+    24, BlockFieldKind::Integer, {"CT1LineEdit"}, QT_TRANSLATE_NOOP("GeneralSettingsPage", "CT1")};
+const BlockField ct2Field = {
+    25, BlockFieldKind::Integer, {"CT2LineEdit"}, QT_TRANSLATE_NOOP("GeneralSettingsPage", "CT2")};
+const BlockField pt1Field = {
+    26, BlockFieldKind::Tenths32, {"PT1LineEdit"}, QT_TRANSLATE_NOOP("GeneralSettingsPage", "PT1")};
+const BlockField pt2Field = {
+    28, BlockFieldKind::Tenths16, {"PT2LineEdit"}, QT_TRANSLATE_NOOP("GeneralSettingsPage", "PT2")};
 const BlockField sealComponentField = {
     31, BlockFieldKind::RadioPair, {"sealMeterCoverRadioButton", "sealButtonRadioButton"}};
 
@@ -79,17 +41,12 @@ const BlockField generalSettingsFields[] = {
     epCombiField,
     {7,
      BlockFieldKind::Combi,
-     {"EqCombi1Q1ComboBox", "EqCombi1Q2ComboBox", "EqCombi1Q3ComboBox", "EqCombi1Q4ComboBox"},
-     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Eq_Combi1 (Demand) Definition")},
+     {"EqCombi1Q1ComboBox", "EqCombi1Q2ComboBox", "EqCombi1Q3ComboBox", "EqCombi1Q4ComboBox"}},
     {8,
      BlockFieldKind::Combi,
-     {"EqCombi2Q1ComboBox", "EqCombi2Q2ComboBox", "EqCombi2Q3ComboBox", "EqCombi2Q4ComboBox"},
-     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Eq_Combi2 (Demand) Definition")},
+     {"EqCombi2Q1ComboBox", "EqCombi2Q2ComboBox", "EqCombi2Q3ComboBox", "EqCombi2Q4ComboBox"}},
     {9, BlockFieldKind::RadioPair, {"EpEnergyPulseRadioButton", "EqEnergyPulseRadioButton"}},
-    {10,
-     BlockFieldKind::Index,
-     {"dmdComputeModeComboBox"},
-     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Compute Mode")},
+    {10, BlockFieldKind::Index, {"dmdComputeModeComboBox"}},
     {11, BlockFieldKind::Spin, {"dmdComputePeriodSpinBox"}},
     {12, BlockFieldKind::Spin, {"dmdComputeSlidingTimeSpinBox"}},
     {13,
