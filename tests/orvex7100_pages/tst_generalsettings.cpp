@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -162,6 +163,23 @@ Words meterWords(MeterSimProcess &meter)
     return words;
 }
 
+// The block words that the function-10 requests wrote, by word.
+QMap<int, quint16> writtenWords(const QStringList &requests)
+{
+    QMap<int, quint16> words;
+    for (const QString &request : requests) {
+        const QStringList bytes = request.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const auto byte = [&bytes](int i) { return bytes.at(i).toUInt(nullptr, 16); };
+        if (bytes.size() < 9 || byte(1) != 0x10)
+            continue;
+        const int start = int(byte(2) << 8 | byte(3)) - 0x0200;
+        const int count = int(byte(4) << 8 | byte(5));
+        for (int i = 0; i < count && 8 + 2 * i < bytes.size(); ++i)
+            words[start + i] = quint16(byte(7 + 2 * i) << 8 | byte(8 + 2 * i));
+    }
+    return words;
+}
+
 QStringList writesAndBlockReads(const MeterSimProcess &meter)
 {
     return meter.requests().filter(QRegularExpression("^.. (10 02|03 02 00 00 20)"));
@@ -198,8 +216,10 @@ private slots:
     void imageOfTheReadBlock();
     void refusedFields_data();
     void refusedFields();
-    void hiddenFieldsGoBackAsRead_data();
-    void hiddenFieldsGoBackAsRead();
+    void valuesAsRead_data();
+    void valuesAsRead();
+    void hiddenFieldsWriteWhatTheyHold_data();
+    void hiddenFieldsWriteWhatTheyHold();
     void splitPhaseMask_data();
     void splitPhaseMask();
     void updateTexts_data();
@@ -218,6 +238,8 @@ private slots:
 
     void unchangedUpdateWritesTheBlockBack_data();
     void unchangedUpdateWritesTheBlockBack();
+    void oddValuesGoBackAsRead_data();
+    void oddValuesGoBackAsRead();
     void addressAndBaudChange();
     void unansweredAddressWriteStopsTheRest();
     void addressChangeOutlivesThePage();
@@ -557,7 +579,14 @@ void TestGeneralSettings::buttonState()
     QVERIFY(enabled("saveButton") && enabled("loadButton"));
     portConnected = true;
     page.updateButtonState();
-    QVERIFY(enabled("updateDeviceButton") && enabled("changePasswordButton"));
+    // The form's start values are no meter's: Update waits for the block.
+    QVERIFY(!enabled("updateDeviceButton") && enabled("changePasswordButton"));
+    feed(page, 0x0200, meterBlock());
+    QVERIFY(enabled("updateDeviceButton"));
+    // A new connection forgets the block of the last one.
+    page.sendInitialQuery();
+    QVERIFY(!enabled("updateDeviceButton"));
+    feed(page, 0x0200, meterBlock());
     disconnectPending = true;
     page.updateButtonState();
     QVERIFY(!enabled("updateDeviceButton") && enabled("saveButton"));
@@ -569,23 +598,29 @@ void TestGeneralSettings::fieldTexts_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<qint64>("value"); // -1: refused
 
+    // Ranges are the meter's to judge: refused is only what the word(s) cannot hold.
     QTest::newRow("PT2 230.5") << 28 << "230.5" << qint64(2305);
     QTest::newRow("PT2 with a unit") << 28 << "230.5 V" << qint64(-1);
     QTest::newRow("PT2 400.04") << 28 << "400.04" << qint64(4000);
-    QTest::newRow("PT2 400.05") << 28 << "400.05" << qint64(-1);
-    QTest::newRow("PT2 49.9") << 28 << "49.9" << qint64(-1);
+    QTest::newRow("PT2 400.05 rounds up") << 28 << "400.05" << qint64(4001);
+    QTest::newRow("PT2 49.9 below the hint") << 28 << "49.9" << qint64(499);
+    QTest::newRow("PT2 6553.5") << 28 << "6553.5" << qint64(65535);
+    QTest::newRow("PT2 6553.6") << 28 << "6553.6" << qint64(-1);
+    QTest::newRow("PT2 two points") << 28 << "1.2.3" << qint64(-1);
     QTest::newRow("PT1 50") << 26 << "50" << qint64(500);
-    QTest::newRow("PT1 1000000.0") << 26 << "1000000.0" << qint64(10000000);
-    QTest::newRow("PT1 1000000.1") << 26 << "1000000.1" << qint64(-1);
+    QTest::newRow("PT1 1000000.1 over the hint") << 26 << "1000000.1" << qint64(10000001);
+    QTest::newRow("PT1 429496729.5") << 26 << "429496729.5" << qint64(4294967295);
+    QTest::newRow("PT1 429496729.6") << 26 << "429496729.6" << qint64(-1);
     QTest::newRow("PT1 negative") << 26 << "-60" << qint64(-1);
     QTest::newRow("PT1 empty") << 26 << "" << qint64(-1);
     QTest::newRow("CT1 50000") << 24 << "50000" << qint64(50000);
+    QTest::newRow("CT1 0") << 24 << "0" << qint64(0);
+    QTest::newRow("CT1 65535") << 24 << "65535" << qint64(65535);
     QTest::newRow("CT1 70000") << 24 << "70000" << qint64(-1);
-    QTest::newRow("CT1 0") << 24 << "0" << qint64(-1);
     QTest::newRow("CT1 decimal") << 24 << "10.5" << qint64(-1);
     QTest::newRow("CT1 letters") << 24 << "abc" << qint64(-1);
-    QTest::newRow("CT2 5") << 25 << "5" << qint64(5);
-    QTest::newRow("CT2 2") << 25 << "2" << qint64(-1);
+    QTest::newRow("CT1 exponent") << 24 << "1e3" << qint64(-1);
+    QTest::newRow("CT2 2") << 25 << "2" << qint64(2);
 }
 
 void TestGeneralSettings::fieldTexts()
@@ -643,13 +678,14 @@ void TestGeneralSettings::imageOfTheReadBlock()
         if (!(item.splitPhase && wiring == 1 && variant == QLatin1String("HF")))
             words[20 + item.word] |= quint16(1u << item.bit);
     }
+    words[5] = 1; // no field shows it: written 0
     feed(*shown, 0x0200, words);
     const Words image = shown->formImage(nullptr);
     QCOMPARE(image.size(), 32);
     for (const BlockWrite &write : layoutOf(page).writes) {
         for (int i = write.firstWord; i < write.firstWord + write.count; ++i) {
-            if (i != 19 && i != 5)
-                QCOMPARE(image[i], words[i]);
+            if (i != 19)
+                QCOMPARE(image[i], i == 5 ? quint16(0) : words[i]);
         }
     }
 }
@@ -660,18 +696,21 @@ void TestGeneralSettings::refusedFields_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("baud rate") << "RS485BaudRateComboBox"
-                               << ""
-                               << "Please choose a value for \"Meter Baud Rate\"!";
-    QTest::newRow("parity") << "RS485ParityComboBox"
-                            << ""
-                            << "Please choose a value for \"Meter Parity\"!";
-    QTest::newRow("CT1") << "CT1LineEdit"
-                         << "1e3"
-                         << "The value of CT1 is invalid. Range: 1~50000/5~50000";
-    QTest::newRow("PT2") << "PT2LineEdit"
-                         << "230.5 V"
-                         << "The value of PT2 is invalid. Range: 50.0~400.0";
+    QTest::newRow("CT1 exponent") << "CT1LineEdit"
+                                  << "1e3"
+                                  << "The value of CT1 is invalid. Enter a number from 0 to 65535.";
+    QTest::newRow("CT2 over a word") << "CT2LineEdit"
+                                     << "70000"
+                                     << "The value of CT2 is invalid. Enter a number from 0 to "
+                                        "65535.";
+    QTest::newRow("PT2 with a unit")
+        << "PT2LineEdit"
+        << "230.5 V"
+        << "The value of PT2 is invalid. Enter a number from 0 to 6553.5.";
+    QTest::newRow("PT1 negative")
+        << "PT1LineEdit"
+        << "-400"
+        << "The value of PT1 is invalid. Enter a number from 0 to 429496729.5.";
 }
 
 void TestGeneralSettings::refusedFields()
@@ -681,10 +720,7 @@ void TestGeneralSettings::refusedFields()
     QFETCH(QString, message);
     GeneralSettings page(Orvex7100::generalSettingsLayout());
     feed(page, 0x0200, meterBlock());
-    if (auto *combo = page.findChild<QComboBox *>(widget))
-        combo->setCurrentIndex(-1);
-    else
-        page.findChild<QLineEdit *>(widget)->setText(value);
+    page.findChild<QLineEdit *>(widget)->setText(value);
     QString error;
     QVERIFY(page.formImage(&error).isEmpty());
     QCOMPARE(error, message);
@@ -698,6 +734,91 @@ void TestGeneralSettings::refusedFields()
     QTRY_COMPARE(answerer.answered, 1);
     QCOMPARE(seen.text, message);
     QCOMPARE(oneShotQueries, QStringList());
+}
+
+void TestGeneralSettings::valuesAsRead_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<bool>("sealed");
+    QTest::addColumn<int>("word");
+    QTest::addColumn<quint32>("value"); // two words for PT1
+
+    // Values outside the tool-tip ranges and codes no item stands for, on shown fields.
+    const struct
+    {
+        const char *name;
+        int word;
+        quint32 value;
+    } odd[] = {
+        {"baud 57600", 3, 57600},
+        {"parity 7", 4, 7},
+        {"Ep_combi 3", 6, 0x0003},
+        {"Eq_combi1 all 3", 7, 0x00FF},
+        {"pulse output 2", 9, 2},
+        {"demand mode 7", 10, 7},
+        {"period 40", 11, 40},
+        {"sub-intervals 0", 12, 0},
+        {"VAR method 5", 13, 5},
+        {"CT1 0", 24, 0},
+        {"CT1 60000", 24, 60000},
+        {"CT2 2", 25, 2},
+        {"PT1 all ones", 26, 0xFFFFFFFF},
+        {"PT2 0", 28, 0},
+        {"PT2 10.0", 28, 100},
+        {"seal component 7", 31, 7},
+    };
+    for (const auto &row : odd) {
+        for (bool sealed : {false, true}) {
+            QTest::addRow("%s%s", row.name, sealed ? " sealed" : "")
+                << "GeneralSettings" << 1 << "HF" << sealed << row.word << row.value;
+        }
+    }
+    QTest::newRow("line side 0x55") << "GeneralSettings" << 1 << "HD" << false << 1 << 0x55u;
+    QTest::newRow("wiring 2") << "GeneralSettings02" << 1 << "HF" << false << 23 << 2u;
+    QTest::newRow("small page PT2 0") << "GeneralSettings02" << 0 << "HF" << false << 28 << 0u;
+}
+
+// A value the meter holds goes back as it was read, whatever its range and whether the form
+// has an item for it: Update with nothing edited refuses nothing.
+void TestGeneralSettings::valuesAsRead()
+{
+    QFETCH(QString, page);
+    QFETCH(int, flag);
+    QFETCH(QString, variant);
+    QFETCH(bool, sealed);
+    QFETCH(int, word);
+    QFETCH(quint32, value);
+    displayModeFlag = flag;
+    meterVariant = variant;
+    firmwareVersion = QStringLiteral("2.01");
+    const auto shown = makePage(page);
+    shown->updateFieldVisibility();
+    shown->sealed = sealed;
+    Words words = meterBlock();
+    if (word == 26) {
+        words[26] = quint16(value >> 16);
+        words[27] = quint16(value);
+    } else {
+        words[word] = quint16(value);
+    }
+    feed(*shown, 0x0200, words);
+    QVERIFY(!shown->fieldHidden(
+        *std::find_if(layoutOf(page).fields.begin(), layoutOf(page).fields.end(),
+                      [word](const BlockField &field) { return field.word == word; })));
+
+    QString error;
+    const Words image = shown->formImage(&error);
+    QCOMPARE(error, QString());
+    for (const BlockWrite &write : layoutOf(page).writes) {
+        if (!writeApplies(write, sealed))
+            continue;
+        for (int i = write.firstWord; i < write.firstWord + write.count; ++i) {
+            if (i != 19 && i != 20 && i != 21)
+                QCOMPARE(image[i], i == 5 ? quint16(0) : words[i]);
+        }
+    }
 }
 
 void TestGeneralSettings::splitPhaseMask_data()
@@ -834,7 +955,7 @@ void TestGeneralSettings::clearQuestions()
         QCOMPARE(shown->findChild<QCheckBox *>(name)->isChecked(), stillTicked.contains(name));
 }
 
-void TestGeneralSettings::hiddenFieldsGoBackAsRead_data()
+void TestGeneralSettings::hiddenFieldsWriteWhatTheyHold_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<int>("flag");
@@ -842,44 +963,50 @@ void TestGeneralSettings::hiddenFieldsGoBackAsRead_data()
     QTest::addColumn<QString>("firmware");
     QTest::addColumn<int>("word");       // the word the meter holds, first of the field
     QTest::addColumn<quint32>("value");  // what it holds there (two words for PT1)
-    QTest::addColumn<QString>("widget"); // set to what would be refused or lost when shown
-    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("widget"); // set as a loaded settings file would set it
+    QTest::addColumn<QString>("input");  // a text, an item index ("#n") or "check"
+    QTest::addColumn<quint32>("written");
 
-    QTest::newRow("HD, CT1 0, edit emptied") << "GeneralSettings" << 1 << "HD"
-                                             << "2.01" << 24 << 0u << "CT1LineEdit"
-                                             << "";
-    QTest::newRow("HD, PT1 0, letters") << "GeneralSettings" << 1 << "HD"
-                                        << "2.01" << 26 << 0u << "PT1LineEdit"
-                                        << "x";
-    QTest::newRow("HD, wiring 2") << "GeneralSettings02" << 0 << "HD"
-                                  << "2.01" << 23 << 2u << "LL2RadioButton"
-                                  << "";
-    QTest::newRow("English, Ep_exp without an item")
+    QTest::newRow("HD, CT1 from a file") << "GeneralSettings" << 1 << "HD"
+                                         << "2.01" << 24 << 100u << "CT1LineEdit"
+                                         << "200" << 200u;
+    QTest::newRow("HD, CT1 emptied") << "GeneralSettings" << 1 << "HD"
+                                     << "2.01" << 24 << 100u << "CT1LineEdit"
+                                     << "" << 100u;
+    QTest::newRow("HD, PT1 letters") << "GeneralSettings" << 1 << "HD"
+                                     << "2.01" << 26 << 4000u << "PT1LineEdit"
+                                     << "x" << 4000u;
+    QTest::newRow("HD, wiring 2 to 3LN") << "GeneralSettings02" << 0 << "HD"
+                                         << "2.01" << 23 << 2u << "LN3RadioButton"
+                                         << "check" << 0u;
+    QTest::newRow("English, Ep_imp Plus beside an Ep_exp without an item")
         << "GeneralSettings" << 0 << "HF"
         << "2.01" << 6 << 0x000Fu << "EpImpCombiDefinitionComboBox"
-        << "";
-    QTest::newRow("English, Eq_Combi2 without an item")
-        << "GeneralSettings" << 0 << "HD"
-        << "2.01" << 8 << 0x00FFu << "EqCombi2Q1ComboBox"
-        << "";
-    QTest::newRow("English, line side 0x55") << "GeneralSettings" << 0 << "HD"
-                                             << "2.01" << 1 << 0x0055u << "lineSideComboBox"
-                                             << "";
-    QTest::newRow("HF Chinese, line side 0x55") << "GeneralSettings02" << 1 << "HF"
-                                                << "2.01" << 1 << 0x0055u << "lineSideComboBox"
-                                                << "";
-    QTest::newRow("HF 2.00, seal component 7") << "GeneralSettings" << 1 << "HF"
-                                               << "2.00" << 31 << 7u << "sealMeterCoverRadioButton"
-                                               << "";
-    QTest::newRow("small English, Ep combination 0x0F")
+        << "#1" << 0x000Du;
+    QTest::newRow("English, Eq_Combi2 Q1 Plus") << "GeneralSettings" << 0 << "HD"
+                                                << "2.01" << 8 << 0x00FFu << "EqCombi2Q1ComboBox"
+                                                << "#1" << 0x00FDu;
+    QTest::newRow("English, line side Downside") << "GeneralSettings" << 0 << "HD"
+                                                 << "2.01" << 1 << 0x0055u << "lineSideComboBox"
+                                                 << "#1" << 0x00AAu;
+    QTest::newRow("HF Chinese, line side without an item")
+        << "GeneralSettings02" << 1 << "HF"
+        << "2.01" << 1 << 0x0055u << "lineSideComboBox"
+        << "#-1" << 0x0055u;
+    QTest::newRow("HF 2.00, seal component to the cover")
+        << "GeneralSettings" << 1 << "HF"
+        << "2.00" << 31 << 7u << "sealMeterCoverRadioButton"
+        << "check" << 0u;
+    QTest::newRow("small English, Ep_exp Plus")
         << "GeneralSettings02" << 0 << "HD"
         << "2.01" << 6 << 0x000Fu << "EpExpCombiDefinitionComboBox"
-        << "";
+        << "#1" << 0x0007u;
 }
 
-// A field the form hides for this meter is neither checked nor taken from its widget: it goes
-// back with the words read, whatever its widget holds.
-void TestGeneralSettings::hiddenFieldsGoBackAsRead()
+// A field the form hides for this meter keeps what its widgets hold (what was read, or what a
+// settings file set) and Update writes it; a widget holding nothing that can be written sends
+// the word as read. A hidden field never refuses the update.
+void TestGeneralSettings::hiddenFieldsWriteWhatTheyHold()
 {
     QFETCH(QString, page);
     QFETCH(int, flag);
@@ -888,37 +1015,43 @@ void TestGeneralSettings::hiddenFieldsGoBackAsRead()
     QFETCH(int, word);
     QFETCH(quint32, value);
     QFETCH(QString, widget);
-    QFETCH(QString, typed);
+    QFETCH(QString, input);
+    QFETCH(quint32, written);
     displayModeFlag = flag;
     meterVariant = variant;
     firmwareVersion = firmware;
     const auto shown = makePage(page);
     shown->updateFieldVisibility();
+    const auto setWords = [word](Words &words, quint32 v) {
+        if (word == 26) {
+            words[26] = quint16(v >> 16);
+            words[27] = quint16(v);
+        } else {
+            words[word] = quint16(v);
+        }
+    };
     Words words = meterBlock();
-    if (word == 26) {
-        words[26] = quint16(value >> 16);
-        words[27] = quint16(value);
-    } else {
-        words[word] = quint16(value);
-    }
+    setWords(words, value);
     feed(*shown, 0x0200, words);
     QWidget *edited = shown->findChild<QWidget *>(widget);
     QVERIFY(edited);
+    QVERIFY(edited->isHidden() || !edited->isVisibleTo(shown.get()));
     if (auto *combo = qobject_cast<QComboBox *>(edited))
-        combo->setCurrentIndex(combo->currentIndex() < 0 ? 1 : -1);
+        combo->setCurrentIndex(input.mid(1).toInt());
     else if (auto *edit = qobject_cast<QLineEdit *>(edited))
-        edit->setText(typed);
+        edit->setText(input);
     else
         qobject_cast<QAbstractButton *>(edited)->setChecked(true);
 
     QString error;
     const Words image = shown->formImage(&error);
     QCOMPARE(error, QString());
-    QCOMPARE(image.size(), 32);
+    Words expected = words;
+    setWords(expected, written);
     for (const BlockWrite &write : layoutOf(page).writes) {
         for (int i = write.firstWord; i < write.firstWord + write.count; ++i) {
-            if (i != 19 && i != 5 && i != 20 && i != 21)
-                QCOMPARE(image[i], words[i]);
+            if (i != 19 && i != 20 && i != 21)
+                QCOMPARE(image[i], expected[i]);
         }
     }
 }
@@ -1168,8 +1301,11 @@ GeneralSettingsPage *TestGeneralSettings::openPage(MeterSimProcess &meter, const
     if (!opened)
         return nullptr;
     auto *page = qobject_cast<GeneralSettingsPage *>(window->shownPage());
-    // The block has been read once CT1 shows the meter's value.
-    if (!page || !QTest::qWaitFor([page] { return text(*page, "CT1LineEdit") == "100"; }, longWait))
+    // Update opens once the block has been read.
+    if (!page ||
+        !QTest::qWaitFor(
+            [page] { return child<QPushButton>(*page, "updateDeviceButton")->isEnabled(); },
+            longWait))
         return nullptr;
     return page;
 }
@@ -1240,6 +1376,71 @@ void TestGeneralSettings::unchangedUpdateWritesTheBlockBack()
     QCOMPARE(answerer.texts,
              QStringList{"Are you sure you want to send these parameters to the device?"});
     QCOMPARE(meterWords(meter), before);
+    closeWindow(meter);
+}
+
+void TestGeneralSettings::oddValuesGoBackAsRead_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("variant"); // "F" shows CT and PT, "D" the line side
+    QTest::addColumn<bool>("sealed");
+    QTest::addColumn<QStringList>("values"); // what the meter holds beyond the form's hints
+
+    const QStringList odd = {"hr:0x0206=0x0003", "hr:0x020A=7", "hr:0x020B=40", "hr:0x0201=0x0055",
+                             "hr:0x0218=0",      "hr:0x021C=0", "hr:0x021F=7",  "hr:0x0218=60000"};
+    QTest::newRow("7103 HF unsealed") << "7103"
+                                      << "F" << false << odd;
+    QTest::newRow("7103 HF sealed") << "7103"
+                                    << "F" << true << odd;
+    QTest::newRow("7104 HD unsealed") << "7104"
+                                      << "D" << false << odd;
+    QTest::newRow("7102 HF unsealed") << "7102"
+                                      << "F" << false << odd;
+}
+
+// Update with nothing edited sends back every word it writes as the meter holds it, values
+// outside the tool-tip ranges and codes without an item included; the meter judges them.
+void TestGeneralSettings::oddValuesGoBackAsRead()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, variant);
+    QFETCH(bool, sealed);
+    QFETCH(QStringList, values);
+    MeterSimProcess meter;
+    QStringList args = {"--model", model, "--display", "1", "--variant", variant};
+    if (sealed)
+        args << "--set"
+             << "hr:0x0107=10";
+    for (const QString &value : values)
+        args << "--set" << value;
+    GeneralSettingsPage *page = openPage(meter, args);
+    QVERIFY(page);
+    QTRY_COMPARE_WITH_TIMEOUT(page->sealed, sealed, longWait);
+    const Words before = meterWords(meter);
+    QCOMPARE(before.size(), 32);
+
+    const qsizetype requestsBefore = writesAndBlockReads(meter).size();
+    BoxAnswerer answerer;
+    child<QPushButton>(*page, "updateDeviceButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(writesAndBlockReads(meter).size(), requestsBefore + 6, longWait);
+    QVERIFY(
+        answerer.texts.contains("Are you sure you want to send these parameters to the device?"));
+    QVERIFY(!answerer.texts.join(QLatin1Char('\n')).contains("invalid"));
+
+    const QMap<int, quint16> written = writtenWords(writesAndBlockReads(meter).mid(requestsBefore));
+    QVERIFY(!written.isEmpty());
+    for (auto it = written.begin(); it != written.end(); ++it) {
+        const int word = it.key();
+        if (word == 19 || word == 20 || word == 21)
+            continue; // the clear command and the display items
+        const quint16 expected = word == 5 ? 0 : before.at(word);
+        QVERIFY2(it.value() == expected, qPrintable(QStringLiteral("word %1 written %2, read %3")
+                                                        .arg(word)
+                                                        .arg(it.value())
+                                                        .arg(before.at(word))));
+    }
+    // Under seal the serial write carries two words.
+    QCOMPARE(written.contains(6), !sealed);
     closeWindow(meter);
 }
 

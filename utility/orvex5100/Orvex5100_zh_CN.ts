@@ -2793,14 +2793,6 @@ Opening Meter Cover</source>
         <translation>低</translation>
     </message>
     <message>
-        <source>Please choose a value for &quot;%1&quot;!</source>
-        <translation>请为“%1”选择一个值！</translation>
-    </message>
-    <message>
-        <source>The value of %1 is invalid. %2</source>
-        <translation>%1 的值无效。%2</translation>
-    </message>
-    <message>
         <source>Update Device</source>
         <translation>更新设备</translation>
     </message>
@@ -2839,34 +2831,6 @@ Opening Meter Cover</source>
     <message>
         <source>It is already High Authority!</source>
         <translation>已经是高权限！</translation>
-    </message>
-    <message>
-        <source>Choice of Line Side</source>
-        <translation>线路侧选择</translation>
-    </message>
-    <message>
-        <source>Meter Baud Rate</source>
-        <translation>电表波特率</translation>
-    </message>
-    <message>
-        <source>Meter Parity</source>
-        <translation>电表校验位</translation>
-    </message>
-    <message>
-        <source>Ep_combi Definition</source>
-        <translation>组合有功电能定义</translation>
-    </message>
-    <message>
-        <source>Eq_Combi1 (Demand) Definition</source>
-        <translation>组合无功1（需量）定义</translation>
-    </message>
-    <message>
-        <source>Eq_Combi2 (Demand) Definition</source>
-        <translation>组合无功2（需量）定义</translation>
-    </message>
-    <message>
-        <source>Compute Mode</source>
-        <translation>计算方式</translation>
     </message>
     <message>
         <source>Clear Meter Data</source>
@@ -2923,6 +2887,10 @@ Opening Meter Cover</source>
     <message>
         <source>Ep_combi Definition can&apos;t be set under seal status!</source>
         <translation>铅封状态下不能设置Ep_combi定义！</translation>
+    </message>
+    <message>
+        <source>The value of %1 is invalid. Enter a number from 0 to %2.</source>
+        <translation>%1 的值无效。请输入 0 到 %2 之间的数。</translation>
     </message>
 </context>
 <context>

@@ -3328,14 +3328,6 @@ Opening Meter Cover</source>
         <translation>低</translation>
     </message>
     <message>
-        <source>Please choose a value for &quot;%1&quot;!</source>
-        <translation>请为“%1”选择一个值！</translation>
-    </message>
-    <message>
-        <source>The value of %1 is invalid. %2</source>
-        <translation>%1 的值无效。%2</translation>
-    </message>
-    <message>
         <source>Update Device</source>
         <translation>更新设备</translation>
     </message>
@@ -3376,22 +3368,6 @@ Opening Meter Cover</source>
         <translation>已经是高权限！</translation>
     </message>
     <message>
-        <source>Choice of Line Side</source>
-        <translation>线路侧选择</translation>
-    </message>
-    <message>
-        <source>Meter Baud Rate</source>
-        <translation>电表波特率</translation>
-    </message>
-    <message>
-        <source>Meter Parity</source>
-        <translation>电表校验位</translation>
-    </message>
-    <message>
-        <source>Ep_combi Definition</source>
-        <translation>组合有功电能定义</translation>
-    </message>
-    <message>
         <source>CT1</source>
         <translation>CT1</translation>
     </message>
@@ -3406,18 +3382,6 @@ Opening Meter Cover</source>
     <message>
         <source>PT2</source>
         <translation>PT2</translation>
-    </message>
-    <message>
-        <source>Eq_Combi1 (Demand) Definition</source>
-        <translation>组合无功1（需量）定义</translation>
-    </message>
-    <message>
-        <source>Eq_Combi2 (Demand) Definition</source>
-        <translation>组合无功2（需量）定义</translation>
-    </message>
-    <message>
-        <source>Compute Mode</source>
-        <translation>计算方式</translation>
     </message>
     <message>
         <source>Are you sure you want to clear all data of meter?</source>
@@ -3478,6 +3442,10 @@ Opening Meter Cover</source>
     <message>
         <source>some parameters can&apos;t be set under seal status!</source>
         <translation>铅封状态下部分参数不能设置！</translation>
+    </message>
+    <message>
+        <source>The value of %1 is invalid. Enter a number from 0 to %2.</source>
+        <translation>%1 的值无效。请输入 0 到 %2 之间的数。</translation>
     </message>
 </context>
 <context>

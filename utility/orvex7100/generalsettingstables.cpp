@@ -31,6 +31,7 @@ const BlockField pt2Field = {
     28, BlockFieldKind::Tenths16, {"PT2LineEdit"}, QT_TRANSLATE_NOOP("GeneralSettingsPage", "PT2")};
 const BlockField sealComponentField = {
     31, BlockFieldKind::RadioPair, {"sealMeterCoverRadioButton", "sealButtonRadioButton"}};
+const BlockField reservedField = {5, BlockFieldKind::Zero, {}};
 
 // In the order a block answer fills the form.
 const BlockField generalSettingsFields[] = {
@@ -38,6 +39,7 @@ const BlockField generalSettingsFields[] = {
     lineSideField,
     baudField,
     parityField,
+    reservedField,
     epCombiField,
     {7,
      BlockFieldKind::Combi,
@@ -70,6 +72,7 @@ const BlockField generalSettings02Fields[] = {
     lineSideField,
     baudField,
     parityField,
+    reservedField,
     epCombiField,
     permissionField,
     scanField,
