@@ -241,6 +241,7 @@ private slots:
     void oddValuesGoBackAsRead_data();
     void oddValuesGoBackAsRead();
     void addressAndBaudChange();
+    void unansweredAddressWriteStopsTheRest_data();
     void unansweredAddressWriteStopsTheRest();
     void addressChangeOutlivesThePage();
     void password();
@@ -1062,13 +1063,12 @@ void TestGeneralSettings::addressWriteAnswers_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<int>("sentAfter"); // texts to the new address that go out afterwards
     QTest::addColumn<int>("deviceAddressAfter");
-    QTest::addColumn<bool>("refusedBox");
 
-    QTest::newRow("changed, acknowledged") << 5 << "ack" << 5 << 5 << false;
-    QTest::newRow("changed, exception") << 5 << "exception" << 0 << 1 << true;
-    QTest::newRow("changed, no answer") << 5 << "none" << 0 << 1 << true;
-    QTest::newRow("unchanged, exception") << 1 << "exception" << 5 << 1 << false;
-    QTest::newRow("unchanged, no answer") << 1 << "none" << 5 << 1 << false;
+    QTest::newRow("changed, acknowledged") << 5 << "ack" << 5 << 5;
+    QTest::newRow("changed, exception") << 5 << "exception" << 0 << 1;
+    QTest::newRow("changed, no answer") << 5 << "none" << 0 << 1;
+    QTest::newRow("unchanged, exception") << 1 << "exception" << 5 << 1;
+    QTest::newRow("unchanged, no answer") << 1 << "none" << 5 << 1;
 }
 
 // The connection hands the address write out and follows its answer: a changed address holds
@@ -1079,9 +1079,6 @@ void TestGeneralSettings::addressWriteAnswers()
     QFETCH(QString, answer);
     QFETCH(int, sentAfter);
     QFETCH(int, deviceAddressAfter);
-    QFETCH(bool, refusedBox);
-    const QString refusal = QStringLiteral(
-        "The meter did not acknowledge the address. The other parameters were not sent!");
     const auto handOut = [] {
         char buffer[RTULINK_QUERY_TEXT_SIZE] = {};
         uint16_t length = 0;
@@ -1109,12 +1106,6 @@ void TestGeneralSettings::addressWriteAnswers()
     const QString prefix = QStringLiteral("%1,").arg(address, 2, 16, QLatin1Char('0'));
     QCOMPARE(after.filter(QRegularExpression("^" + prefix)).size(), sentAfter);
     QCOMPARE(deviceAddress, deviceAddressAfter);
-    if (refusedBox) {
-        QTRY_COMPARE(answerer.texts, QStringList{refusal});
-    } else {
-        QTest::qWait(100); // time for a box that should not come
-        QCOMPARE(answerer.texts, QStringList());
-    }
     // A late acknowledgement of a refused write changes nothing.
     onF10Response(0, 1, 0x0200, 1);
     QCOMPARE(deviceAddress, deviceAddressAfter);
@@ -1483,20 +1474,44 @@ void TestGeneralSettings::addressAndBaudChange()
     closeWindow(meter);
 }
 
+void TestGeneralSettings::unansweredAddressWriteStopsTheRest_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("told"); // what the box says first
+
+    const QString notTaken =
+        "The meter did not acknowledge the address. The other parameters were not sent!";
+    QTest::newRow("no answer") << "noanswer"
+                               << notTaken + " It may answer at address 9 now: to reach it "
+                                             "there, enter 9 in Connection Settings.";
+    QTest::newRow("refused") << "exception:2" << notTaken;
+}
+
+// A changed address the meter does not acknowledge stops the rest of the update; the one box
+// says where the meter may answer now and what was not written.
 void TestGeneralSettings::unansweredAddressWriteStopsTheRest()
 {
+    QFETCH(QString, fault);
+    QFETCH(QString, told);
     MeterSimProcess meter;
     GeneralSettingsPage *page = openPage(meter, {"--model", "7103"});
     QVERIFY(page);
     child<QSpinBox>(*page, "addressSpinBox")->setValue(9);
     // From the confirmation on, the meter answers nothing.
-    BoxAnswerer answerer(
-        [&meter] { QCOMPARE(meter.command("fault noanswer 100000"), QStringLiteral("OK")); });
+    BoxAnswerer answerer([&meter, fault] {
+        QCOMPARE(meter.command("fault " + fault + " 100000"), QStringLiteral("OK"));
+    });
     child<QPushButton>(*page, "updateDeviceButton")->click();
     QTRY_VERIFY_WITH_TIMEOUT(answerer.texts.size() == 2, longWait);
-    QCOMPARE(answerer.texts.at(1),
-             QStringLiteral("The meter did not acknowledge the address. The other parameters "
-                            "were not sent!"));
+    const QStringList box = answerer.texts.at(1).split(QLatin1Char('\n'));
+    QCOMPARE(box.value(0), told);
+    QCOMPARE(box.mid(1),
+             (QStringList{"", "These writes did not reach the meter:",
+                          QStringLiteral("register 0x0200: %1")
+                              .arg(fault == "noanswer" ? "no answer from the meter"
+                                                       : "refused by the meter"),
+                          "registers 0x0203-0x020F: not sent", "registers 0x0213-0x021C: not sent",
+                          "register 0x0201: not sent", "register 0x021F: not sent"}));
     QCOMPARE(meter.command("fault none"), QStringLiteral("OK"));
     const qsizetype seen = meter.requests().size();
     QTRY_VERIFY_WITH_TIMEOUT(meter.requests().size() > seen + 2, longWait);
@@ -1504,6 +1519,7 @@ void TestGeneralSettings::unansweredAddressWriteStopsTheRest()
     QCOMPARE(meter.requests().filter(QRegularExpression("^09 ")), QStringList());
     QCOMPARE(meter.requests().filter(QRegularExpression("^01 10 02 00 00 01 02 00 09 ")).size(), 1);
     QCOMPARE(oneShotQueries, QStringList());
+    QCOMPARE(answerer.texts.size(), 2);
     closeWindow(meter);
 }
 

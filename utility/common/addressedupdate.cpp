@@ -3,22 +3,42 @@
 #include "comm.h"
 #include "generalsettingsblock.h"
 #include "rtulinkbinding.h"
+#include "writereport.h"
 
-#include <QTimer>
+#include <QCoreApplication>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
 namespace {
 
-constexpr int messageDelayMs = 10; // a box opens from the event loop, never inside a callback
+struct Pending
+{
+    AddressedUpdate update;
+    std::shared_ptr<const QueryFollowUp> addressFollowUp; // the report's, for the address write
+    // The follow-ups of the writes among rest, made when the update was queued, so that a
+    // write dropped before it is sent counts as not sent.
+    std::vector<std::shared_ptr<const QueryFollowUp>> followUps;
+};
 
-std::deque<AddressedUpdate> waiting;
+std::deque<std::shared_ptr<Pending>> waiting;
 bool addressWriteOut = false; // a changed address awaits its acknowledgement
+
+bool isWrite(const QString &text)
+{
+    return text.section(QLatin1Char(','), 1, 1) == QLatin1String("10");
+}
+
+const RtulinkApi *connectedApi()
+{
+    const RtulinkApi *api = rtulinkApi();
+    return api && rtulinkHandle != 0 ? api : nullptr;
+}
 
 void followPort(const PortSettings &port)
 {
-    const RtulinkApi *api = rtulinkApi();
+    const RtulinkApi *api = connectedApi();
     if (!api)
         return;
     api->SetBaudrate(rtulinkHandle, port.baud);
@@ -28,30 +48,74 @@ void followPort(const PortSettings &port)
     }
 }
 
-void queueRest(const AddressedUpdate &update)
+bool portChanges(const PortSettings &port)
 {
-    for (const QString &text : update.rest) {
-        if (!update.portWrite.isEmpty() && text == update.portWrite) {
-            const PortSettings port = update.port;
-            oneShotQueries.append(
-                text, std::make_shared<const QueryFollowUp>(
-                          QueryFollowUp{[port] { followPort(port); }, std::function<void()>()}));
-        } else {
-            oneShotQueries.append(text);
+    const RtulinkApi *api = connectedApi();
+    if (!api)
+        return true;
+    return quint32(api->GetBaudrate(rtulinkHandle)) != port.baud ||
+           (port.parity >= 0 && (api->GetParity(rtulinkHandle) != quint32(port.parity) ||
+                                 api->GetStopBits(rtulinkHandle) != quint32(port.stopBits)));
+}
+
+// Queues rest: every write with its follow-up, and each query after the port write marked,
+// so that an unanswered port change can take them out again.
+void queueRest(const std::shared_ptr<Pending> &pending)
+{
+    const AddressedUpdate &update = pending->update;
+    auto after = std::make_shared<std::vector<const QueryFollowUp *>>();
+    bool portQueued = false;
+    for (qsizetype i = 0; i < update.rest.size(); ++i) {
+        const QString &text = update.rest.at(i);
+        std::shared_ptr<const QueryFollowUp> followUp = pending->followUps[std::size_t(i)];
+        if (!portQueued && !update.portWrite.isEmpty() && text == update.portWrite) {
+            portQueued = true;
+            const bool changes = portChanges(update.port);
+            followUp = std::make_shared<const QueryFollowUp>(
+                QueryFollowUp{[port = update.port, tracked = followUp] {
+                                  followPort(port);
+                                  if (tracked && tracked->acknowledged)
+                                      tracked->acknowledged();
+                              },
+                              [tracked = followUp, changes, after, report = update.report,
+                               notice = update.portLostNotice](bool refused) {
+                                  if (tracked && tracked->failed)
+                                      tracked->failed(refused);
+                                  if (refused || !changes)
+                                      return;
+                                  // The meter may listen at settings the program does not use:
+                                  // nothing more of this update goes out.
+                                  report->setNotice(notice);
+                                  oneShotQueries.removeIf([&after](const QueuedQuery &query) {
+                                      return std::find(after->begin(), after->end(),
+                                                       query.followUp.get()) != after->end();
+                                  });
+                              }});
+        } else if (portQueued) {
+            if (!followUp)
+                followUp = std::make_shared<const QueryFollowUp>();
+            after->push_back(followUp.get());
         }
+        if (followUp)
+            oneShotQueries.append(text, followUp);
+        else
+            oneShotQueries.append(text);
     }
+    pending->followUps.clear();
 }
 
 void startNext();
 
-void addressSettled(const std::shared_ptr<const AddressedUpdate> &update, bool acknowledged)
+void addressSettled(const std::shared_ptr<Pending> &pending, bool acknowledged, bool refused)
 {
     addressWriteOut = false;
     if (acknowledged) {
-        deviceAddress = update->newAddress;
-        queueRest(*update);
-    } else if (update->addressRefused) {
-        QTimer::singleShot(messageDelayMs, update->addressRefused);
+        deviceAddress = pending->update.newAddress;
+        queueRest(pending);
+    } else {
+        pending->update.report->setNotice(refused ? pending->update.addressRefusedNotice
+                                                  : pending->update.addressLostNotice);
+        pending->followUps.clear();
     }
     startNext();
 }
@@ -59,20 +123,28 @@ void addressSettled(const std::shared_ptr<const AddressedUpdate> &update, bool a
 void startNext()
 {
     while (!addressWriteOut && !waiting.empty()) {
-        auto update = std::make_shared<const AddressedUpdate>(std::move(waiting.front()));
+        const std::shared_ptr<Pending> pending = std::move(waiting.front());
         waiting.pop_front();
-        const quint16 address = quint16(update->newAddress);
+        const AddressedUpdate &update = pending->update;
+        const quint16 address = quint16(update.newAddress);
         const QString addressWrite =
-            blockWriteQuery(deviceAddress, update->addressRegister, {&address, 1});
-        if (update->newAddress == deviceAddress) {
-            oneShotQueries.append(addressWrite);
-            queueRest(*update);
+            blockWriteQuery(deviceAddress, update.addressRegister, {&address, 1});
+        const std::shared_ptr<const QueryFollowUp> tracked = std::move(pending->addressFollowUp);
+        if (update.newAddress == deviceAddress) {
+            oneShotQueries.append(addressWrite, tracked);
+            queueRest(pending);
             continue;
         }
         addressWriteOut = true;
         oneShotQueries.append(addressWrite, std::make_shared<const QueryFollowUp>(QueryFollowUp{
-                                                [update] { addressSettled(update, true); },
-                                                [update] { addressSettled(update, false); }}));
+                                                [pending, tracked] {
+                                                    tracked->acknowledged();
+                                                    addressSettled(pending, true, false);
+                                                },
+                                                [pending, tracked](bool refused) {
+                                                    tracked->failed(refused);
+                                                    addressSettled(pending, false, refused);
+                                                }}));
     }
 }
 
@@ -80,7 +152,20 @@ void startNext()
 
 void queueAddressedUpdate(AddressedUpdate update)
 {
-    waiting.push_back(std::move(update));
+    auto pending = std::make_shared<Pending>();
+    pending->update = std::move(update);
+    AddressedUpdate &held = pending->update;
+    if (!held.report)
+        held.report =
+            std::make_shared<WriteReport>(QCoreApplication::translate("WriteReport", "Error"));
+    // The address write first: the report lists the writes in the order they go out.
+    const quint16 address = quint16(held.newAddress);
+    pending->addressFollowUp = WriteReport::track(
+        held.report, blockWriteQuery(deviceAddress, held.addressRegister, {&address, 1}));
+    for (const QString &text : held.rest)
+        pending->followUps.push_back(isWrite(text) ? WriteReport::track(held.report, text)
+                                                   : nullptr);
+    waiting.push_back(std::move(pending));
     startNext();
 }
 

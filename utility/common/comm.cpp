@@ -43,15 +43,20 @@ QString rxdLine;
 // The follow-up of the query handed out last, until its answer settles it.
 std::shared_ptr<const QueryFollowUp> inFlightFollowUp;
 
-void settleFollowUp(bool acknowledged)
+enum class Settled { Acknowledged, Refused, Unanswered };
+
+void settleFollowUp(Settled outcome)
 {
     const std::shared_ptr<const QueryFollowUp> followUp = std::move(inFlightFollowUp);
     inFlightFollowUp.reset();
     if (!followUp)
         return;
-    const std::function<void()> &action = acknowledged ? followUp->acknowledged : followUp->failed;
-    if (action)
-        action();
+    if (outcome == Settled::Acknowledged) {
+        if (followUp->acknowledged)
+            followUp->acknowledged();
+    } else if (followUp->failed) {
+        followUp->failed(outcome == Settled::Refused);
+    }
 }
 
 void dropFollowUps()
@@ -257,7 +262,7 @@ void RTULINK_CALL onRecvData(RtuHandle, const uint8_t *data, int32_t length)
 void RTULINK_CALL onQueryData(RtuHandle, char *buffer, uint16_t *length)
 {
     // The exchange before this one brought no acknowledgement.
-    settleFollowUp(false);
+    settleFollowUp(Settled::Unanswered);
     pollingQuery.clear();
     if (MeterPage *page = shownPage())
         page->setPollingQuery();
@@ -308,7 +313,7 @@ void RTULINK_CALL onF03Response(RtuHandle, uint32_t, uint32_t start, const uint1
 
 void RTULINK_CALL onF10Response(RtuHandle, uint32_t, uint32_t start, uint32_t count)
 {
-    settleFollowUp(true);
+    settleFollowUp(Settled::Acknowledged);
     if (MeterPage *page = shownPage())
         page->handleF10Response(quint16(start), quint16(count));
 }
@@ -320,7 +325,7 @@ void RTULINK_CALL onResponseError(RtuHandle)
 
 void RTULINK_CALL onExceptionResponse(RtuHandle handle, uint32_t slave, int32_t code)
 {
-    settleFollowUp(false);
+    settleFollowUp(Settled::Refused);
     if (MeterPage *page = shownPage())
         page->handleExceptionResponse(handle, quint8(slave), code);
 }

@@ -6,6 +6,7 @@
 #include "inputpassword.h"
 #include "rtulinkbinding.h"
 #include "settingsfile.h"
+#include "writereport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -637,16 +638,38 @@ void GeneralSettingsPage::runUpdate()
                 update.port.parity = int(portParity[parity].parity);
                 update.port.stopBits = int(portParity[parity].stopBits);
             }
+            update.portLostNotice =
+                tr("The meter did not acknowledge the new port settings (%1 baud, %2) and may use "
+                   "them now: the rest of the update was not sent. To reach the meter, choose "
+                   "them in Connection Settings.")
+                    .arg(update.port.baud)
+                    .arg(parityText(write.firstWord + 1, parity));
             break;
         }
         ++index;
     }
     queries.removeFirst(); // the connection writes the address itself
     update.rest = queries;
-    update.addressRefused = [title = tr("Error"),
-                             text = tr("The meter did not acknowledge the address. The other "
-                                       "parameters were not sent!")] { information(title, text); };
+    update.report = std::make_shared<WriteReport>(tr("Error"));
+    update.addressRefusedNotice =
+        tr("The meter did not acknowledge the address. The other parameters were not sent!");
+    update.addressLostNotice =
+        update.addressRefusedNotice + QLatin1Char(' ') +
+        tr("It may answer at address %1 now: to reach it there, enter %1 in Connection Settings.")
+            .arg(newAddress);
     queueAddressedUpdate(std::move(update));
+}
+
+QString GeneralSettingsPage::parityText(int word, int index) const
+{
+    for (const BoundField &bound : fields) {
+        if (bound.field->word == word && bound.field->kind == BlockFieldKind::Index) {
+            const QString text = static_cast<const QComboBox *>(bound.widgets[0])->itemText(index);
+            if (!text.isEmpty())
+                return text;
+        }
+    }
+    return tr("parity %1").arg(index);
 }
 
 void GeneralSettingsPage::showSealNotice()

@@ -119,6 +119,8 @@ private:
     bool splitPhaseCounts() const;
     int shownScanSet() const;
     void showSealNotice();
+    // The parity item's text of a parity word, for messages.
+    QString parityText(int word, int index) const;
 
     const GeneralSettingsLayout &layout;
     FormBinding binding;

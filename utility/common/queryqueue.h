@@ -15,7 +15,8 @@
 struct QueryFollowUp
 {
     std::function<void()> acknowledged; // a function-10 acknowledgement
-    std::function<void()> failed;       // an exception answer, a damaged answer or none
+    std::function<void(bool refused)>
+        failed; // an exception answer (refused), a damaged one or none
 };
 
 struct QueuedQuery
@@ -70,6 +71,8 @@ public:
         }
         return false;
     }
+    // Takes out every entry the predicate picks; their follow-ups are dropped unrun.
+    template <class Predicate> void removeIf(Predicate picks) { entries.removeIf(picks); }
     void clear() { entries.clear(); }
 
     bool isEmpty() const { return entries.isEmpty(); }

@@ -1,0 +1,108 @@
+#include "writereport.h"
+
+#include "comm.h"
+#include "shellwindow.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+
+namespace {
+
+constexpr int messageDelayMs = 10; // a box opens from the event loop, never inside a callback
+
+QString text(const char *source)
+{
+    return QCoreApplication::translate("WriteReport", source);
+}
+
+QString hex4(uint value)
+{
+    return QStringLiteral("0x") +
+           QString::number(value, 16).rightJustified(4, QLatin1Char('0')).toUpper();
+}
+
+// Holds the report for one write and settles its entry.
+struct Tracker
+{
+    std::shared_ptr<WriteReport> report;
+    std::function<void(WriteReport::Outcome)> settle;
+};
+
+} // namespace
+
+QString WriteReport::registersOf(const QString &queryText)
+{
+    const QStringList fields = queryText.split(QLatin1Char(','));
+    if (fields.size() < 6)
+        return queryText;
+    const auto byte = [&fields](int i) { return fields.at(i).toUInt(nullptr, 16); };
+    const uint start = byte(2) << 8 | byte(3);
+    const uint count = byte(4) << 8 | byte(5);
+    if (count <= 1)
+        return text("register %1").arg(hex4(start));
+    return text("registers %1-%2").arg(hex4(start), hex4(start + count - 1));
+}
+
+std::shared_ptr<const QueryFollowUp> WriteReport::track(const std::shared_ptr<WriteReport> &report,
+                                                        const QString &queryText, QueryFollowUp own)
+{
+    const std::size_t index = report->entries.size();
+    report->entries.push_back({registersOf(queryText)});
+    auto tracker = std::make_shared<Tracker>();
+    tracker->report = report;
+    // The tracker keeps the report alive for as long as it can be settled.
+    tracker->settle = [index, held = report.get()](Outcome outcome) {
+        held->entries[index].outcome = outcome;
+    };
+    return std::make_shared<const QueryFollowUp>(
+        QueryFollowUp{[tracker, acknowledged = std::move(own.acknowledged)] {
+                          tracker->settle(Outcome::Written);
+                          if (acknowledged)
+                              acknowledged();
+                      },
+                      [tracker, failed = std::move(own.failed)](bool refused) {
+                          tracker->settle(refused ? Outcome::Refused : Outcome::Unanswered);
+                          if (failed)
+                              failed(refused);
+                      }});
+}
+
+QString WriteReport::message() const
+{
+    QStringList lines;
+    for (const Entry &entry : entries) {
+        switch (entry.outcome) {
+        case Outcome::Written:
+            break;
+        case Outcome::Refused:
+            lines << text("%1: refused by the meter").arg(entry.what);
+            break;
+        case Outcome::Unanswered:
+            lines << text("%1: no answer from the meter").arg(entry.what);
+            break;
+        case Outcome::NotSent:
+            lines << text("%1: not sent").arg(entry.what);
+            break;
+        }
+    }
+    if (lines.isEmpty())
+        return notice;
+    QString body = text("These writes did not reach the meter:") + QLatin1Char('\n') +
+                   lines.join(QLatin1Char('\n'));
+    if (!notice.isEmpty())
+        body = notice + QStringLiteral("\n\n") + body;
+    return body;
+}
+
+WriteReport::~WriteReport()
+{
+    const QString body = message();
+    // Without a window there is no one to tell.
+    if (body.isEmpty() || !mainWindow)
+        return;
+    QTimer::singleShot(messageDelayMs, mainWindow, [title = title, body] {
+        QMessageBox::warning(nullptr, title, body, QMessageBox::Ok, QMessageBox::NoButton);
+    });
+}
