@@ -11,6 +11,7 @@
 #include "pagetesting.h"
 #include "rtulinkbinding.h"
 #include "utilitytest.h"
+#include "writtenwords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,16 +82,6 @@ QStringList queued()
     while (!oneShotQueries.isEmpty())
         texts << oneShotQueries.takeFirst().text;
     return texts;
-}
-
-// The words the queued write carries.
-Words writtenWords(const QString &write)
-{
-    const QStringList fields = write.split(QLatin1Char(','));
-    Words words;
-    for (int i = 7; i + 1 < fields.size(); i += 2)
-        words << quint16(fields[i].toUInt(nullptr, 16) << 8 | fields[i + 1].toUInt(nullptr, 16));
-    return words;
 }
 
 // Clicks Update and answers every box; the boxes' texts.
