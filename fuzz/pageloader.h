@@ -78,9 +78,7 @@ inline Load loaderOf(QWidget *page, const std::function<Load(QWidget *)> &extra)
     if (auto *dst = qobject_cast<DstSettingsPage *>(page)) {
         return {[dst](const QString &path) {
                     const QString reason = dst->settingsForm().load(path);
-                    QList<quint16> words;
-                    if (dst->formWords(words))
-                        FUZZ_REQUIRE(words.size() == DstSettingsPage::blockWords);
+                    FUZZ_REQUIRE(dst->formWords().size() == DstSettingsPage::blockWords);
                     return reason;
                 },
                 [dst](const QString &path) { return dst->settingsForm().save(path); }};

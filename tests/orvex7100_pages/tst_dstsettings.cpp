@@ -1,10 +1,12 @@
 // The daylight-saving page. On its own: the form bound by name, the reads, the decoding with
-// the format groups, the Update text word by word, a combo box without an item refused, and
-// settings files (round trip, a golden file, a file without the group refused). End to end:
-// Update writes the block and reads it back. The seal rule is in the time-of-use test's table.
+// the format groups, the Update text word by word, the words a widget cannot show written back
+// as read until the user changes the widget, and settings files (round trip, a golden file, a
+// file without the group refused). End to end: Update writes the block and reads it back. The
+// seal rule is in the time-of-use test's table.
 #include "daylightsavingtimesettings.h"
 #include "rtulinkbinding.h"
 #include "settingspagerig.h"
+#include "writtenwords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,8 +45,8 @@ private slots:
     void decoding_data();
     void decoding();
     void updateText();
-    void emptyComboRefused_data();
-    void emptyComboRefused();
+    void writtenAsRead_data();
+    void writtenAsRead();
     void fileRoundTrip();
     void goldenFile();
     void fileWithoutGroupRefused();
@@ -98,9 +100,7 @@ void TestDstSettings::formBindsAndStarts()
     QCOMPARE(page->objectName(), QStringLiteral("DaylightSavingTimeSettings"));
     QCOMPARE(page->accessibleDescription(), QStringLiteral("Daylight Saving Time Settings"));
     QCOMPARE(page->size(), QSize(744, 435));
-    QList<quint16> words;
-    QVERIFY(page->formWords(words));
-    QCOMPARE(words,
+    QCOMPARE(page->formWords(),
              (Words{0, 0, 1, 1, 0, 0, 60, 1, 1, 0, 0, 60, 1, 0, 1, 0, 0, 60, 1, 0, 1, 0, 0, 60}));
     QVERIFY(widget<QGroupBox>("format1GroupBox")->isEnabled());
     QVERIFY(!widget<QGroupBox>("format2GroupBox")->isEnabled());
@@ -196,30 +196,55 @@ void TestDstSettings::updateText()
     QVERIFY(widget<QGroupBox>("format2GroupBox")->isEnabled());
 }
 
-void TestDstSettings::emptyComboRefused_data()
+void TestDstSettings::writtenAsRead_data()
 {
     QTest::addColumn<int>("word");
-    QTest::addColumn<QString>("field");
-    QTest::newRow("format") << 1 << "DST Format";
-    QTest::newRow("format 1 end month") << 7 << "Format 1, DST End, Month";
-    QTest::newRow("format 2 start weekday") << 13 << "Format 2, DST Start, Week";
-    QTest::newRow("format 2 end week number") << 20 << "Format 2, DST End, ##";
+    QTest::addColumn<int>("read");
+    QTest::addColumn<QString>("edited"); // a widget the user changes, or none
+    QTest::addColumn<int>("setTo");      // its index, value or checked state
+    QTest::addColumn<int>("written");
+    QTest::newRow("format without an item") << 1 << 99 << "" << 0 << 99;
+    QTest::newRow("month 0 of the unused format") << 2 << 0 << "" << 0 << 0;
+    QTest::newRow("weekday 7") << 13 << 7 << "" << 0 << 7;
+    QTest::newRow("week of the month 9") << 20 << 9 << "" << 0 << 9;
+    QTest::newRow("day 0, shown as 1") << 3 << 0 << "" << 0 << 0;
+    QTest::newRow("adjust 0, shown as 1") << 23 << 0 << "" << 0 << 0;
+    QTest::newRow("hour 40, shown as 23") << 9 << 40 << "" << 0 << 40;
+    QTest::newRow("enabled 5") << 0 << 5 << "" << 0 << 5;
+    QTest::newRow("month picked") << 7 << 0 << "format1EMonthComboBox" << 4 << 5;
+    QTest::newRow("day set") << 3 << 0 << "format1SDaySpinBox" << 12 << 12;
+    QTest::newRow("box unticked") << 0 << 5 << "DSTEnabledCheckBox" << 0 << 0;
+    QTest::newRow("unticked and ticked again") << 0 << 5 << "DSTEnabledCheckBox" << 1 << 5;
 }
 
-void TestDstSettings::emptyComboRefused()
+// What a widget cannot show goes back as the meter holds it, unless the user changes the
+// widget; nothing is refused.
+void TestDstSettings::writtenAsRead()
 {
     QFETCH(int, word);
-    QFETCH(QString, field);
+    QFETCH(int, read);
+    QFETCH(QString, edited);
+    QFETCH(int, setTo);
+    QFETCH(int, written);
     Words words = example;
-    words[word] = 99;
+    words[word] = quint16(read);
     feed(0x0350, words);
-    BoxSeen refusal;
-    ModalSequence sequence({press(QMessageBox::Yes), press(QMessageBox::Ok, &refusal)});
+    if (auto *combo = page->findChild<QComboBox *>(edited)) {
+        combo->setCurrentIndex(setTo);
+    } else if (auto *spin = page->findChild<QSpinBox *>(edited)) {
+        spin->setValue(setTo);
+    } else if (auto *box = page->findChild<QCheckBox *>(edited)) {
+        box->setChecked(false);
+        box->setChecked(setTo != 0);
+    }
+    Words expected = words;
+    expected[word] = quint16(written);
+    ModalSequence sequence({press(QMessageBox::Yes)});
     widget<QPushButton>("updateButton")->click();
-    QCOMPARE(sequence.answered, 2);
-    QCOMPARE(refusal.text,
-             QStringLiteral("\"%1\" has no item selected; nothing was sent.").arg(field));
-    QVERIFY(oneShotQueries.isEmpty());
+    QCOMPARE(sequence.answered, 1);
+    const QStringList queued = oneShotQueries.texts();
+    QCOMPARE(queued.size(), 2);
+    QCOMPARE(writtenWords(queued.first()), expected);
 }
 
 void TestDstSettings::fileRoundTrip()
@@ -259,11 +284,9 @@ void TestDstSettings::goldenFile()
     file.close();
     widget<QSpinBox>("format1EAdjustSpinBox")->setValue(5);
     QCOMPARE(page->settingsForm().load(path), QString());
-    QList<quint16> words;
-    QVERIFY(page->formWords(words));
     // Day 0 clamped to 1; the missing Format1EAdjust takes its default, 60.
-    QCOMPARE(words, (Words{1, 1, 3, 1, 2, 30, 60, 10, 31, 3, 0, 60,
-                           3, 0, 2, 2, 0, 30, 11, 6,  1,  2, 0, 120}));
+    QCOMPARE(page->formWords(), (Words{1, 1, 3, 1, 2, 30, 60, 10, 31, 3, 0, 60,
+                                       3, 0, 2, 2, 0, 30, 11, 6,  1,  2, 0, 120}));
     QStringList keys;
     for (const SettingKey &key : DstSettingsPage::settingKeys())
         keys << QLatin1String(key.key);

@@ -1,7 +1,8 @@
 // The time-of-use page. On its own: the form bound by name, the reads, the decoding with its
-// clamps and table rows, the error box, the query texts of Update and Restore, the seal rule
-// for both seal descriptors (also the daylight-saving page's), refusals of malformed rows and
-// empty combo boxes, and settings files (round trip with awkward values, a golden file, the
+// clamps and table rows, the error box, the query texts of Update and Restore, the parameter
+// words the widgets cannot show written back as read until the user changes them, the seal
+// rule for both seal descriptors (also the daylight-saving page's), refusals of malformed rows,
+// and settings files (round trip with awkward values, a golden file, the
 // suffix cases through the dialogs, a file without the group refused). End to end: Update
 // with no edit leaves the meter as it was, a table of edits reaches the registers, Restore,
 // the meter's error flags and its refusal under seal.
@@ -12,6 +13,7 @@
 #include "tousettings.h"
 #include "ui_daylightsavingtimesettings.h"
 #include "ui_tousettings.h"
+#include "writtenwords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,6 +58,19 @@ public:
 Words parameterWords(quint16 seasons, quint16 schedules, quint16 segments, quint16 holidays)
 {
     return {seasons, schedules, segments, 4, 0x003E, 2, holidays, 15, 6, 1, 0, 2};
+}
+
+// Answers the blocks the page writes: these parameters, every row zero.
+void answerBlocks(MeterPage &page, const Words &parameters)
+{
+    const auto answer = [&page](quint16 start, const Words &words) {
+        page.handleF03Response(start, words.constData(), quint16(words.size()));
+    };
+    answer(0x0402, parameters);
+    answer(0x0420, Words(42, 0));
+    for (const quint16 start : {0x044A, 0x049E, 0x04F2, 0x0546})
+        answer(start, Words(84, 0));
+    answer(0x059A, Words(90, 0));
 }
 
 // A map that differs in every row: the identity test writes it back.
@@ -136,6 +151,8 @@ private slots:
     void errorBox_data();
     void errorBox();
     void updateQueries();
+    void parameterWordsAsRead_data();
+    void parameterWordsAsRead();
     void restoreQueries();
     void noAnswerQueuesNothing();
     void sealRule_data();
@@ -475,7 +492,9 @@ void TestTouSettings::errorBox()
 void TestTouSettings::updateQueries()
 {
     // The worked example: 14, 8, 14, 4; Saturday and Sunday; schedule 1; 30 holidays; day 1,
-    // hour 0; TOU on; tariff by clock; fixed tariff 1.
+    // hour 0; TOU on; tariff by clock; fixed tariff 1. Read with one tariff, no weekend day,
+    // TOU off and the fixed tariff, then edited.
+    answerBlocks(*page, {14, 8, 14, 1, 0x7F, 1, 30, 1, 0, 0, 1, 1});
     widget<QSpinBox>("daySchTarNumSpinBox")->setValue(4);
     widget<QCheckBox>("SatCheckBox")->setChecked(true);
     widget<QCheckBox>("SunCheckBox")->setChecked(true);
@@ -504,6 +523,66 @@ void TestTouSettings::updateQueries()
     QCOMPARE(queued.mid(7), reads);
 }
 
+void TestTouSettings::parameterWordsAsRead_data()
+{
+    using WordMap = QMap<int, int>;       // word of the block -> value
+    QTest::addColumn<WordMap>("read");    // what differs from a plan with the fixed tariff 2
+    QTest::addColumn<QString>("edited");  // a widget the user changes, or none
+    QTest::addColumn<int>("setTo");       // index or value; a button is clicked
+    QTest::addColumn<WordMap>("written"); // what then differs from the words read
+    QTest::newRow("no season, shown as 1") << WordMap{{0, 0}} << "" << 0 << WordMap{};
+    QTest::newRow("nine schedules") << WordMap{{1, 9}} << "" << 0 << WordMap{};
+    QTest::newRow("weekend bits 7 to 15") << WordMap{{4, 0xFF3E}} << "" << 0 << WordMap{};
+    QTest::newRow("Monday ticked, bits 7 to 15 kept")
+        << WordMap{{4, 0xFF3E}} << "MonCheckBox" << 0 << WordMap{{4, 0xFF3C}};
+    QTest::newRow("weekend schedule 0") << WordMap{{5, 0}} << "" << 0 << WordMap{};
+    QTest::newRow("weekend schedule picked")
+        << WordMap{{5, 0}} << "weekendSchComboBox" << 3 << WordMap{{5, 4}};
+    QTest::newRow("billing day 0") << WordMap{{7, 0}} << "" << 0 << WordMap{};
+    QTest::newRow("billing hour 30") << WordMap{{8, 30}} << "" << 0 << WordMap{};
+    QTest::newRow("billing hour set")
+        << WordMap{{8, 30}} << "monthlyBillTimeSpinBox" << 5 << WordMap{{8, 5}};
+    QTest::newRow("TOU on as 2") << WordMap{{9, 2}} << "" << 0 << WordMap{};
+    QTest::newRow("tariff source 2") << WordMap{{10, 2}} << "" << 0 << WordMap{};
+    QTest::newRow("tariff source clicked")
+        << WordMap{{10, 2}} << "curTarClockRadioButton" << 0 << WordMap{{10, 0}};
+    QTest::newRow("fixed tariff 7") << WordMap{{11, 7}} << "" << 0 << WordMap{};
+    QTest::newRow("fixed tariff picked")
+        << WordMap{{11, 7}} << "curTarFixedComboBox" << 2 << WordMap{{11, 3}};
+    // By clock the box never showed the word read: choosing the fixed tariff writes the box.
+    QTest::newRow("fixed tariff unused by clock")
+        << WordMap{{10, 0}, {11, 3}} << "" << 0 << WordMap{};
+    QTest::newRow("fixed chosen, the box's tariff")
+        << WordMap{{10, 0}, {11, 3}} << "curtarFixedRadioButton" << 0 << WordMap{{10, 1}, {11, 1}};
+}
+
+// What the widgets cannot show goes back as the meter holds it, unless the user changes the
+// widget; nothing is refused.
+void TestTouSettings::parameterWordsAsRead()
+{
+    using WordMap = QMap<int, int>;
+    QFETCH(WordMap, read);
+    QFETCH(QString, edited);
+    QFETCH(int, setTo);
+    QFETCH(WordMap, written);
+    Words parameters = {14, 8, 14, 4, 0x003E, 2, 30, 15, 6, 1, 1, 2};
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        parameters[it.key()] = quint16(it.value());
+    answerBlocks(*page, parameters);
+    if (auto *combo = page->findChild<QComboBox *>(edited))
+        combo->setCurrentIndex(setTo);
+    else if (auto *spin = page->findChild<QSpinBox *>(edited))
+        spin->setValue(setTo);
+    else if (auto *button = page->findChild<QAbstractButton *>(edited))
+        button->click();
+    Words expected = parameters;
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
+        expected[it.key()] = quint16(it.value());
+    const QStringList queued = clickAndAnswer("updateButton", {press(QMessageBox::Yes)}, 1);
+    QCOMPARE(queued.size(), 15);
+    QCOMPARE(writtenWords(queued.first()), expected);
+}
+
 void TestTouSettings::restoreQueries()
 {
     BoxSeen question;
@@ -520,6 +599,7 @@ void TestTouSettings::restoreQueries()
 
 void TestTouSettings::noAnswerQueuesNothing()
 {
+    answerBlocks(*page, parameterWords(14, 8, 14, 30));
     BoxSeen question;
     QVERIFY(clickAndAnswer("updateButton", {press(QMessageBox::No, &question)}, 1).isEmpty());
     QCOMPARE(question.title, QStringLiteral("Update Device"));
@@ -572,6 +652,13 @@ void TestTouSettings::sealRule()
     else
         tested = orvex7200 ? std::unique_ptr<MeterPage>(new Orvex7200Tou)
                            : std::unique_ptr<MeterPage>(new TOUSettings);
+    if (action.startsWith(QLatin1String("dst"))) {
+        const Words block = {1, 1, 3, 30, 2, 0,  60, 10, 31, 3, 0, 60,
+                             3, 0, 2, 2,  0, 60, 11, 0,  1,  2, 0, 60};
+        tested->handleF03Response(0x0350, block.constData(), quint16(block.size()));
+    } else {
+        answerBlocks(*tested, parameterWords(14, 8, 14, 30));
+    }
     const quint16 statusRegister = orvex7200 ? 0x0101 : 0x0107;
     const quint16 optionsRegister = orvex7200 ? 0x0209 : 0x020F;
     if (status >= 0) {
@@ -603,7 +690,7 @@ void TestTouSettings::sealRule()
 void TestTouSettings::refusals_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text"); // for a line edit; "none" empties a combo box
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     const QString segment = QStringLiteral("\" is not a valid setting (HH:MM,T: three whole "
                                            "numbers, each 0-65535); nothing was sent.");
@@ -621,21 +708,12 @@ void TestTouSettings::refusals_data()
     QTest::newRow("extra field") << "TOUSch27LineEdit"
                                  << "8:30,2,1"
                                  << "TOU Schedule #2, segment 7: \"8:30,2,1" + segment;
-    QTest::newRow("unread row beyond the count still checked") << "seasonSet14LineEdit"
-                                                               << "13-01"
-                                                               << "Season 14: \"13-01" + date;
     QTest::newRow("number over 16 bits") << "TOUSch12LineEdit"
                                          << "8:00,65536"
                                          << "TOU Schedule #1, segment 2: \"8:00,65536" + segment;
     QTest::newRow("holiday letter") << "holidaySet2LineEdit"
                                     << "12-2x,1"
                                     << "Holiday 2: \"12-2x,1" + date;
-    QTest::newRow("weekend schedule none") << "weekendSchComboBox"
-                                           << "none"
-                                           << "No weekend schedule is selected; nothing was sent.";
-    QTest::newRow("fixed tariff none") << "curTarFixedComboBox"
-                                       << "none"
-                                       << "No fixed tariff is selected; nothing was sent.";
 }
 
 void TestTouSettings::refusals()
@@ -643,11 +721,8 @@ void TestTouSettings::refusals()
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    widget<QSpinBox>("seasonNumSpinBox")->setValue(3);
-    if (text == QLatin1String("none"))
-        page->findChild<QComboBox *>(name)->setCurrentIndex(-1);
-    else
-        page->findChild<QLineEdit *>(name)->setText(text);
+    answerBlocks(*page, parameterWords(14, 8, 14, 30));
+    page->findChild<QLineEdit *>(name)->setText(text);
     BoxSeen refusal;
     const QStringList queued = clickAndAnswer(
         "updateButton", {press(QMessageBox::Yes), press(QMessageBox::Ok, &refusal)}, 2);

@@ -1,6 +1,7 @@
 // The Orvex 7200 alarm-settings page: the wiring method and the block shown in the widgets,
 // the block written back as read where nothing was changed (also for what the page cannot
-// show), fields that cannot be written refused, Update only after the block answer, the
+// show and for values beyond the tool tips' ranges), typed values beyond those ranges written,
+// only text that the words cannot hold refused, Update only after the block answer, the
 // settings file, and a simulated Orvex 7204 end to end.
 #include "alarmlogsettings.h"
 #include "comm.h"
@@ -10,6 +11,7 @@
 #include "pagetesting.h"
 #include "rtulinkbinding.h"
 #include "utilitytest.h"
+#include "writtenwords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,16 +49,17 @@ QString channelName(const char *pattern, int channel)
 }
 
 // A block with every kind of word: channel bits 12 to 15 set, thresholds at both ends of a
-// word, a compare mode beyond the list, and channel 5 watching "Average Phase Voltage",
-// which a 2LL meter does not offer.
+// word, a compare mode beyond the list, channel 5 watching "Average Phase Voltage", which a
+// 2LL meter does not offer, and a pulse time of 0 and delays of 40000 and 655350 ms, beyond
+// the tool tips' ranges.
 Words sampleBlock()
 {
-    Words w = {2, 0x2805, 0xF001, 1, 3000};
+    Words w = {2, 0x2805, 0xF001, 1, 0};
     const Words channels[12] = {
-        {9, 0, 2305, 3000},   {12, 2, quint16(-5000), 0},
+        {9, 0, 2305, 3000},   {12, 2, quint16(-5000), 4000},
         {25, 1, 950, 1},      {0, 0, 0x8000, 2},
         {4, 0, 1234, 5},      {13, 7, 100, 10},
-        {21, 2, 0x7FFF, 100}, {17, 1, quint16(-1), 250},
+        {21, 2, 0x7FFF, 100}, {17, 1, quint16(-1), 65535},
         {8, 0, 4000, 7},      {10, 2, 3800, 20},
         {3, 1, 1, 30},        {1, 0, 5536, 2999},
     };
@@ -79,16 +82,6 @@ QStringList queued()
     while (!oneShotQueries.isEmpty())
         texts << oneShotQueries.takeFirst().text;
     return texts;
-}
-
-// The words the queued write carries.
-Words writtenWords(const QString &write)
-{
-    const QStringList fields = write.split(QLatin1Char(','));
-    Words words;
-    for (int i = 7; i + 1 < fields.size(); i += 2)
-        words << quint16(fields[i].toUInt(nullptr, 16) << 8 | fields[i + 1].toUInt(nullptr, 16));
-    return words;
 }
 
 // Clicks Update and answers every box; the boxes' texts.
@@ -117,11 +110,14 @@ private slots:
     void updateOnlyAfterBlock();
     void writeBackUnchanged();
     void editsWritten();
+    void hintsAreNoLimits_data();
+    void hintsAreNoLimits();
     void refusedFields_data();
     void refusedFields();
     void settingsFileRoundTrip();
     void fileWithoutGroupRefused();
     void fromMeter();
+    void unchangedUpdateOnMeter();
 
 private:
     std::unique_ptr<AlarmLogSettings> readPage(int wiring, const Words &block);
@@ -275,10 +271,14 @@ void TestAlarmSettings::updateOnlyAfterBlock()
 }
 
 // Every word goes back as it was read: also the channel bits 12 to 15, the compare mode the
-// list lacks and the parameter of channel 5, which the 2LL list does not offer.
+// list lacks, the parameter of channel 5, which the 2LL list does not offer, and the pulse time
+// and delays beyond the tool tips' ranges.
 void TestAlarmSettings::writeBackUnchanged()
 {
     const auto page = readPage(1, sampleBlock());
+    QCOMPARE(edit(*page, "outputTimePulseLineEdit")->text(), QStringLiteral("0"));
+    QCOMPARE(edit(*page, "alarm2DelayTimeLineEdit")->text(), QStringLiteral("40000"));
+    QCOMPARE(edit(*page, "alarm8DelayTimeLineEdit")->text(), QStringLiteral("655350"));
     QCOMPARE(combo(*page, "alarm5NumParaComboBox")->currentIndex(), -1);
     QCOMPARE(edit(*page, "alarm5ValueLineEdit")->text(), QStringLiteral("1.234"));
     QCOMPARE(combo(*page, "alarm6ModeCompareComboBox")->currentIndex(), -1);
@@ -319,6 +319,44 @@ void TestAlarmSettings::editsWritten()
     QCOMPARE(writtenWords(texts[0]), expected);
 }
 
+// Typed values: the words take what they can hold, whatever the tool tips say; a delay is cut
+// to the meter's 10 ms.
+void TestAlarmSettings::hintsAreNoLimits_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("word");
+    QTest::addColumn<int>("written");
+    QTest::newRow("pulse below the hint") << "outputTimePulseLineEdit"
+                                          << "49" << 4 << 49;
+    QTest::newRow("pulse 0") << "outputTimePulseLineEdit"
+                             << "0" << 4 << 0;
+    QTest::newRow("pulse filling the word") << "outputTimePulseLineEdit"
+                                            << "65535" << 4 << 65535;
+    QTest::newRow("delay above the hint") << "alarm3DelayTimeLineEdit"
+                                          << "30010" << 16 << 3001;
+    QTest::newRow("delay filling the word") << "alarm12DelayTimeLineEdit"
+                                            << "655359" << 52 << 65535;
+    QTest::newRow("delay under one unit") << "alarm1DelayTimeLineEdit"
+                                          << "9" << 8 << 0;
+}
+
+void TestAlarmSettings::hintsAreNoLimits()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(int, word);
+    QFETCH(int, written);
+    const auto page = readPage(0, sampleBlock());
+    edit(*page, field)->setText(text);
+    Words expected = sampleBlock();
+    expected[word] = quint16(written);
+    clickUpdate(*page);
+    const QStringList texts = queued();
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(writtenWords(texts[0]), expected);
+}
+
 void TestAlarmSettings::refusedFields_data()
 {
     QTest::addColumn<QString>("field");
@@ -327,9 +365,9 @@ void TestAlarmSettings::refusedFields_data()
     QTest::newRow("negative delay") << "alarm3DelayTimeLineEdit"
                                     << "-15"
                                     << "Alarm Channel 3:";
-    QTest::newRow("delay above range") << "alarm10DelayTimeLineEdit"
-                                       << "30010"
-                                       << "Alarm Channel 10:";
+    QTest::newRow("delay beyond the word") << "alarm10DelayTimeLineEdit"
+                                           << "655360"
+                                           << "Alarm Channel 10:";
     QTest::newRow("delay no number") << "alarm1DelayTimeLineEdit"
                                      << "1 s"
                                      << "Alarm Channel 1:";
@@ -339,12 +377,15 @@ void TestAlarmSettings::refusedFields_data()
     QTest::newRow("value no number") << "alarm4ValueLineEdit"
                                      << "abc"
                                      << "Alarm Channel 4:";
-    QTest::newRow("pulse above range") << "outputTimePulseLineEdit"
-                                       << "70000"
-                                       << "Output Time of Pulse";
-    QTest::newRow("pulse below range") << "outputTimePulseLineEdit"
-                                       << "49"
-                                       << "Output Time of Pulse";
+    QTest::newRow("pulse beyond the word") << "outputTimePulseLineEdit"
+                                           << "70000"
+                                           << "Output Time of Pulse";
+    QTest::newRow("negative pulse") << "outputTimePulseLineEdit"
+                                    << "-1"
+                                    << "Output Time of Pulse";
+    QTest::newRow("pulse with decimals") << "outputTimePulseLineEdit"
+                                         << "50.5"
+                                         << "Output Time of Pulse";
 }
 
 // Nothing is sent, not even after the question, and the message names the field.
@@ -440,6 +481,34 @@ void TestAlarmSettings::fromMeter()
     QTRY_COMPARE_WITH_TIMEOUT(edit(page, "alarm12DelayTimeLineEdit")->text(), QStringLiteral("20"),
                               longWait);
     QCOMPARE(edit(page, "alarm1ValueLineEdit")->text(), QStringLiteral("240.5"));
+    window.on_actionDisconnect_triggered();
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+}
+
+// A meter holding a pulse time of 0 and a delay of 40000 ms, both beyond the tool tips: Update
+// with nothing edited sends the block exactly as read.
+void TestAlarmSettings::unchangedUpdateOnMeter()
+{
+    QVERIFY(startMeter({"--model", "7204", "--set", "hr:0x0704=0", "--set", "hr:0x070C=4000"}));
+    const QString before = meter->command("get hr 0x0700 53");
+    QVERIFY(before.startsWith("VALUE "));
+    MainWindow window;
+    QVERIFY(connectWindow(window, 4, longWait));
+    window.findChild<QAction *>(QStringLiteral("actionAlarm_Settings"))->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(window.shownPageKind(), int(Orvex7200::AlarmLogSettings), longWait);
+    const QWidget &page = *window.shownPage();
+    QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(page, "updateDeviceButton")->isEnabled(), longWait);
+    QCOMPARE(edit(page, "outputTimePulseLineEdit")->text(), QStringLiteral("0"));
+    QCOMPARE(edit(page, "alarm2DelayTimeLineEdit")->text(), QStringLiteral("40000"));
+
+    QCOMPARE(clickUpdate(page),
+             QStringList{"Are you sure you want to send these parameters to the device?"});
+    Words read;
+    for (const QString &number : before.split(' ').mid(1))
+        read << quint16(number.toUInt());
+    const QString request = writeOf(read).split(',').join(' ');
+    QTRY_VERIFY_WITH_TIMEOUT(!meter->requests().filter(request).isEmpty(), longWait);
+    QCOMPARE(meter->command("get hr 0x0700 53"), before);
     window.on_actionDisconnect_triggered();
     QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
 }

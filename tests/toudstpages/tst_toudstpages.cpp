@@ -3,9 +3,10 @@
 // forms and main window: the pages come from the utility's own page table, so they carry its
 // seal registers. Checked: every widget the shared logic needs is on the forms, the forms' own
 // texts and start values, the seal rule of the meter series, the daylight-saving block order
-// against the form's order, what the shared pages refuse, one round trip of each page against
-// the simulated meter, the meter's own plan check, and a settings file of the Orvex 7100 that
-// loads and saves back unchanged.
+// against the form's order, Update only once the blocks it writes have been read, what the
+// shared pages refuse, one round trip of each page against the simulated meter, an Update
+// without edits of a meter holding what the widgets cannot show, the meter's own plan check,
+// and a settings file of the Orvex 7100 that loads and saves back unchanged.
 #include "dstsettingspage.h"
 #include "mainwindow.h"
 #include "modalsequence.h"
@@ -98,6 +99,22 @@ const UtilityRow &utility = utilities[TOUDST_UTILITY];
 using Words = QList<quint16>;
 using RegisterWords = QMap<int, int>; // register -> word
 
+// A daylight-saving block of format 2 (March 2nd Sunday to November 1st Sunday) with a
+// format 1 rule from March 30 to October 31.
+const Words dstBlock = {1, 1, 3, 30, 2, 0,  60, 10, 31, 3, 0, 60,
+                        3, 0, 2, 2,  0, 60, 11, 0,  1,  2, 0, 60};
+
+// The blocks the time-of-use page writes, with the counts at their largest: every row in use.
+const QList<QPair<quint16, Words>> touBlocks = {
+    {0x0402, {14, 8, 14, 4, 0x3E, 1, 30, 1, 0, 1, 0, 1}},
+    {0x0420, Words(42, 1)},
+    {0x044A, Words(84, 0)},
+    {0x049E, Words(84, 0)},
+    {0x04F2, Words(84, 0)},
+    {0x0546, Words(84, 0)},
+    {0x059A, Words(90, 1)},
+};
+
 const QString touGroup = QStringLiteral("TOUSettings");
 const QString dstGroup = QStringLiteral("DaylightSTsettings");
 
@@ -127,6 +144,8 @@ private slots:
     void sealRule_data();
     void sealRule();
     void dstOrderTrap();
+    void updateOnlyAfterTheBlocks_data();
+    void updateOnlyAfterTheBlocks();
     void refusalsHold_data();
     void refusalsHold();
     void settingsFileOfTheOrvex7100_data();
@@ -136,6 +155,8 @@ private slots:
 
     void roundTripOnTheMeter_data();
     void roundTripOnTheMeter();
+    void unchangedUpdateOnTheMeter_data();
+    void unchangedUpdateOnTheMeter();
     void meterChecksThePlan();
 
 private:
@@ -147,6 +168,16 @@ private:
     void feed(quint16 start, const Words &words)
     {
         page->handleF03Response(start, words.constData(), quint16(words.size()));
+    }
+    // The blocks the page writes, as a meter answers them.
+    void feedBlocks(int kind)
+    {
+        if (kind == utility.dstKind) {
+            feed(0x0350, dstBlock);
+            return;
+        }
+        for (const auto &[start, words] : touBlocks)
+            feed(start, words);
     }
     // Clicks the button, answers the boxes in turn and returns what was queued.
     QStringList clickAndAnswer(const char *button, std::deque<ModalSequence::Action> answers);
@@ -377,6 +408,7 @@ void TestTouDstPages::sealRule()
     QFETCH(int, options);
     QFETCH(bool, refused);
     makePage(timeOfUse ? utility.touKind : utility.dstKind);
+    feedBlocks(timeOfUse ? utility.touKind : utility.dstKind);
     if (status >= 0)
         feed(utility.sealStatus, {quint16(status)});
     if (options >= 0)
@@ -407,8 +439,7 @@ void TestTouDstPages::dstOrderTrap()
     widget<QComboBox>("format2EMonthComboBox")->setCurrentIndex(10); // November
     widget<QComboBox>("format2EthComboBox")->setCurrentIndex(4);     // 5th
     widget<QComboBox>("format2EWeekComboBox")->setCurrentIndex(1);   // Monday
-    Words words;
-    QVERIFY(dst->formWords(words));
+    Words words = dst->formWords();
     QCOMPARE(words.mid(12, 3), (Words{3, 5, 2}));
     QCOMPARE(words.mid(18, 3), (Words{11, 1, 5}));
 
@@ -420,44 +451,69 @@ void TestTouDstPages::dstOrderTrap()
     QCOMPARE(widget<QComboBox>("format2SthComboBox")->currentText(), QStringLiteral("4th"));
 }
 
+void TestTouDstPages::updateOnlyAfterTheBlocks_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("time of use") << utility.touKind;
+    QTest::newRow("daylight saving") << utility.dstKind;
+}
+
+// Before its blocks are read the page holds its start values, which must never reach the
+// meter; a new connection waits for its own answers.
+void TestTouDstPages::updateOnlyAfterTheBlocks()
+{
+    QFETCH(int, kind);
+    makePage(kind);
+    auto *update = widget<QPushButton>("updateButton");
+    QVERIFY(!update->isEnabled());
+    if (kind == utility.touKind) {
+        // Restore writes nothing of the form.
+        QVERIFY(widget<QPushButton>("restoreButton")->isEnabled());
+        for (qsizetype b = 0; b < touBlocks.size(); ++b) {
+            QVERIFY(!update->isEnabled());
+            feed(touBlocks[b].first, touBlocks[b].second);
+        }
+    } else {
+        feed(0x0350, dstBlock.mid(1)); // another count is not the block
+        QVERIFY(!update->isEnabled());
+        feed(0x0350, dstBlock);
+    }
+    QVERIFY(update->isEnabled());
+    page->sendInitialQuery();
+    QVERIFY(!update->isEnabled());
+    oneShotQueries.clear();
+    QVERIFY(clickAndAnswer("updateButton", {press(QMessageBox::Yes)}).isEmpty());
+    feedBlocks(kind);
+    QCOMPARE(clickAndAnswer("updateButton", {press(QMessageBox::Yes)}).size(),
+             kind == utility.touKind ? 15 : 2);
+}
+
 void TestTouDstPages::refusalsHold_data()
 {
-    QTest::addColumn<bool>("timeOfUse");
     QTest::addColumn<QString>("widgetName");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     QTest::newRow("segment without a tariff")
-        << true << "TOUSch37LineEdit"
+        << "TOUSch37LineEdit"
         << "08:30"
         << "TOU Schedule #3, segment 7: \"08:30\" is not a valid setting (HH:MM,T: three whole "
            "numbers, each 0-65535); nothing was sent.";
-    QTest::newRow("holiday with a letter") << true << "holidaySet30LineEdit"
+    QTest::newRow("holiday with a letter") << "holidaySet30LineEdit"
                                            << "12-31,x"
                                            << "Holiday 30: \"12-31,x\" is not a valid setting "
                                               "(MM-DD,S: three whole numbers, each 0-65535); "
                                               "nothing was sent.";
-    QTest::newRow("weekday the meter sent as 7")
-        << false << "format2EWeekComboBox"
-        << "7"
-        << "\"Format 2, DST End, Week\" has no item selected; nothing was sent.";
 }
 
+// Only text that no word can hold is refused; the daylight-saving page has none.
 void TestTouDstPages::refusalsHold()
 {
-    QFETCH(bool, timeOfUse);
     QFETCH(QString, widgetName);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    makePage(timeOfUse ? utility.touKind : utility.dstKind);
-    if (timeOfUse) {
-        page->findChild<QLineEdit *>(widgetName)->setText(text);
-    } else {
-        Words block = {1, 1, 3, 30, 2, 0,  60, 10, 31, 3, 0, 60,
-                       3, 0, 2, 2,  0, 60, 11, 0,  1,  2, 0, 60};
-        block[19] = quint16(text.toInt());
-        feed(0x0350, block);
-        QCOMPARE(page->findChild<QComboBox *>(widgetName)->currentIndex(), -1);
-    }
+    makePage(utility.touKind);
+    feedBlocks(utility.touKind);
+    page->findChild<QLineEdit *>(widgetName)->setText(text);
     BoxSeen refusal;
     QVERIFY(
         clickAndAnswer("updateButton", {press(QMessageBox::Yes), press(QMessageBox::Ok, &refusal)})
@@ -627,6 +683,58 @@ void TestTouDstPages::roundTripOnTheMeter()
     QCOMPARE(TouSettingsPage::meterErrorFlags, (std::array<quint16, 2>{0, 0}));
     if (auto *edit = qobject_cast<QLineEdit *>(edited))
         QCOMPARE(edit->text(), value);
+}
+
+void TestTouDstPages::unchangedUpdateOnTheMeter_data()
+{
+    QTest::addColumn<bool>("timeOfUse");
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<int>("first"); // the block the page writes
+    QTest::addColumn<int>("count");
+    // Month, day and adjust 0 have no item or lie below the spin boxes' ranges.
+    QTest::newRow("daylight saving: format 1 unused, all zero")
+        << false << QStringList{"set hr 0x0351 1 0 0 0 0 0 0 0 0 0 0"} << 0x0350 << 24;
+    QTest::newRow("daylight saving: format 2 unused, all zero")
+        << false << QStringList{"set hr 0x0351 0", "set hr 0x035C 0 0 0 0 0 0 0 0 0 0 0 0"}
+        << 0x0350 << 24;
+    // Billing day 0, hour 30, TOU on as 2, a tariff source no radio button stands for and a
+    // fixed tariff the combo box does not list.
+    QTest::newRow("time of use: parameters beyond the widgets")
+        << true << QStringList{"set hr 0x0409 0 30 2 2 7"} << 0x0402 << 12;
+}
+
+// A meter holding what the widgets cannot show: Update with nothing edited sends every word as
+// it was read.
+void TestTouDstPages::unchangedUpdateOnTheMeter()
+{
+    QFETCH(bool, timeOfUse);
+    QFETCH(QStringList, setup);
+    QFETCH(int, first);
+    QFETCH(int, count);
+    openOnMeter(timeOfUse ? utility.touKind : utility.dstKind, setup);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<int> before = registers(first, count);
+    QCOMPARE(before.size(), count);
+    QString write = QStringLiteral("01 10 %1 %2 00 %3 %4")
+                        .arg(first >> 8, 2, 16, QLatin1Char('0'))
+                        .arg(first & 0xFF, 2, 16, QLatin1Char('0'))
+                        .arg(count, 2, 16, QLatin1Char('0'))
+                        .arg(2 * count, 2, 16, QLatin1Char('0'));
+    for (const int word : before)
+        write += QStringLiteral(" %1 %2")
+                     .arg(word >> 8, 2, 16, QLatin1Char('0'))
+                     .arg(word & 0xFF, 2, 16, QLatin1Char('0'));
+    write = write.toUpper();
+    const QString lastRead =
+        timeOfUse ? QStringLiteral("01 03 05 9A 00 5A") : QStringLiteral("01 03 03 50 00 18");
+    const qsizetype readsBefore = meter->requests().filter(lastRead).size();
+    QVERIFY(!clickAndAnswer("updateButton", {press(QMessageBox::Yes)}).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(meter->requests().filter(lastRead).size() == readsBefore + 1 &&
+                                 oneShotQueries.isEmpty(),
+                             longWait);
+    QCOMPARE(meter->requests().filter(write).size(), 1);
+    QCOMPARE(registers(first, count), before);
 }
 
 void TestTouDstPages::meterChecksThePlan()

@@ -71,25 +71,23 @@ QWidget *bindWord(const DstSettingsPage::WordRow &row, FormBinding &binding)
     return nullptr;
 }
 
-// Group, rule and field of a combo box, for the message that names it: "Format 2, DST End,
-// Week". The parts are the form's own captions.
-QString fieldName(const char *widget)
+// The word a widget gives; nothing for a combo box without an item.
+std::optional<quint16> encodedWord(E encoding, const QWidget *widget)
 {
-    const QByteArray name(widget);
-    if (name == "DSTFormatComboBox")
-        return QCoreApplication::translate("DaylightSavingTimeSettings", "DST Format ").trimmed();
-    const QString format =
-        name.startsWith("format1")
-            ? QCoreApplication::translate("DaylightSavingTimeSettings", "Format 1")
-            : QCoreApplication::translate("DaylightSavingTimeSettings", "Format 2");
-    const QString rule =
-        name.at(7) == 'S' ? QCoreApplication::translate("DaylightSavingTimeSettings", "DST Start")
-                          : QCoreApplication::translate("DaylightSavingTimeSettings", "DST End");
-    const QString field =
-        name.contains("Month") ? QCoreApplication::translate("DaylightSavingTimeSettings", "Month")
-        : name.contains("th")  ? QCoreApplication::translate("DaylightSavingTimeSettings", "##")
-                               : QCoreApplication::translate("DaylightSavingTimeSettings", "Week");
-    return format + QStringLiteral(", ") + rule + QStringLiteral(", ") + field;
+    switch (encoding) {
+    case E::Checked:
+        return quint16(static_cast<const QCheckBox *>(widget)->isChecked() ? 1 : 0);
+    case E::Index:
+    case E::IndexPlusOne: {
+        const int index = static_cast<const QComboBox *>(widget)->currentIndex();
+        if (index < 0)
+            return std::nullopt;
+        return quint16(encoding == E::Index ? index : index + 1);
+    }
+    case E::Value:
+        return quint16(static_cast<const QSpinBox *>(widget)->value());
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -139,10 +137,16 @@ bool DstSettingsPage::writesAllowed() const
     return portConnected && !disconnectPending;
 }
 
+bool DstSettingsPage::updateAllowed() const
+{
+    return writesAllowed() && blockRead.isRead();
+}
+
 void DstSettingsPage::updateButtonState()
 {
+    // Before the block answer the form holds its start values, which must not reach the meter.
     if (updateButton)
-        updateButton->setEnabled(writesAllowed());
+        updateButton->setEnabled(updateAllowed());
 }
 
 QString DstSettingsPage::readQuery() const
@@ -152,6 +156,9 @@ QString DstSettingsPage::readQuery() const
 
 void DstSettingsPage::sendInitialQuery()
 {
+    // A new connection may reach another meter.
+    blockRead.forget();
+    updateButtonState();
     oneShotQueries.append(readQuery());
     oneShotQueries.append(seal.statusRead());
     oneShotQueries.append(seal.optionsRead());
@@ -181,35 +188,20 @@ void DstSettingsPage::handleF03Response(quint16 start, const quint16 *words, qui
             break;
         }
     }
+    blockRead.note(std::span<const quint16>(words, blockWords),
+                   std::span<QWidget *const>(wordWidgets.constData(), wordWidgets.size()));
+    updateButtonState();
 }
 
-bool DstSettingsPage::formWords(QList<quint16> &words, QString *emptyField) const
+QList<quint16> DstSettingsPage::formWords() const
 {
     QList<quint16> block;
     for (int i = 0; i < blockWords; ++i) {
-        const QWidget *widget = wordWidgets[i];
-        switch (rows[i].encoding) {
-        case E::Checked:
-            block.append(static_cast<const QCheckBox *>(widget)->isChecked() ? 1 : 0);
-            break;
-        case E::Index:
-        case E::IndexPlusOne: {
-            const int index = static_cast<const QComboBox *>(widget)->currentIndex();
-            if (index < 0) {
-                if (emptyField)
-                    *emptyField = fieldName(rows[i].widget);
-                return false;
-            }
-            block.append(quint16(rows[i].encoding == E::Index ? index : index + 1));
-            break;
-        }
-        case E::Value:
-            block.append(quint16(static_cast<const QSpinBox *>(widget)->value()));
-            break;
-        }
+        const QWidget *widget = wordWidgets.value(i);
+        block.append(widget ? blockRead.word(i, {widget}, encodedWord(rows[i].encoding, widget))
+                            : 0);
     }
-    words = block;
-    return true;
+    return block;
 }
 
 void DstSettingsPage::updateDevice()
@@ -225,7 +217,7 @@ void DstSettingsPage::updateDevice()
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     // The connection may have gone while the question was open.
-    if (!writesAllowed())
+    if (!updateAllowed())
         return;
     if (seal.refusesWrites()) {
         QMessageBox::information(
@@ -235,18 +227,7 @@ void DstSettingsPage::updateDevice()
             QMessageBox::Ok);
         return;
     }
-    QList<quint16> words;
-    QString emptyField;
-    if (!formWords(words, &emptyField)) {
-        QMessageBox::warning(
-            nullptr, QCoreApplication::translate("DaylightSavingTimeSettings", "Update Device"),
-            QCoreApplication::translate("DaylightSavingTimeSettings",
-                                        "\"%1\" has no item selected; nothing was sent.")
-                .arg(emptyField),
-            QMessageBox::Ok);
-        return;
-    }
-    oneShotQueries.append(address + TouBlocks::writeQuery(blockStart, words));
+    oneShotQueries.append(address + TouBlocks::writeQuery(blockStart, formWords()));
     oneShotQueries.append(address + TouBlocks::readQuery({blockStart, blockWords}));
 }
 

@@ -13,6 +13,7 @@
 #include "meterpage.h"
 #include "sealstate.h"
 #include "settingsfile.h"
+#include "wordsasread.h"
 
 #include <QList>
 
@@ -54,8 +55,10 @@ public:
     static std::span<const SettingKey> settingKeys();
     static QString settingsGroup() { return QStringLiteral("DaylightSTsettings"); }
 
-    // The block as the form shows it; false (words untouched) when a combo box has no item.
-    bool formWords(QList<quint16> &words, QString *emptyField = nullptr) const;
+    // The block as Update writes it: from the widgets, each word as read while its widget shows
+    // what it showed after the block answer (also a combo box without an item, a spin box
+    // holding a word beyond its range at its bound, a box ticked for a word other than 1).
+    QList<quint16> formWords() const;
 
     SettingsForm &settingsForm() { return *settings; }
     const SealState &sealState() const { return seal; }
@@ -77,10 +80,14 @@ protected:
 
 private:
     bool writesAllowed() const;
+    // Connected, and the block read on this connection.
+    bool updateAllowed() const;
     QString readQuery() const;
 
     SealState seal;
     QList<QWidget *> wordWidgets; // in register order
+    // The block as last read on this connection; Update waits for it.
+    WordsAsRead blockRead;
     QGroupBox *format1Group = nullptr;
     QGroupBox *format2Group = nullptr;
     QPushButton *updateButton = nullptr;

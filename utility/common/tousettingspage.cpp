@@ -107,6 +107,7 @@ struct TouSettingsPage::Widgets
     QList<QLineEdit *> seasons, holidays;
     std::array<QList<QLineEdit *>, scheduleCount> schedules;
     std::array<QGroupBox *, scheduleCount> scheduleBoxes;
+    QList<QWidget *> parameterWidgets; // every widget that shows a parameter word
 };
 
 std::span<const SettingKey> TouSettingsPage::settingKeys()
@@ -191,6 +192,11 @@ void TouSettingsPage::bindForm()
         for (int n = 1; n <= segmentRows; ++n)
             ui->schedules[s - 1].append(b.get<QLineEdit>(scheduleEditName(s, n)));
     }
+    ui->parameterWidgets = {ui->seasonSpin, ui->scheduleSpin,    ui->segmentSpin,
+                            ui->tariffSpin, ui->weekendSchedule, ui->holidaySpin,
+                            ui->billingDay, ui->billingHour,     ui->enableTou,
+                            ui->byClock,    ui->fixed,           ui->fixedTariff};
+    ui->parameterWidgets.append(QList<QWidget *>(ui->weekend.begin(), ui->weekend.end()));
     auto *save = b.get<QPushButton>("saveButton");
     auto *load = b.get<QPushButton>("loadButton");
     settings = std::make_unique<SettingsForm>(settingsGroup(), settingKeys(), b);
@@ -216,16 +222,33 @@ bool TouSettingsPage::writesAllowed() const
     return portConnected && !disconnectPending;
 }
 
+bool TouSettingsPage::updateAllowed() const
+{
+    if (!writesAllowed() || !parametersRead.isRead())
+        return false;
+    for (const Block &block : writtenBlocks()) {
+        if (block.start != parameters.start && !rowsRead.contains(block.start))
+            return false;
+    }
+    return true;
+}
+
 void TouSettingsPage::updateButtonState()
 {
     if (!ui)
         return;
-    ui->update->setEnabled(writesAllowed());
+    // Before the blocks are read the form holds its start values, which must not reach the
+    // meter. Restore writes nothing of the form.
+    ui->update->setEnabled(updateAllowed());
     ui->restore->setEnabled(writesAllowed());
 }
 
 void TouSettingsPage::sendInitialQuery()
 {
+    // A new connection may reach another meter.
+    parametersRead.forget();
+    rowsRead.clear();
+    updateButtonState();
     const QString address = addressField();
     oneShotQueries.append(seal.statusRead());
     oneShotQueries.append(seal.optionsRead());
@@ -258,6 +281,7 @@ void TouSettingsPage::handleF03Response(quint16 start, const quint16 *words, qui
             decodeRows(ui->schedules[2 * b] + ui->schedules[2 * b + 1], RowKind::Segment, words);
         }
     }
+    updateButtonState();
 }
 
 void TouSettingsPage::decodeParameters(const quint16 *w)
@@ -290,6 +314,9 @@ void TouSettingsPage::decodeParameters(const quint16 *w)
     }
     ui->currentTariff->setText(QCoreApplication::translate("TOUSettings", "Tariff") +
                                QString::number(w[FixedTariff]));
+    parametersRead.note(
+        std::span<const quint16>(w, parameters.count),
+        std::span<QWidget *const>(ui->parameterWidgets.constData(), ui->parameterWidgets.size()));
 }
 
 void TouSettingsPage::decodeRows(const QList<QLineEdit *> &edits, RowKind kind,
@@ -368,30 +395,47 @@ bool TouSettingsPage::refusedUnderSeal() const
     return true;
 }
 
-QList<QList<quint16>> TouSettingsPage::blockWords() const
+QList<quint16> TouSettingsPage::parameterWords() const
 {
-    if (ui->weekendSchedule->currentIndex() < 0) {
-        refuse(QCoreApplication::translate("TOUSettings",
-                                           "No weekend schedule is selected; nothing was sent."));
-        return {};
-    }
-    if (ui->fixedTariff->currentIndex() < 0) {
-        refuse(QCoreApplication::translate("TOUSettings",
-                                           "No fixed tariff is selected; nothing was sent."));
-        return {};
-    }
+    const Widgets &w = *ui;
+    // A combo box without an item gives nothing: its word goes back as read.
+    auto itemNumber = [](const QComboBox *combo) -> std::optional<quint16> {
+        if (combo->currentIndex() < 0)
+            return std::nullopt;
+        return quint16(combo->currentIndex() + 1);
+    };
+    auto value = [](const QSpinBox *spin) { return quint16(spin->value()); };
     std::array<bool, 7> checked{};
     for (int day = 0; day < 7; ++day)
-        checked[day] = ui->weekend[day]->isChecked();
-    QList<QList<quint16>> blocks;
-    blocks.append({quint16(ui->seasonSpin->value()), quint16(ui->scheduleSpin->value()),
-                   quint16(ui->segmentSpin->value()), quint16(ui->tariffSpin->value()),
-                   weekendWord(checked), quint16(ui->weekendSchedule->currentIndex() + 1),
-                   quint16(ui->holidaySpin->value()), quint16(ui->billingDay->value()),
-                   quint16(ui->billingHour->value()), quint16(ui->enableTou->isChecked() ? 1 : 0),
-                   quint16(ui->fixed->isChecked() ? 1 : 0),
-                   quint16(ui->fixedTariff->currentIndex() + 1)});
+        checked[day] = w.weekend[day]->isChecked();
+    // Bits 7 to 15 belong to no day: they stay as the meter holds them.
+    const quint16 weekend =
+        quint16((parametersRead.readWord(WeekendDays) & ~0x7Fu) | weekendWord(checked));
+    const QList<QPair<QList<const QWidget *>, std::optional<quint16>>> shown = {
+        {{w.seasonSpin}, value(w.seasonSpin)},
+        {{w.scheduleSpin}, value(w.scheduleSpin)},
+        {{w.segmentSpin}, value(w.segmentSpin)},
+        {{w.tariffSpin}, value(w.tariffSpin)},
+        {QList<const QWidget *>(w.weekend.begin(), w.weekend.end()), weekend},
+        {{w.weekendSchedule}, itemNumber(w.weekendSchedule)},
+        {{w.holidaySpin}, value(w.holidaySpin)},
+        {{w.billingDay}, value(w.billingDay)},
+        {{w.billingHour}, value(w.billingHour)},
+        {{w.enableTou}, quint16(w.enableTou->isChecked() ? 1 : 0)},
+        {{w.byClock, w.fixed}, quint16(w.fixed->isChecked() ? 1 : 0)},
+        // The box shows the word read only when the tariff was read as fixed: once the fixed
+        // tariff is chosen, the box counts.
+        {{w.fixedTariff, w.fixed}, itemNumber(w.fixedTariff)},
+    };
+    QList<quint16> words;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        words.append(parametersRead.word(int(i), shown[i].first, shown[i].second));
+    return words;
+}
 
+QList<QList<quint16>> TouSettingsPage::blockWords() const
+{
+    QList<QList<quint16>> blocks{parameterWords()};
     QList<quint16> words;
     const QList<quint16> seasonsRead = rowsRead.value(seasons.start);
     if (!encodeTable(ui->seasons, RowKind::Date, seasonRowName, ui->seasonSpin->value(),
@@ -436,7 +480,7 @@ void TouSettingsPage::updateDevice()
                            "Are you sure you want to send these parameters to the device?")))
         return;
     // The connection may have gone while the question was open.
-    if (!writesAllowed() || refusedUnderSeal())
+    if (!updateAllowed() || refusedUnderSeal())
         return;
     const QString address = addressField();
     const QList<QList<quint16>> data = blockWords();

@@ -14,6 +14,7 @@
 #include "sealstate.h"
 #include "settingsfile.h"
 #include "toublocks.h"
+#include "wordsasread.h"
 
 #include <QHash>
 #include <QStringList>
@@ -80,7 +81,12 @@ private:
     struct Widgets;
 
     bool writesAllowed() const;
+    // Connected, and every block Update writes read on this connection.
+    bool updateAllowed() const;
     bool refusedUnderSeal() const;
+    // The parameter block as Update writes it: each word as read while its widgets show what
+    // they showed after the block answer.
+    QList<quint16> parameterWords() const;
     // The seven writes' data, or an empty list after telling the user what is wrong.
     QList<QList<quint16>> blockWords() const;
 
@@ -89,8 +95,10 @@ private:
     void syncFixedTariffBox();
 
     SealState seal;
-    // The row blocks (seasons, schedules, holidays) as last read, by start register: rows
-    // beyond the counts go back as the meter holds them.
+    // The parameter block as last read on this connection.
+    WordsAsRead parametersRead;
+    // The row blocks (seasons, schedules, holidays) as last read on this connection, by start
+    // register: rows beyond the counts go back as the meter holds them.
     QHash<quint16, QList<quint16>> rowsRead;
     std::unique_ptr<Widgets> ui;
     std::unique_ptr<SettingsForm> settings;

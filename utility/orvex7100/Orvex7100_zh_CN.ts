@@ -1505,10 +1505,6 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <source>Daylight Saving Time can&apos;t be set under seal status!</source>
         <translation>铅封状态下不能设置夏令时！</translation>
     </message>
-    <message>
-        <source>&quot;%1&quot; has no item selected; nothing was sent.</source>
-        <translation>“%1”未选择任何项；未发送任何内容。</translation>
-    </message>
 </context>
 <context>
     <name>Demand</name>
@@ -4453,14 +4449,6 @@ Do you want to replace it?</source>
     <message>
         <source>TOU can&apos;t be set under seal status!</source>
         <translation>铅封状态下不能设置分时费率！</translation>
-    </message>
-    <message>
-        <source>No weekend schedule is selected; nothing was sent.</source>
-        <translation>未选择周休日时段表；未发送任何内容。</translation>
-    </message>
-    <message>
-        <source>No fixed tariff is selected; nothing was sent.</source>
-        <translation>未选择固定费率；未发送任何内容。</translation>
     </message>
     <message>
         <source>TOU Schedule #%1, segment %2</source>

@@ -26,13 +26,15 @@ constexpr int channelWords = 4;
 constexpr quint16 channelBits = 0x0FFF; // bits 12 to 15 belong to no channel
 constexpr int delayUnitMs = 10;
 
+// What the words hold: the pulse time in whole milliseconds, the delay in units of 10 ms (a
+// typed delay is cut to them). The tool tips' ranges are hints; the meter judges them.
 struct Range
 {
     int low;
     int high;
 };
-constexpr Range pulseRange{50, 3000};
-constexpr Range delayRange{0, 30000};
+constexpr Range pulseRange{0, 0xFFFF};
+constexpr Range delayRange{0, 0xFFFF * delayUnitMs + delayUnitMs - 1};
 
 // The channel's widgets and settings keys; %1 is the channel number.
 struct ChannelName
@@ -99,7 +101,7 @@ bool askYes(const QString &title, const QString &text)
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
-// A whole number of milliseconds inside the range, else nothing.
+// A whole number of milliseconds that the word can hold, else nothing.
 std::optional<int> millisecondsIn(const QString &text, Range range)
 {
     bool ok = false;
