@@ -2,6 +2,7 @@
 
 #include "comm.h"
 #include "toublocks.h"
+#include "writereport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -227,7 +228,7 @@ void DstSettingsPage::updateDevice()
             QMessageBox::Ok);
         return;
     }
-    oneShotQueries.append(address + TouBlocks::writeQuery(blockStart, formWords()));
+    queueTrackedWrite(newWriteReport(), address + TouBlocks::writeQuery(blockStart, formWords()));
     oneShotQueries.append(address + TouBlocks::readQuery({blockStart, blockWords}));
 }
 

@@ -2,6 +2,7 @@
 
 #include "comm.h"
 #include "formbinding.h"
+#include "writereport.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -141,8 +142,9 @@ void EnergyPresetDialog::onOk()
     // The question box ran an event loop: the connection may have ended meanwhile.
     if (!connectedOrRefuse())
         return;
+    const std::shared_ptr<WriteReport> report = newWriteReport();
     for (qsizetype w = 0; w < edits.size(); ++w)
-        oneShotQueries.append(
-            presetWriteQuery(deviceAddress, presetTable.writes[w].start, words[w]));
+        queueTrackedWrite(report,
+                          presetWriteQuery(deviceAddress, presetTable.writes[w].start, words[w]));
     accept();
 }

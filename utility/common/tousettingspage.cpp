@@ -1,6 +1,7 @@
 #include "tousettingspage.h"
 
 #include "comm.h"
+#include "writereport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -487,8 +488,9 @@ void TouSettingsPage::updateDevice()
     if (data.isEmpty())
         return;
     const QList<Block> blocks = writtenBlocks();
+    const std::shared_ptr<WriteReport> report = newWriteReport();
     for (qsizetype i = 0; i < blocks.size(); ++i)
-        oneShotQueries.append(address + writeQuery(blocks[i].start, data[i]));
+        queueTrackedWrite(report, address + writeQuery(blocks[i].start, data[i]));
     oneShotQueries.append(address + readQuery(TouBlocks::errorFlags));
     for (const Block &block : blocks)
         oneShotQueries.append(address + readQuery(block));
@@ -504,7 +506,7 @@ void TouSettingsPage::restoreDefaults()
     if (!writesAllowed() || refusedUnderSeal())
         return;
     const QString address = addressField();
-    oneShotQueries.append(address + writeQuery(restoreRegister, {restoreValue}));
+    queueTrackedWrite(newWriteReport(), address + writeQuery(restoreRegister, {restoreValue}));
     for (const Block &block : writtenBlocks())
         oneShotQueries.append(address + readQuery(block));
 }

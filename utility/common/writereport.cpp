@@ -106,3 +106,13 @@ WriteReport::~WriteReport()
         QMessageBox::warning(nullptr, title, body, QMessageBox::Ok, QMessageBox::NoButton);
     });
 }
+
+void queueTrackedWrite(const std::shared_ptr<WriteReport> &report, const QString &queryText)
+{
+    oneShotQueries.append(queryText, WriteReport::track(report, queryText));
+}
+
+std::shared_ptr<WriteReport> newWriteReport()
+{
+    return std::make_shared<WriteReport>(text("Error"));
+}

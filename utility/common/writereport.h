@@ -48,3 +48,8 @@ private:
     QString notice;
     std::vector<Entry> entries;
 };
+
+// Queues a write (to the one-shot list) that the report tracks.
+void queueTrackedWrite(const std::shared_ptr<WriteReport> &report, const QString &queryText);
+// A report for the writes of one update or preset, titled as the failures of the utilities are.
+std::shared_ptr<WriteReport> newWriteReport();

@@ -4,6 +4,7 @@
 #include "comm.h"
 #include "shellwindow.h"
 #include "ui_alarmlogsettings.h"
+#include "writereport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -305,7 +306,7 @@ void AlarmLogSettings::updateDevice()
                     QStringLiteral(",%1").arg(toHexField(2 * blockWords, 2));
     for (const quint16 word : words)
         write += wordToQueryBytes(word);
-    oneShotQueries.append(write);
+    queueTrackedWrite(newWriteReport(), write);
     oneShotQueries.append(address + QStringLiteral(",03") + wordToQueryBytes(blockStart) +
                           wordToQueryBytes(blockWords));
 }
