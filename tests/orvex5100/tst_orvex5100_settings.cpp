@@ -628,7 +628,7 @@ void TestOrvex5100Settings::updateWritesBackWhatWasRead_data()
     QTest::newRow("5102 sealed") << "5102" << true << 1 << none << none << asRead << false;
     QTest::newRow("5102 English display")
         << "5102" << false << 0 << none << none << unsealed << false;
-    // Codes no combo lists, display bits without a box.
+    // Codes no combo lists, bits without a box.
     QTest::newRow("5104 sealed, demand mode 7")
         << "5104" << true << 1 << QStringList{"hr:0x020A=7"} << none << asRead << false;
     QTest::newRow("5104 unsealed, demand mode 7, judged by the meter")
@@ -640,6 +640,9 @@ void TestOrvex5100Settings::updateWritesBackWhatWasRead_data()
     QTest::newRow("5104 English display, hidden Ep_combi and Eq_combi1 with code 3")
         << "5104" << false << 0 << QStringList{"hr:0x0206=0x0003", "hr:0x0207=0x0043"} << none
         << unsealed << false;
+    QTest::newRow("5103 unsealed, seal option bits without a box")
+        << "5103" << false << 1 << QStringList{"hr:0x020F=0x0003"} << none
+        << WordValues{{5, 0}, {15, 1}} << false;
     QTest::newRow("5103 sealed, display bits without a box")
         << "5103" << true << 1 << QStringList{"hr:0x0215=0xFFFF"} << none
         << WordValues{{21, 0x00FF}} << false;

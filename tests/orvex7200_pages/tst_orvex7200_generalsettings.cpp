@@ -1042,6 +1042,9 @@ void TestGeneralSettings7200::writeBack_data()
     QTest::newRow("7202 sealed: pulse width 10, wiring check 2, display bits without a box")
         << "7202" << true << QStringList{"hr:0x0219=10", "hr:0x021C=2", "hr:0x020F=0xFFFF"} << ""
         << none << WordValues{{15, 0x1F}, {28, 1}} << false;
+    QTest::newRow("7203 unsealed: seal option bits without a box")
+        << "7203" << false << QStringList{"hr:0x0209=0x00FF"} << "" << none << WordValues{{9, 7}}
+        << false;
     QTest::newRow("7202 unsealed: pulse width 10, judged by the meter")
         << "7202" << false << QStringList{"hr:0x0219=10"} << "" << none << asRead << true;
     QTest::newRow("7204 unsealed: demand mode 7 and period 40, judged by the meter")
