@@ -1,17 +1,20 @@
 // The Orvex 5100's general settings pages (GeneralSettings of the 5103/5104, GeneralSettings02
 // of the 5102) and its event log. On their own: the forms bind and keep their texts, the block
 // decodes into the display group of the display flag, an unknown permission level counts as
-// low, a combo without an item stops Update, the settings files go round and refuse a file
-// without their group, and the event-log records decode. End to end against the simulated
-// meter: every word an Update writes is the word it read (unsealed and sealed), a refused
-// address write keeps the rest back, an address and baud switch while polling, a clear
-// command carried out, the event log filled.
+// low, a combo without an item writes the word read, the settings files go round and refuse a
+// file without their group, and the event-log records decode. End to end against the simulated
+// meter: an Update writes back the words read whatever their range (unsealed and sealed), or
+// what a loaded file set in hidden widgets; no Update before the block answer; a refused
+// address write keeps the rest back, an address and baud switch while polling, a clear command
+// carried out, the event log filled.
 #include "rig5100.h"
 
+#include "editedsettingsfile.h"
 #include "eventlog.h"
 #include "generalsettings.h"
 #include "generalsettingstables.h"
 #include "pagetable.h"
+#include "requestlog.h"
 #include "rtulinkbinding.h"
 
 #include <QCheckBox>
@@ -107,29 +110,17 @@ private:
     QPointer<QMessageBox> last;
 };
 
-// A function-10 request the simulator logged ("01 10 02 03 00 0D 1A ..." with its check
-// bytes): start register and data words.
-struct Write
+// Whether a request of address 1 beginning with these bytes was sent from request from on and
+// its exchange is over.
+bool followed(const MeterSimProcess &meter, qsizetype from, const QString &bytes)
 {
-    int address;
-    quint16 start;
-    Words words;
-};
-
-std::optional<Write> parseWrite(const QString &request)
-{
-    const QStringList bytes = request.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (bytes.size() < 7 || bytes.at(1) != QLatin1String("10"))
-        return std::nullopt;
-    const auto byte = [&bytes](qsizetype i) { return quint16(bytes.at(i).toUInt(nullptr, 16)); };
-    Write write{byte(0), quint16(byte(2) << 8 | byte(3)), {}};
-    const int count = byte(4) << 8 | byte(5);
-    if (bytes.size() < 7 + 2 * count)
-        return std::nullopt;
-    for (int i = 0; i < count; ++i)
-        write.words << quint16(byte(7 + 2 * i) << 8 | byte(8 + 2 * i));
-    return write;
+    return requestFollowed(meter.requests().mid(from), QStringLiteral("01 %1 ").arg(bytes));
 }
+
+const QString blockRead = QStringLiteral("03 02 00 00 16");
+
+// Block words and what they hold.
+using WordValues = QMap<int, int>;
 
 // The meter's block as the simulator holds it.
 Words meterBlock(MeterSimProcess &meter, quint16 start = blockStart, int count = 22)
@@ -157,7 +148,8 @@ private slots:
     void displayGroupFollowsFlag_data();
     void displayGroupFollowsFlag();
     void unknownPermissionIsLow();
-    void comboWithoutItemStopsUpdate();
+    void comboWithoutItemWritesTheWordRead_data();
+    void comboWithoutItemWritesTheWordRead();
     void passwordWritesMasked();
     void settingsFileRoundTrip_data();
     void settingsFileRoundTrip();
@@ -165,8 +157,9 @@ private slots:
     void eventLogRecords_data();
     void eventLogRecords();
 
-    void writeBackIdentity_data();
-    void writeBackIdentity();
+    void updateWritesBackWhatWasRead_data();
+    void updateWritesBackWhatWasRead();
+    void lostBlockAnswer();
     void compactQuestionOrder();
     void refusedAddressKeepsTheRest();
     void addressAndBaudSwitchWhilePolling();
@@ -174,6 +167,7 @@ private slots:
     void eventLogFromTheMeter();
 
 private:
+    bool connectToMeter(const QStringList &meterArgs, const QString &model);
     GeneralSettingsPage *openSettings(const QStringList &meterArgs, const QString &model);
 
     Rig rig;
@@ -328,22 +322,65 @@ void TestOrvex5100Settings::unknownPermissionIsLow()
     }
 }
 
-void TestOrvex5100Settings::comboWithoutItemStopsUpdate()
+void TestOrvex5100Settings::comboWithoutItemWritesTheWordRead_data()
 {
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<int>("word");
+    QTest::addColumn<quint16>("held");
+    QTest::addColumn<QString>("pick"); // "combo=item" the user picks, or nothing
+    QTest::addColumn<quint16>("written");
+
+    QTest::newRow("baud rate 14400") << false << 3 << quint16(14400) << "" << quint16(14400);
+    QTest::newRow("baud rate 14400, 19200 picked")
+        << false << 3 << quint16(14400) << "RS485BaudRateComboBox=19200" << quint16(19200);
+    QTest::newRow("parity 7") << false << 4 << quint16(7) << "" << quint16(7);
+    QTest::newRow("demand mode 7") << false << 10 << quint16(7) << "" << quint16(7);
+    QTest::newRow("line side 0x55") << false << 1 << quint16(0x55) << "" << quint16(0x55);
+    QTest::newRow("Ep_combi code 3") << false << 6 << quint16(0x0007) << "" << quint16(0x0007);
+    // Picking one combo of a combination changes its two bits only.
+    QTest::newRow("Ep_combi code 3, Ep_exp Minus picked")
+        << false << 6 << quint16(0x0007) << "EpExpCombiDefinitionComboBox=Minus" << quint16(0x000B);
+    QTest::newRow("Eq_combi2 Q2 code 3, Q4 Plus picked")
+        << false << 8 << quint16(0x000C) << "EqCombi2Q4ComboBox=Plus" << quint16(0x004C);
+    QTest::newRow("compact, Ep_combi code 3")
+        << true << 6 << quint16(0x0003) << "" << quint16(0x0003);
+    QTest::newRow("compact, baud rate 14400")
+        << true << 3 << quint16(14400) << "" << quint16(14400);
+}
+
+// A combo without an item for the word read writes the word as read, unless the user picks an
+// item; it never stops Update.
+void TestOrvex5100Settings::comboWithoutItemWritesTheWordRead()
+{
+    QFETCH(bool, compact);
+    QFETCH(int, word);
+    QFETCH(quint16, held);
+    QFETCH(QString, pick);
+    QFETCH(quint16, written);
     portConnected = true;
-    auto page = makePage(false);
+    auto page = makePage(compact);
     Words block(22, 0);
     block[0] = 1;
-    block[3] = 14400; // no such item
+    block[3] = 9600;
     block[11] = 15;
     block[12] = 1;
+    block[word] = held;
     feed(*page, blockStart, block);
-    QCOMPARE(child<QComboBox>(*page, "RS485BaudRateComboBox")->currentIndex(), -1);
-    Boxes boxes;
+    if (!pick.isEmpty()) {
+        auto *combo = page->findChild<QComboBox *>(pick.section(QLatin1Char('='), 0, 0));
+        combo->setCurrentText(pick.section(QLatin1Char('='), 1));
+        QVERIFY(combo->currentIndex() >= 0);
+    }
+    QString error;
+    const Words image = page->formImage(&error);
+    QCOMPARE(error, QString());
+    QCOMPARE(image.value(word), written);
+
+    // Update goes on to its question.
+    Boxes boxes({QMessageBox::No});
     child<QPushButton>(*page, "updateDeviceButton")->click();
-    QTRY_COMPARE(boxes.texts.size(), 1);
-    QVERIFY2(boxes.texts.first().contains(QStringLiteral("Meter Baud Rate")),
-             qPrintable(boxes.texts.first()));
+    QTRY_COMPARE(boxes.texts,
+                 QStringList{"Are you sure you want to send these parameters to the device?"});
     QCOMPARE(oneShotQueries, QStringList());
 }
 
@@ -530,96 +567,184 @@ void TestOrvex5100Settings::eventLogRecords()
 // --- end to end
 // ------------------------------------------------------------------------------------
 
-// The simulated meter, the window connected to it, the general settings page open and its
-// block read.
-GeneralSettingsPage *TestOrvex5100Settings::openSettings(const QStringList &meterArgs,
-                                                         const QString &model)
+// The simulated meter and the window connected to it, the meter's model known.
+bool TestOrvex5100Settings::connectToMeter(const QStringList &meterArgs, const QString &model)
 {
     if (!rig.startMeter(meterArgs))
-        return nullptr;
+        return false;
     {
         QSettings config(appConfigPath(), QSettings::IniFormat);
         config.setValue(QStringLiteral("TestLink/QueryInterval"), 40);
     }
     rig.connect();
     if (QTest::currentTestFailed())
-        return nullptr;
+        return false;
     rig.waitForModel(model);
-    if (QTest::currentTestFailed())
+    return !QTest::currentTestFailed();
+}
+
+// The same with the general settings page open, its block and then the seal status read.
+GeneralSettingsPage *TestOrvex5100Settings::openSettings(const QStringList &meterArgs,
+                                                         const QString &model)
+{
+    if (!connectToMeter(meterArgs, model))
         return nullptr;
+    const qsizetype seen = rig.meter->requests().size();
     rig.trigger("actionGeneralSettings");
     const int kind = model == QLatin1String("Orvex 5102") ? Orvex5100::GeneralSettings02
                                                           : Orvex5100::GeneralSettings;
     if (!QTest::qWaitFor([this, kind] { return rig.window->shownPageKind() == kind; }, longWait))
         return nullptr;
     auto *page = qobject_cast<GeneralSettingsPage *>(rig.window->shownPage());
-    const auto blockReads = [this] {
-        return rig.meter->requests().filter(QRegularExpression("^01 03 02 00 00 16 ")).size();
-    };
-    if (!QTest::qWaitFor([&] { return blockReads() > 0 && oneShotQueries.isEmpty(); }, longWait))
+    if (!page || !QTest::qWaitFor(
+                     [&] {
+                         return child<QPushButton>(*page, "updateDeviceButton")->isEnabled() &&
+                                followed(*rig.meter, seen, QStringLiteral("03 01 07 00 01"));
+                     },
+                     longWait))
         return nullptr;
     return page;
 }
 
-void TestOrvex5100Settings::writeBackIdentity_data()
+void TestOrvex5100Settings::updateWritesBackWhatWasRead_data()
 {
     QTest::addColumn<QString>("model");
     QTest::addColumn<bool>("sealed");
     QTest::addColumn<int>("display");
-    QTest::newRow("5103 unsealed") << "5103" << false << 1;
-    QTest::newRow("5103 sealed") << "5103" << true << 1;
-    QTest::newRow("5104 English display") << "5104" << false << 0;
-    QTest::newRow("5102 unsealed") << "5102" << false << 1;
-    QTest::newRow("5102 sealed") << "5102" << true << 1;
-    QTest::newRow("5102 English display") << "5102" << false << 0;
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<QStringList>("file");   // keys of a file saved from the page, edited, loaded
+    QTest::addColumn<WordValues>("written"); // block words that go out other than read
+    QTest::addColumn<bool>("meterRefuses");  // one write over the meter's limits
+
+    const QStringList none;
+    // Word 5 goes out as 0 with the unsealed write.
+    const WordValues unsealed{{5, 0}};
+    const WordValues asRead;
+    QTest::newRow("5103 unsealed") << "5103" << false << 1 << none << none << unsealed << false;
+    QTest::newRow("5103 sealed") << "5103" << true << 1 << none << none << asRead << false;
+    QTest::newRow("5104 English display")
+        << "5104" << false << 0 << none << none << unsealed << false;
+    QTest::newRow("5102 unsealed") << "5102" << false << 1 << none << none << unsealed << false;
+    QTest::newRow("5102 sealed") << "5102" << true << 1 << none << none << asRead << false;
+    QTest::newRow("5102 English display")
+        << "5102" << false << 0 << none << none << unsealed << false;
+    // Codes no combo lists, bits without a box.
+    QTest::newRow("5104 sealed, demand mode 7")
+        << "5104" << true << 1 << QStringList{"hr:0x020A=7"} << none << asRead << false;
+    QTest::newRow("5104 unsealed, demand mode 7, judged by the meter")
+        << "5104" << false << 1 << QStringList{"hr:0x020A=7"} << none << unsealed << true;
+    QTest::newRow("5104 unsealed, Ep_combi code 3")
+        << "5104" << false << 1 << QStringList{"hr:0x0206=0x0007"} << none << unsealed << false;
+    QTest::newRow("5102 unsealed, Ep_combi code 3")
+        << "5102" << false << 1 << QStringList{"hr:0x0206=0x0003"} << none << unsealed << false;
+    QTest::newRow("5104 English display, hidden Ep_combi and Eq_combi1 with code 3")
+        << "5104" << false << 0 << QStringList{"hr:0x0206=0x0003", "hr:0x0207=0x0043"} << none
+        << unsealed << false;
+    QTest::newRow("5103 unsealed, seal option bits without a box")
+        << "5103" << false << 1 << QStringList{"hr:0x020F=0x0003"} << none
+        << WordValues{{5, 0}, {15, 1}} << false;
+    QTest::newRow("5103 sealed, display bits without a box")
+        << "5103" << true << 1 << QStringList{"hr:0x0215=0xFFFF"} << none
+        << WordValues{{21, 0x00FF}} << false;
+    QTest::newRow("5102 unsealed, display bits without a box")
+        << "5102" << false << 1 << QStringList{"hr:0x0214=0xFFFF", "hr:0x0215=0xFFFF"} << none
+        << WordValues{{5, 0}, {20, 0x380A}, {21, 0x0002}} << false;
+    // The hidden widgets hold what the file set, and Update writes it.
+    QTest::newRow("5104 English display, a file sets the hidden line side and combinations")
+        << "5104" << false << 0 << QStringList{"hr:0x0207=0x0005"}
+        << QStringList{"ChoseofLineSide=1", "EpImpCombiDefinition=2", "EqCombi1Q3=2"}
+        << WordValues{{1, 0x00AA}, {5, 0}, {6, 0x000A}, {7, 0x0025}} << false;
 }
 
-// Update without an edit writes back every word as the meter holds it.
-void TestOrvex5100Settings::writeBackIdentity()
+// Update writes back every word as the meter holds it, whatever its range (the meter judges
+// it), but word 5 (0) and the display bits without a box (0); or what a loaded file set.
+void TestOrvex5100Settings::updateWritesBackWhatWasRead()
 {
     QFETCH(QString, model);
     QFETCH(bool, sealed);
     QFETCH(int, display);
+    QFETCH(QStringList, sets);
+    QFETCH(QStringList, file);
+    QFETCH(WordValues, written);
+    QFETCH(bool, meterRefuses);
     QStringList args{"--model", model, "--display", QString::number(display)};
+    for (const QString &set : sets)
+        args << "--set" << set;
     if (sealed)
         args << "--set"
              << "hr:0x0107=10";
     GeneralSettingsPage *page = openSettings(args, QStringLiteral("Orvex ") + model);
     QVERIFY(page);
+    QCOMPARE(page->sealed, sealed);
+    if (!file.isEmpty()) {
+        const QString path = rig.dir->filePath(QStringLiteral("edited.conf"));
+        QCOMPARE(page->writeSettingsFile(path), QString());
+        editSettingsFile(path, QStringLiteral("GeneralSettings"), file);
+        QCOMPARE(page->readSettingsFile(path), QString());
+    }
     const Words before = meterBlock(*rig.meter);
+    Words expected = before;
+    for (auto word = written.cbegin(); word != written.cend(); ++word)
+        expected[word.key()] = quint16(word.value());
     const qsizetype seen = rig.meter->requests().size();
 
     Boxes boxes;
     page->findChild<QPushButton *>(QStringLiteral("updateDeviceButton"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        requestIndex(rig.meter->requests(), QStringLiteral("01 03 02 00 00 16 "), seen) >= 0,
-        longWait);
-    QCOMPARE(boxes.texts.size(), sealed ? 2 : 1);
-    if (sealed) {
-        const bool compact = model == QLatin1String("5102");
-        QCOMPARE(boxes.texts.last(),
-                 compact ? QStringLiteral("Ep_combi Definition can't be set under seal status!")
-                         : QStringLiteral("Some parameters can't be set under seal status!"));
-        QCOMPARE(boxes.icons.last(), compact ? QMessageBox::Question : QMessageBox::Information);
-    }
+    // The update ends with a block read; once a request follows it, every answer is in.
+    QTRY_VERIFY_WITH_TIMEOUT(followed(*rig.meter, seen, blockRead), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), longWait);
+    QStringList texts{"Are you sure you want to send these parameters to the device?"};
+    const bool compact = model == QLatin1String("5102");
+    if (sealed)
+        texts << (compact ? QStringLiteral("Ep_combi Definition can't be set under seal status!")
+                          : QStringLiteral("Some parameters can't be set under seal status!"));
+    if (meterRefuses)
+        texts << QStringLiteral("Parameters are over limit.Writing failed!");
+    QCOMPARE(boxes.texts, texts);
+    if (sealed)
+        QCOMPARE(boxes.icons.at(1), compact ? QMessageBox::Question : QMessageBox::Information);
 
+    const QList<LoggedWrite> writes =
+        blockWrites(rig.meter->requests().mid(seen), blockStart, before.size());
     QList<quint16> starts;
-    for (const QString &request : rig.meter->requests().mid(seen)) {
-        const std::optional<Write> write = parseWrite(request);
-        if (!write || write->start < blockStart)
-            continue;
-        starts << write->start;
-        for (qsizetype i = 0; i < write->words.size(); ++i) {
-            const qsizetype word = write->start - blockStart + i;
-            QVERIFY2(write->words.at(i) == before.at(word),
-                     qPrintable(QStringLiteral("word %1 written %2, read %3")
-                                    .arg(word)
-                                    .arg(write->words.at(i))
-                                    .arg(before.at(word))));
-        }
-    }
+    for (const LoggedWrite &write : writes)
+        starts << write.start;
     QCOMPARE(starts, (QList<quint16>{0x0200, 0x0203, 0x0213, 0x0201}));
-    QCOMPARE(meterBlock(*rig.meter), before);
+    const QStringList wrong = wordsNotAsExpected(writes, blockStart, expected);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    if (!meterRefuses)
+        QCOMPARE(meterBlock(*rig.meter), blockAfterWrites(before, writes, blockStart));
+}
+
+// The block read's answer lost, the other answers in: Update is not possible and writes
+// nothing; the page asks for the block again and Update follows once it is in.
+void TestOrvex5100Settings::lostBlockAnswer()
+{
+    QVERIFY(connectToMeter({"--model", "5104"}, QStringLiteral("Orvex 5104")));
+    QCOMPARE(rig.meter->command(QStringLiteral("fault noanswer")), QStringLiteral("OK"));
+    const qsizetype seen = rig.meter->requests().size();
+    rig.trigger("actionGeneralSettings");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), int(Orvex5100::GeneralSettings),
+                              longWait);
+    QWidget *page = rig.window->shownPage();
+    auto *update = child<QPushButton>(*page, "updateDeviceButton");
+    QVERIFY(!update->isEnabled());
+    const auto blockReads = [&] {
+        return rig.meter->requests().mid(seen).filter(QRegularExpression("^01 " + blockRead));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!blockReads().isEmpty(), longWait);
+    QCOMPARE(rig.meter->command(QStringLiteral("fault none")), QStringLiteral("OK"));
+    // The permission level comes with the polling, the block does not.
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, "currentAuthorityLabel"), QStringLiteral("Low"),
+                              longWait);
+    QVERIFY(!update->isEnabled());
+    update->click();
+    QCOMPARE(rig.meter->requests().mid(seen).filter(QRegularExpression("^01 10 ")), QStringList());
+
+    const bool askedAgain = QTest::qWaitFor([&] { return blockReads().size() > 1; }, longWait);
+    QEXPECT_FAIL("", "the page does not ask for a lost block again", Abort);
+    QVERIFY(askedAgain);
+    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), longWait);
 }
 
 // The compact page: "No" to all data goes on to the energy question; both carry their word.

@@ -1,15 +1,18 @@
 // The Orvex 7200 general settings page: the block, the CT ratings, the address register and
 // the seal status decoded into the form, the wiring rules and the pulse text, the words and
 // texts of an update with its refusals, the settings file, and the page against simulated
-// Orvex 7202 to 7205 meters (write-back, address and speed switch).
+// Orvex 7202 to 7205 meters (write-back of what they hold, a lost block answer, address and
+// speed switch).
 #include "comm.h"
 #include "connectedwindow.h"
+#include "editedsettingsfile.h"
 #include "generalsettings.h"
 #include "generalsettingstables.h"
 #include "mainwindow.h"
 #include "modalhelper.h"
 #include "pagetable.h"
 #include "pagetesting.h"
+#include "requestlog.h"
 #include "rtulinkbinding.h"
 #include "settingscheck.h"
 #include "utilitytest.h"
@@ -30,6 +33,8 @@
 namespace {
 
 constexpr int longWait = 60000; // many query time-outs of 3 s on a loaded machine
+// How long a lost block answer may stay unasked: a few query time-outs of 3 s.
+constexpr int blockRetryWait = 20000;
 
 // A block a meter might hold: 9600 Bd even, CT 100/5, PT 400.0/400.0, 3LN, 5000 pulses of 80 ms.
 Words meterBlock()
@@ -155,7 +160,8 @@ private slots:
     void imageOfTheReadBlock();
     void refusedFields_data();
     void refusedFields();
-    void hiddenCtnGoesBackAsRead();
+    void hiddenCtnWritesWhatItHolds_data();
+    void hiddenCtnWritesWhatItHolds();
     void updateTexts_data();
     void updateTexts();
     void clearQuestions_data();
@@ -169,10 +175,13 @@ private slots:
 
     void writeBack_data();
     void writeBack();
+    void lostBlockAnswer();
     void addressAndBaudSwitch_data();
     void addressAndBaudSwitch();
 
 private:
+    bool connectTo(int baud, int model);
+    GeneralSettings *openPage();
     GeneralSettings *connectAndOpen(int baud, int model);
     std::unique_ptr<MainWindow> window;
 };
@@ -568,55 +577,73 @@ void TestGeneralSettings7200::imageOfTheReadBlock()
 void TestGeneralSettings7200::refusedFields_data()
 {
     QTest::addColumn<QString>("widget");
-    QTest::addColumn<QString>("value");   // "<none>": the combo without a selection
+    QTest::addColumn<QString>("value"); // "<none>": the combo without a selection
+    QTest::addColumn<bool>("sealed");
     QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::addColumn<int>("word");        // accepted: the words written from this one on
+    QTest::addColumn<Words>("written");
 
-    QTest::newRow("CT1 70000") << "CT1LineEdit"
-                               << "70000"
-                               << "The value of CT1 is invalid. Range: 1~50000/5~50000";
-    QTest::newRow("CT1 letters") << "CT1LineEdit"
-                                 << "abc"
-                                 << "The value of CT1 is invalid. Range: 1~50000/5~50000";
-    QTest::newRow("CTN 0") << "cTNLineEdit"
-                           << "0"
-                           << "The value of CTN is invalid. Range: 1~50000/5~50000";
-    QTest::newRow("PT1 with a unit") << "PT1LineEdit"
-                                     << "50 V"
-                                     << "";
-    QTest::newRow("PT1 too small") << "PT1LineEdit"
-                                   << "49.9"
-                                   << "The value of PT1 is invalid. Range: 50.0~1000000.0";
-    QTest::newRow("PT2 with a unit") << "PT2LineEdit"
-                                     << "50 V"
-                                     << "The value of PT2 is invalid. Range: 50.0~400.0";
-    QTest::newRow("PT2 0.26") << "PT2LineEdit"
-                              << "0.26"
-                              << "The value of PT2 is invalid. Range: 50.0~400.0";
-    QTest::newRow("pulse constant 60001")
-        << "pulseConstantLineEdit"
-        << "60001"
-        << "The value of Pulse Constant is invalid. Range: 1~60000";
-    QTest::newRow("pulse width -15") << "pulseWidthLineEdit"
-                                     << "-15"
-                                     << "The value of Pulse Width is invalid. Range: 20~100";
-    QTest::newRow("baud rate none") << "RS485BaudRateComboBox"
-                                    << "<none>"
-                                    << "Please choose a value for \"Meter Baud Rate\"!";
-    QTest::newRow("parity none") << "RS485ParityComboBox"
-                                 << "<none>"
-                                 << "Please choose a value for \"Meter Parity\"!";
-    QTest::newRow("CT2 none") << "cT2ComboBox"
-                              << "<none>"
-                              << "Please choose a value for \"CT2\"!";
+    const QString word16 = "Enter a number from 0 to 65535.";
+    const auto refused = [](const char *row, const char *widget, const char *value,
+                            const QString &caption, const QString &range) {
+        QTest::newRow(row) << widget << value << false
+                           << QStringLiteral("The value of %1 is invalid. %2").arg(caption, range)
+                           << 0 << Words{};
+    };
+    // Text that its word(s) cannot hold.
+    refused("CT1 letters", "CT1LineEdit", "abc", "CT1", word16);
+    refused("CT1 empty", "CT1LineEdit", "", "CT1", word16);
+    refused("CT1 negative", "CT1LineEdit", "-1", "CT1", word16);
+    refused("CT1 70000", "CT1LineEdit", "70000", "CT1", word16);
+    refused("CT1 with a fraction", "CT1LineEdit", "100.5", "CT1", word16);
+    refused("CTN 65536", "cTNLineEdit", "65536", "CTN", word16);
+    refused("pulse constant with a letter O", "pulseConstantLineEdit", "5OOO", "Pulse Constant",
+            word16);
+    refused("pulse width -15", "pulseWidthLineEdit", "-15", "Pulse Width", word16);
+    const QString tenths16 = "Enter a number from 0 to 6553.5.";
+    refused("PT2 with a unit", "PT2LineEdit", "50 V", "PT2", tenths16);
+    refused("PT2 6553.6", "PT2LineEdit", "6553.6", "PT2", tenths16);
+    refused("PT2 with two points", "PT2LineEdit", "1.2.3", "PT2", tenths16);
+    refused("PT2 with an exponent", "PT2LineEdit", "5e2", "PT2", tenths16);
+    refused("PT1 beyond 32 bits", "PT1LineEdit", "429496729.6", "PT1",
+            "Enter a number from 0 to 429496729.5.");
+
+    // Ranges are the meter's to judge; combos without an item write the word read.
+    const auto accepted = [](const char *row, const char *widget, const char *value, int word,
+                             const Words &written, bool sealed = false) {
+        QTest::newRow(row) << widget << value << sealed << QString() << word << written;
+    };
+    accepted("CTN 0", "cTNLineEdit", "0", 20, {0});
+    accepted("CT1 65535", "CT1LineEdit", "65535", 19, {65535});
+    accepted("PT1 with a unit", "PT1LineEdit", "50 V", 22, {0, 500});
+    accepted("PT1 49.9", "PT1LineEdit", "49.9", 22, {0, 499});
+    accepted("PT1 429496729.5", "PT1LineEdit", "429496729.5", 22, {0xFFFF, 0xFFFF});
+    accepted("PT2 0.26, rounded", "PT2LineEdit", "0.26", 21, {3});
+    accepted("PT2 6553.5", "PT2LineEdit", "6553.5", 21, {65535});
+    accepted("pulse constant 60001", "pulseConstantLineEdit", "60001", 24, {60001});
+    accepted("pulse width 10", "pulseWidthLineEdit", "10", 25, {10});
+    accepted("baud rate none", "RS485BaudRateComboBox", "<none>", 1, {9600});
+    accepted("parity none", "RS485ParityComboBox", "<none>", 2, {1});
+    accepted("CT2 none", "cT2ComboBox", "<none>", 18, {5});
+    // A sealed update does not write these words: they are not looked at.
+    accepted("sealed, PT2 letters", "PT2LineEdit", "abc", 21, {4000}, true);
+    accepted("sealed, pulse width -15", "pulseWidthLineEdit", "-15", 25, {80}, true);
 }
 
 void TestGeneralSettings7200::refusedFields()
 {
     QFETCH(QString, widget);
     QFETCH(QString, value);
+    QFETCH(bool, sealed);
     QFETCH(QString, message);
+    QFETCH(int, word);
+    QFETCH(Words, written);
     GeneralSettings page;
-    feed(page, 0x0200, meterBlock());
+    feed(page, 0xF201, {5});
+    Words words = meterBlock();
+    words[2] = 1;
+    feed(page, 0x0200, words);
+    feed(page, 0x0101, {quint16(sealed ? 10 : 0)});
     if (auto *combo = page.findChild<QComboBox *>(widget))
         combo->setCurrentIndex(-1);
     else
@@ -624,7 +651,8 @@ void TestGeneralSettings7200::refusedFields()
     QString error;
     const Words image = page.formImage(&error);
     if (message.isEmpty()) {
-        QCOMPARE(image.mid(22, 2), (Words{0, 500}));
+        QCOMPARE(error, QString());
+        QCOMPARE(image.mid(word, written.size()), written);
         return;
     }
     QVERIFY(image.isEmpty());
@@ -641,22 +669,51 @@ void TestGeneralSettings7200::refusedFields()
     QCOMPARE(oneShotQueries, QStringList());
 }
 
-// The CTN field of an Orvex 7202 or 7203 is not shown: not checked, written back as read.
-void TestGeneralSettings7200::hiddenCtnGoesBackAsRead()
+void TestGeneralSettings7200::hiddenCtnWritesWhatItHolds_data()
 {
-    for (const auto &[model, refused] : {std::pair{2, false}, {3, false}, {4, true}}) {
-        modelIndex = model;
-        GeneralSettings page;
-        feed(page, 0xF201, {5});
-        Words words = meterBlock();
-        words[20] = 0;
-        feed(page, 0x0200, words);
-        QString error;
-        const Words image = page.formImage(&error);
-        QCOMPARE(image.isEmpty(), refused);
-        if (!refused)
-            QCOMPARE(image.at(20), quint16(0));
-    }
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("text");    // "<as read>": the text the block gave
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::addColumn<quint16>("written");
+
+    QTest::newRow("7202, 0 as read") << 2 << "<as read>"
+                                     << "" << quint16(0);
+    QTest::newRow("7203, 250 as a file sets it") << 3 << "250"
+                                                 << "" << quint16(250);
+    QTest::newRow("7202, letters: as read") << 2 << "abc"
+                                            << "" << quint16(0);
+    QTest::newRow("7203, 70000: as read") << 3 << "70000"
+                                          << "" << quint16(0);
+    QTest::newRow("7204 shows it, 0 as read") << 4 << "<as read>"
+                                              << "" << quint16(0);
+    QTest::newRow("7204 shows it, letters refused")
+        << 4 << "abc"
+        << "The value of CTN is invalid. Enter a number from 0 to 65535." << quint16(0);
+}
+
+// The CTN field of an Orvex 7202 or 7203 is not shown: it writes what it holds, and goes back
+// as read when that cannot be written; it never refuses the update.
+void TestGeneralSettings7200::hiddenCtnWritesWhatItHolds()
+{
+    QFETCH(int, model);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(quint16, written);
+    modelIndex = model;
+    GeneralSettings page;
+    feed(page, 0xF201, {5});
+    Words words = meterBlock();
+    words[20] = 0;
+    feed(page, 0x0200, words);
+    if (text != QLatin1String("<as read>"))
+        child<QLineEdit>(page, "cTNLineEdit")->setText(text);
+    QString error;
+    const Words image = page.formImage(&error);
+    QCOMPARE(error, message);
+    if (message.isEmpty())
+        QCOMPARE(image.at(20), written);
+    else
+        QVERIFY(image.isEmpty());
 }
 
 void TestGeneralSettings7200::updateTexts_data()
@@ -884,9 +941,8 @@ void TestGeneralSettings7200::fileWithoutGroupRefused()
     QCOMPARE(page.formImage(nullptr), before);
 }
 
-// Connects the main window to the simulated meter of this model index at this speed and opens
-// the page.
-GeneralSettings *TestGeneralSettings7200::connectAndOpen(int baud, int model)
+// Connects the main window to the simulated meter of this model index at this speed.
+bool TestGeneralSettings7200::connectTo(int baud, int model)
 {
     {
         QSettings config(dir->filePath("Appconfig.user"), QSettings::IniFormat);
@@ -898,19 +954,18 @@ GeneralSettings *TestGeneralSettings7200::connectAndOpen(int baud, int model)
             QString::fromLatin1(Orvex7200::modelTexts[model - Orvex7200::firstModelIndex]));
     }
     window = std::make_unique<MainWindow>();
-    if (!connectWindow(*window, model, longWait))
-        return nullptr;
+    return connectWindow(*window, model, longWait);
+}
+
+// The page, once the window shows it.
+GeneralSettings *TestGeneralSettings7200::openPage()
+{
     window->requestPage(Orvex7200::GeneralSettings);
     if (!QTest::qWaitFor(
             [this] { return window->shownPageKind() == int(Orvex7200::GeneralSettings); },
             longWait))
         return nullptr;
-    auto *page = qobject_cast<GeneralSettings *>(window->shownPage());
-    // The block has been read once the pulse width shows the meter's value.
-    if (!page ||
-        !QTest::qWaitFor([page] { return text(*page, "pulseWidthLineEdit") == "80"; }, longWait))
-        return nullptr;
-    return page;
+    return qobject_cast<GeneralSettings *>(window->shownPage());
 }
 
 namespace {
@@ -930,30 +985,94 @@ QStringList blockTraffic(const MeterSimProcess &meter)
     return meter.requests().filter(QRegularExpression("^.. (10 02|10 10 44|03 02 00 00 1D)"));
 }
 
+// Whether a request of address 1 beginning with these bytes was sent from request from on and
+// its exchange is over.
+bool followed(const MeterSimProcess &meter, qsizetype from, const QString &bytes)
+{
+    return requestFollowed(meter.requests().mid(from), QStringLiteral("01 %1 ").arg(bytes));
+}
+
+const QString blockRead = QStringLiteral("03 02 00 00 1D");
+
+// Block words and what they hold.
+using WordValues = QMap<int, int>;
+
 } // namespace
+
+// Connects and opens the page with its reads answered: the block, then the address register,
+// which comes last.
+GeneralSettings *TestGeneralSettings7200::connectAndOpen(int baud, int model)
+{
+    if (!connectTo(baud, model))
+        return nullptr;
+    const qsizetype seen = meter->requests().size();
+    GeneralSettings *page = openPage();
+    if (!page || !QTest::qWaitFor(
+                     [&] {
+                         return child<QPushButton>(*page, "updateDeviceButton")->isEnabled() &&
+                                followed(*meter, seen, QStringLiteral("03 10 44 00 01"));
+                     },
+                     longWait))
+        return nullptr;
+    return page;
+}
 
 void TestGeneralSettings7200::writeBack_data()
 {
     QTest::addColumn<QString>("model");
     QTest::addColumn<bool>("sealed");
     QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<QString>("withoutItem"); // a combo the page shows without an item
+    QTest::addColumn<QStringList>("file");    // keys of a file saved from the page, edited, loaded
+    QTest::addColumn<WordValues>("written");  // block words that go out other than read
+    QTest::addColumn<bool>("meterRefuses");   // one write over the meter's limits
 
-    QTest::newRow("7202 unsealed") << "7202" << false << QStringList{};
-    QTest::newRow("7204 sealed") << "7204" << true << QStringList{};
+    const QStringList none;
+    const WordValues asRead;
+    QTest::newRow("7202 unsealed") << "7202" << false << none << "" << none << asRead << false;
+    QTest::newRow("7204 sealed") << "7204" << true << none << "" << none << asRead << false;
     QTest::newRow("7205 unsealed 2LL")
-        << "7205" << false << QStringList{"hr:0x0211=1", "hr:0x020E=0xD7FE", "hr:0x0209=5"};
+        << "7205" << false << QStringList{"hr:0x0211=1", "hr:0x020E=0xD7FE", "hr:0x0209=5"} << ""
+        << none << asRead << false;
     QTest::newRow("7203 sealed 1LN")
         << "7203" << true
-        << QStringList{"hr:0x0211=3", "hr:0x020E=0x2801", "hr:0x0216=0x0098", "hr:0x0217=0x9680"};
+        << QStringList{"hr:0x0211=3", "hr:0x020E=0x2801", "hr:0x0216=0x0098", "hr:0x0217=0x9680"}
+        << "" << none << asRead << false;
+    // Values outside the tool-tip ranges and codes no combo lists.
+    QTest::newRow("7202 sealed: pulse width 10, wiring check 2, display bits without a box")
+        << "7202" << true << QStringList{"hr:0x0219=10", "hr:0x021C=2", "hr:0x020F=0xFFFF"} << ""
+        << none << WordValues{{15, 0x1F}, {28, 1}} << false;
+    QTest::newRow("7203 unsealed: seal option bits without a box")
+        << "7203" << false << QStringList{"hr:0x0209=0x00FF"} << "" << none << WordValues{{9, 7}}
+        << false;
+    QTest::newRow("7202 unsealed: pulse width 10, judged by the meter")
+        << "7202" << false << QStringList{"hr:0x0219=10"} << "" << none << asRead << true;
+    QTest::newRow("7204 unsealed: demand mode 7 and period 40, judged by the meter")
+        << "7204" << false << QStringList{"hr:0x0204=7", "hr:0x0205=40"} << "dmdComputeModeComboBox"
+        << none << asRead << true;
+    QTest::newRow("7204 unsealed: CT2 with only the empty item")
+        << "7204" << false << QStringList{"hr:0xF201=7"} << "cT2ComboBox" << none << asRead
+        << false;
+    QTest::newRow("7205 sealed: CT2 with only the empty item, wiring check 2")
+        << "7205" << true << QStringList{"hr:0xF201=7", "hr:0x021C=2"} << "cT2ComboBox" << none
+        << WordValues{{28, 1}} << false;
+    QTest::newRow("7203 unsealed: a file sets the hidden CTN")
+        << "7203" << false << none << "" << QStringList{"CTN=250"} << WordValues{{20, 250}}
+        << false;
 }
 
-// An Update of the page as read writes every word back as the meter holds it; a sealed meter
-// gets no write of its sealed settings.
+// An Update of the page as read (or as a loaded file set it) writes back the words the meter
+// holds, whatever their range: the meter judges them. The wiring check goes out as 1 when
+// ticked, display bits without a box as 0; a sealed meter gets no write of its sealed settings.
 void TestGeneralSettings7200::writeBack()
 {
     QFETCH(QString, model);
     QFETCH(bool, sealed);
     QFETCH(QStringList, sets);
+    QFETCH(QString, withoutItem);
+    QFETCH(QStringList, file);
+    QFETCH(WordValues, written);
+    QFETCH(bool, meterRefuses);
     QStringList args = {"--model", model};
     for (const QString &set : sets)
         args << "--set" << set;
@@ -965,22 +1084,83 @@ void TestGeneralSettings7200::writeBack()
     QVERIFY(page);
     QTRY_COMPARE_WITH_TIMEOUT(page->sealed, sealed, longWait);
     QCOMPARE(shown(*page, "cTNLineEdit"), model >= QLatin1String("7204"));
+    if (!withoutItem.isEmpty())
+        QCOMPARE(page->findChild<QComboBox *>(withoutItem)->currentIndex(), -1);
+    if (!file.isEmpty()) {
+        const QString path = dir->filePath("edited.conf");
+        QCOMPARE(page->writeSettingsFile(path), QString());
+        editSettingsFile(path, "GeneralSettings", file);
+        QCOMPARE(page->readSettingsFile(path), QString());
+    }
     const Words before = meterWords(*meter);
     QCOMPARE(before.size(), 29);
-    const qsizetype seen = blockTraffic(*meter).size();
+    Words expected = before;
+    for (auto word = written.cbegin(); word != written.cend(); ++word)
+        expected[word.key()] = quint16(word.value());
+
+    const qsizetype seen = meter->requests().size();
+    const qsizetype seenTraffic = blockTraffic(*meter).size();
     BoxAnswerer answerer;
     child<QPushButton>(*page, "updateDeviceButton")->click();
-    const int expected = sealed ? 5 : 6;
-    QTRY_COMPARE_WITH_TIMEOUT(blockTraffic(*meter).size(), seen + expected, longWait);
-    QTRY_COMPARE_WITH_TIMEOUT(oneShotQueries, QStringList(), longWait);
-    const QStringList sent = blockTraffic(*meter).mid(seen);
-    QVERIFY2(sent.first().startsWith("01 10 10 44 00 01 02 00 01 "), qPrintable(sent.first()));
-    QCOMPARE(sent.filter(QRegularExpression("^01 10 02 10 ")).isEmpty(), sealed);
-    QStringList expectedTexts{"Are you sure you want to send these parameters to the device?"};
+    // The update ends with a block read; once a request follows it, every answer is in.
+    QTRY_VERIFY_WITH_TIMEOUT(followed(*meter, seen, blockRead), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), longWait);
+    const QStringList sent = blockTraffic(*meter).mid(seenTraffic);
+    QVERIFY2(!sent.isEmpty() && sent.first().startsWith("01 10 10 44 00 01 02 00 01 "),
+             qPrintable(sent.join('\n')));
+    const QList<LoggedWrite> writes = blockWrites(sent, 0x0200, 29);
+    Words starts;
+    for (const LoggedWrite &write : writes)
+        starts << write.start;
+    QCOMPARE(starts,
+             sealed ? (Words{0x0201, 0x020D, 0x021B}) : (Words{0x0201, 0x0210, 0x020D, 0x021B}));
+    const QStringList wrong = wordsNotAsExpected(writes, 0x0200, expected);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+
+    QStringList texts{"Are you sure you want to send these parameters to the device?"};
     if (sealed)
-        expectedTexts << "Some parameters can't be set under seal status!";
-    QCOMPARE(answerer.texts, expectedTexts);
-    QCOMPARE(meterWords(*meter), before);
+        texts << "Some parameters can't be set under seal status!";
+    if (meterRefuses)
+        texts << "Parameters are over limit.Writing failed!";
+    QCOMPARE(answerer.texts, texts);
+    if (!meterRefuses)
+        QCOMPARE(meterWords(*meter), blockAfterWrites(before, writes, 0x0200));
+}
+
+// The block read's answer lost, the other answers in: Update is not possible and writes
+// nothing; the page asks for the block again and Update follows once it is in.
+void TestGeneralSettings7200::lostBlockAnswer()
+{
+    QVERIFY(startMeter({"--model", "7204"}));
+    QVERIFY(connectTo(9600, 4));
+    QCOMPARE(meter->command("fault noanswer"), QStringLiteral("OK"));
+    const qsizetype seen = meter->requests().size();
+    GeneralSettings *page = openPage();
+    QVERIFY(page);
+    auto *update = child<QPushButton>(*page, "updateDeviceButton");
+    QVERIFY(!update->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !meter->requests().mid(seen).filter(QRegularExpression("^01 " + blockRead)).isEmpty(),
+        longWait);
+    QCOMPARE(meter->command("fault none"), QStringLiteral("OK"));
+    // The permission level comes with the polling, the block does not.
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, "currentAuthorityLabel"), QStringLiteral("Low"),
+                              longWait);
+    QVERIFY(!update->isEnabled());
+    update->click();
+    QCOMPARE(meter->requests().mid(seen).filter(QRegularExpression("^01 10 ")), QStringList());
+
+    const bool askedAgain = QTest::qWaitFor(
+        [&] {
+            return meter->requests()
+                       .mid(seen)
+                       .filter(QRegularExpression("^01 " + blockRead))
+                       .size() > 1;
+        },
+        blockRetryWait);
+    QEXPECT_FAIL("", "the page does not ask for a lost block again", Abort);
+    QVERIFY(askedAgain);
+    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), longWait);
 }
 
 void TestGeneralSettings7200::addressAndBaudSwitch_data()
