@@ -366,6 +366,7 @@ void TestOrvex5100Settings::comboWithoutItemWritesTheWordRead()
     block[12] = 1;
     block[word] = held;
     feed(*page, blockStart, block);
+    feed(*page, 0x0107, {0}); // open: Update waits for the seal status too
     if (!pick.isEmpty()) {
         auto *combo = page->findChild<QComboBox *>(pick.section(QLatin1Char('='), 0, 0));
         combo->setCurrentText(pick.section(QLatin1Char('='), 1));
@@ -698,8 +699,15 @@ void TestOrvex5100Settings::updateWritesBackWhatWasRead()
     if (sealed)
         texts << (compact ? QStringLiteral("Ep_combi Definition can't be set under seal status!")
                           : QStringLiteral("Some parameters can't be set under seal status!"));
-    if (meterRefuses)
+    if (meterRefuses) {
         texts << QStringLiteral("Parameters are over limit.Writing failed!");
+        // Then, once, what did not reach the meter.
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), texts.size() + 1, longWait);
+        const QString report = boxes.texts.takeLast();
+        QVERIFY2(report.startsWith(QStringLiteral("These writes did not reach the meter:\n")) &&
+                     report.contains(QStringLiteral(": refused by the meter")),
+                 qPrintable(report));
+    }
     QCOMPARE(boxes.texts, texts);
     if (sealed)
         QCOMPARE(boxes.icons.at(1), compact ? QMessageBox::Question : QMessageBox::Information);

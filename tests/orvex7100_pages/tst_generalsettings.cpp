@@ -583,11 +583,16 @@ void TestGeneralSettings::buttonState()
     // The form's start values are no meter's: Update waits for the block.
     QVERIFY(!enabled("updateDeviceButton") && enabled("changePasswordButton"));
     feed(page, 0x0200, meterBlock());
+    // Nor before the seal status says which writes go out.
+    QVERIFY(!enabled("updateDeviceButton"));
+    feed(page, 0x0107, {0});
     QVERIFY(enabled("updateDeviceButton"));
     // A new connection forgets the block of the last one.
     page.sendInitialQuery();
     QVERIFY(!enabled("updateDeviceButton"));
     feed(page, 0x0200, meterBlock());
+    feed(page, 0x0107, {10});
+    QVERIFY(enabled("updateDeviceButton"));
     disconnectPending = true;
     page.updateButtonState();
     QVERIFY(!enabled("updateDeviceButton") && enabled("saveButton"));
@@ -721,6 +726,7 @@ void TestGeneralSettings::refusedFields()
     QFETCH(QString, message);
     GeneralSettings page(Orvex7100::generalSettingsLayout());
     feed(page, 0x0200, meterBlock());
+    feed(page, 0x0107, {0}); // open: Update waits for the seal status too
     page.findChild<QLineEdit *>(widget)->setText(value);
     QString error;
     QVERIFY(page.formImage(&error).isEmpty());
@@ -939,6 +945,7 @@ void TestGeneralSettings::clearQuestions()
     portConnected = true;
     shown->updateButtonState();
     feed(*shown, 0x0200, meterBlock());
+    feed(*shown, 0x0107, {0}); // open: Update waits for the seal status too
     feed(*shown, 0x0210, {2});
     for (const QString &name : ticked)
         shown->findChild<QCheckBox *>(name)->setChecked(true);
@@ -1089,6 +1096,7 @@ void TestGeneralSettings::addressWriteAnswers()
     portConnected = true;
     page.updateButtonState();
     feed(page, 0x0200, meterBlock());
+    feed(page, 0x0107, {0}); // open: Update waits for the seal status too
     child<QSpinBox>(page, "addressSpinBox")->setValue(address);
     {
         BoxAnswerer answerer;

@@ -789,6 +789,7 @@ void TestGeneralSettings7200::clearQuestions()
     page.updateButtonState();
     feed(page, 0xF201, {5});
     feed(page, 0x0200, meterBlock());
+    feed(page, 0x0101, {0}); // open: Update waits for the seal status too
     feed(page, 0x020A, {2});
     for (const QString &name : ticked)
         page.findChild<QCheckBox *>(name)->setChecked(true);
@@ -841,6 +842,7 @@ void TestGeneralSettings7200::pulseQuestion()
     Words words = meterBlock();
     words[18] = quint16(ct2);
     feed(page, 0x0200, words);
+    feed(page, 0x0101, {0}); // open: Update waits for the seal status too
     child<QLineEdit>(page, "pulseConstantLineEdit")->setText(pulses);
     child<QLineEdit>(page, "pulseWidthLineEdit")->setText(width);
     BoxAnswerer answerer({QMessageBox::Yes, QMessageBox::No});
@@ -935,6 +937,7 @@ void TestGeneralSettings7200::fileWithoutGroupRefused()
     GeneralSettings page;
     feed(page, 0xF201, {5});
     feed(page, 0x0200, meterBlock());
+    feed(page, 0x0101, {0}); // open: Update waits for the seal status too
     const Words before = page.formImage(nullptr);
     QVERIFY(!before.isEmpty());
     QVERIFY(!page.readSettingsFile(path).isEmpty());
@@ -1120,8 +1123,15 @@ void TestGeneralSettings7200::writeBack()
     QStringList texts{"Are you sure you want to send these parameters to the device?"};
     if (sealed)
         texts << "Some parameters can't be set under seal status!";
-    if (meterRefuses)
+    if (meterRefuses) {
         texts << "Parameters are over limit.Writing failed!";
+        // Then, once, what did not reach the meter.
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), texts.size() + 1, longWait);
+        const QString report = answerer.texts.takeLast();
+        QVERIFY2(report.startsWith("These writes did not reach the meter:\n") &&
+                     report.contains(": refused by the meter"),
+                 qPrintable(report));
+    }
     QCOMPARE(answerer.texts, texts);
     if (!meterRefuses)
         QCOMPARE(meterWords(*meter), blockAfterWrites(before, writes, 0x0200));

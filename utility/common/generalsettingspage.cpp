@@ -224,9 +224,10 @@ void GeneralSettingsPage::updateButtonState()
         if (button)
             button->setEnabled(enabled);
     }
-    // The form's start values are no meter's settings: nothing is written before the block.
+    // The form's start values are no meter's settings: nothing is written before the block,
+    // nor before the seal status says which writes the meter takes.
     if (updateButton)
-        updateButton->setEnabled(enabled && !readWords.isEmpty());
+        updateButton->setEnabled(enabled && updateReady());
 }
 
 void GeneralSettingsPage::sendInitialQuery()
@@ -234,6 +235,7 @@ void GeneralSettingsPage::sendInitialQuery()
     // A new connection may reach another meter.
     readWords.clear();
     decodedValues.clear();
+    sealKnown = false;
     updateButtonState();
     oneShotQueries.append(blockReadQuery(deviceAddress, layout));
     oneShotQueries.append(addressField() + QStringLiteral(",03") +
@@ -253,8 +255,11 @@ void GeneralSettingsPage::handleF03Response(quint16 start, const quint16 *words,
             decodeBlock(words);
         return;
     }
-    if (start == layout.sealRegister)
+    if (start == layout.sealRegister) {
         sealed = words[0] == sealedValue;
+        sealKnown = true;
+        updateButtonState();
+    }
     else if (start == permissionRegister())
         showPermission(words[0]);
 }
@@ -577,9 +582,14 @@ quint16 GeneralSettingsPage::askClearCommands()
     return word;
 }
 
+bool GeneralSettingsPage::updateReady() const
+{
+    return !readWords.isEmpty() && sealKnown;
+}
+
 void GeneralSettingsPage::runUpdate()
 {
-    if (readWords.isEmpty())
+    if (!updateReady())
         return;
     QString error;
     if (formImage(&error).isEmpty()) {
@@ -600,7 +610,7 @@ void GeneralSettingsPage::runUpdate()
     if (sealed)
         showSealNotice();
     // The connection may have ended or begun anew while a box was open.
-    if (readWords.isEmpty() || !portConnected || disconnectPending)
+    if (!updateReady() || !portConnected || disconnectPending)
         return;
 
     QList<quint16> image = formImage(&error);

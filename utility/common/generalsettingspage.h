@@ -3,7 +3,7 @@
 // on Update, raises the permission level, changes the password, and saves and loads the form
 // as a settings file. Everything the utilities' pages differ in is in GeneralSettingsLayout.
 //
-// Update is possible once the block has been read on this connection. It writes what the form
+// Update is possible once the block and the seal status have been read on this connection. It writes what the form
 // holds, hidden fields included; a value the form still shows as read goes back as the meter
 // holds it, whatever its range (the meter judges ranges), and so does a combo without an item
 // or a hidden field without a value. Only a shown line edit of a word the update writes, whose
@@ -136,6 +136,8 @@ private:
     QPushButton *updateButton = nullptr;
     QComboBox *demandMode = nullptr;
     QWidget *demandSubIntervals = nullptr;
+    bool updateReady() const; // the block and the seal status read on this connection
     QList<quint16> readWords; // the last block read on this connection; empty before it
+    bool sealKnown = false;   // the seal status read on this connection
     std::vector<FieldValue> decodedValues; // per field, what the form showed of readWords
 };
