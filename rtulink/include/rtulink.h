@@ -46,6 +46,18 @@
  *    of the exchange bad under the GB rules. A device without the counters
  *    (a pseudo-terminal) and other platforms report none.
  *
+ * A port that goes away
+ *  - When the open device goes away (a USB adapter pulled, the far end of a
+ *    pseudo-terminal closed: the serial port reports a resource or read error),
+ *    the library closes the port: GetPortOpen turns false and StartQuery
+ *    returns false until OpenPort succeeds again. A running cycle ends: the
+ *    exchange under way is judged at once (ResponseError unless its answer
+ *    had already come, then AfterResponse), then QueryFinish follows, also
+ *    for a continuous or paused cycle; between exchanges QueryFinish comes at
+ *    once. A QueryFinish the caller did not ask for is thus told by GetPortOpen
+ *    being false inside it (after StopQuery the port is still open there).
+ *    Without a running cycle no callback comes.
+ *
  * Buffer sizes
  *  - GetQueryData copies at most RTULINK_MAX_QUERY_DATA bytes (a framed query
  *    never exceeds it).

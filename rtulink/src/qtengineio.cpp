@@ -263,22 +263,23 @@ void QtEngineIo::flushReceived()
 }
 
 // Qt reports no parity, framing or overrun errors (the kernel's counters give them). A device that
-// went away (a USB adapter pulled, the far end of a pty closed) keeps signalling a read error: the
-// serial object stops reading it, while the engine goes on as with a silent line until the caller
-// closes the port.
+// went away (a USB adapter pulled, the far end of a pty closed) signals a resource error (or, where
+// the read finds the end of the file, a read error) and the serial object stops reading it: the
+// engine closes the port and ends a running cycle (TZuPolling::PortLost).
 void QtEngineIo::portError(QSerialPort::SerialPortError error)
 {
     if (!Port.isOpen() || (error != QSerialPort::ReadError && error != QSerialPort::ResourceError))
         return;
     Port.clearError();
-    // Not inside the port's own notification: close on the next turn of the event loop,
-    // unless the port has been closed and opened again meanwhile.
+    // Not inside the port's own notification, nor inside an exchange step that wrote to it: on
+    // the next turn of the event loop, unless the port has been closed (and opened again)
+    // meanwhile.
     const quint64 opened = Opened;
     QMetaObject::invokeMethod(
         this,
         [this, opened] {
-            if (opened == Opened)
-                Port.close();
+            if (opened == Opened && Port.isOpen() && Engine)
+                Engine->PortLost();
         },
         Qt::QueuedConnection);
 }

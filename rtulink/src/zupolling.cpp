@@ -300,6 +300,29 @@ void TZuPolling::CommReceiveError(uint32_t)
 {
 }
 
+void TZuPolling::PortLost()
+{
+    if (!PortOpen)
+        return;
+    Io->flushReceived(); // bytes that came before the loss belong to the exchange
+    Io->closePort();
+    PortOpen = false;
+    if (!Querying)
+        return;
+    Continuous = false;
+    Paused = false;
+    Io->stopGapTimer();
+    if (InExchange) {
+        Io->stopStepTimer();
+        CheckDeadlineUs = 0;
+        Step = stFinishing;
+        PollTimerTick(); // judged now: ResponseError or the answer, AfterResponse, QueryFinish
+        return;
+    }
+    Querying = false;
+    DoQueryFinish();
+}
+
 bool TZuPolling::CompletesAnswer(const QByteArray &) const
 {
     return false;

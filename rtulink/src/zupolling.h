@@ -101,6 +101,12 @@ public:
     void IntervalTimerTick();
     void CommReceiveData(const QByteArray &block);
     virtual void CommReceiveError(uint32_t bits);
+    // The open device went away (a USB adapter pulled, the far end of a pseudo-terminal
+    // closed): the port is closed and a running cycle ends. The exchange under way is judged at
+    // once, as nothing more can arrive, then QueryFinish follows whatever Continuous and Paused
+    // held; between exchanges QueryFinish comes at once. Called from the event loop, never from
+    // inside an exchange step.
+    void PortLost();
     // Whether `pending` bytes, not yet handed over as a block, complete the answer awaited:
     // the platform then ends the block at once instead of waiting for the line to pause.
     virtual bool CompletesAnswer(const QByteArray &pending) const;

@@ -44,6 +44,10 @@ void stopQuery(RtuHandle)
 {
     note(QStringLiteral("StopQuery"));
 }
+RtuBool getPortOpen(RtuHandle)
+{
+    return current.portOpen ? -1 : 0;
+}
 RtuBool getQueryPort(RtuHandle)
 {
     return current.querying ? -1 : 0;
@@ -119,6 +123,7 @@ void bind()
     api.StartQuery = startQuery;
     api.StopQuery = stopQuery;
     api.GetQueryPort = getQueryPort;
+    api.GetPortOpen = getPortOpen;
     api.GetPortNum = getPortNum;
     api.SetPortNum = setPortNum;
     api.GetBaudrate = getBaudrate;

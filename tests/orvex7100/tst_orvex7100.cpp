@@ -12,15 +12,22 @@
 #include "utilitytest.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Orvex7100;
 
@@ -57,6 +64,7 @@ private slots:
     void errorsCountedWhenAnswersFail();
     void pageChangeDeferredWhilePolling();
     void disconnectDuringWait();
+    void openFailure_data();
     void openFailure();
     void meterVanishes();
     void closeDestroysObject();
@@ -361,50 +369,147 @@ void TestOrvex7100::disconnectDuringWait()
     QVERIFY(!window->form()->actionDisconnect->isEnabled());
 }
 
+void TestOrvex7100::openFailure_data()
+{
+    QTest::addColumn<QString>("device"); // missing, plain, busy, forbidden
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing device")
+        << "missing"
+        << "The device does not exist: check the adapter and the port number.";
+    QTest::newRow("not a terminal") << "plain"
+                                    << "The device is not a serial port.";
+    QTest::newRow("busy") << "busy"
+                          << "The device is in use by another program.";
+    QTest::newRow("no permission")
+        << "forbidden"
+        << "You have no permission to use the device. On Debian, add your user to the group "
+           "dialout (sudo adduser $USER dialout) and log in again.";
+}
+
+// The box names the port, the device tried for it and why it did not open.
 void TestOrvex7100::openFailure()
 {
-    qputenv("RTULINK_COM1", QFile::encodeName(dir->filePath(QStringLiteral("no-such-tty"))));
+    QFETCH(QString, device);
+    QFETCH(QString, reason);
+    QString path = dir->filePath(QStringLiteral("no-such-tty"));
+    const RtulinkApi *api = rtulinkApi();
+    RtuHandle holder = 0; // another user of the port
+    std::function<void()> restore = [] {};
+    // Whatever way the test ends, the identity comes back and the other user lets go.
+    const auto tidy = qScopeGuard([&] {
+        restore();
+        if (holder) {
+            api->ClosePort(holder);
+            api->DestroyObject(holder);
+        }
+    });
+    if (device == QLatin1String("plain")) {
+        path = dir->filePath(QStringLiteral("plain-file"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (device != QLatin1String("missing")) {
+        QVERIFY(startMeter({"--model", "7104"}));
+        path = QFile::decodeName(qgetenv("RTULINK_COM1"));
+    }
+    qputenv("RTULINK_COM1", QFile::encodeName(path));
+    if (device == QLatin1String("busy")) {
+        holder = api->CreateObject();
+        api->SetPortNum(holder, 1);
+        QVERIFY(api->OpenPort(holder));
+    }
     openWindow();
     BoxSeen seen;
     ModalAnswerer first(recordAndClose(&seen));
     window->show();
     QTRY_COMPARE_WITH_TIMEOUT(first.answered, 1, longWait); // the connection dialog
+    if (device == QLatin1String("forbidden")) {
+        // The terminal as a user outside its group finds it: no access for others (as a serial
+        // port outside the dialout group). Root would pass by: its file-system identity is
+        // lowered for the connect and the box.
+        QVERIFY(QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                       QFile::ExeOwner | QFile::ExeOther));
+        const QString terminal = QFile::symLinkTarget(path);
+        QVERIFY(::chmod(QFile::encodeName(terminal).constData(), 0) == 0);
+        const bool root = ::geteuid() == 0;
+        if (root)
+            ::setfsuid(65534);
+        restore = [root] {
+            if (root)
+                ::setfsuid(0);
+        };
+        const int fd = ::open(QFile::encodeName(terminal).constData(), O_RDWR | O_NOCTTY);
+        if (fd >= 0) {
+            ::close(fd);
+            QSKIP("the terminal stays open to this user");
+        }
+    }
     BoxSeen failure;
     ModalAnswerer second(recordAndClose(&failure));
     window->form()->actionConnect->trigger();
     QVERIFY(!portConnected);
     QTRY_COMPARE_WITH_TIMEOUT(second.answered, 1, longWait);
+    restore();
+    restore = [] {};
     QCOMPARE(failure.title, QStringLiteral("Error"));
-    QCOMPARE(failure.text, QStringLiteral("Cannot open the serial port 'COM1'"));
+    QCOMPARE(failure.text, QStringLiteral("Cannot open the serial port 'COM1'.\n"
+                                          "Device tried: %1 (named by RTULINK_COM1)\n%2")
+                               .arg(path, reason));
     QVERIFY(window->form()->actionConnect->isEnabled());
 }
 
+// The meter's terminal closes while the utility polls: it disconnects at once, says so naming
+// the port and its device, and the statistics count every query; once a meter is back,
+// Connect works again.
 void TestOrvex7100::meterVanishes()
 {
     QVERIFY(startMeter({"--model", "7104"}));
-    openWindow();
+    openWindow(Orvex7100::profile()); // the real-time page polls
     connectThroughDialog();
     waitForIdentification(QStringLiteral("Orvex 7104"));
+    QTRY_VERIFY_WITH_TIMEOUT(txFrameCount >= 4, longWait);
+    const QString link = QFile::decodeName(qgetenv("RTULINK_COM1"));
+    BoxSeen lost;
+    ModalAnswerer answerer(recordAndClose(&lost));
+    QElapsedTimer clock;
+    clock.start();
     meter->stop(); // its pty closes
     // The system may give that pty's number to another test's meter at once: the port's own
-    // link goes with the meter, so connecting again reaches nothing.
-    QVERIFY(QFile::remove(QFile::decodeName(qgetenv("RTULINK_COM1"))));
-    window->form()->actionDeviceInformation->trigger(); // queues reads that go nowhere
-    QTRY_VERIFY_WITH_TIMEOUT(responseErrorCount >= 1, longWait);
-    QTRY_VERIFY_WITH_TIMEOUT(window->statisticsLabel->text().startsWith(
-                                 QStringLiteral("Error:  %1/").arg(responseErrorCount)),
-                             longWait);
-    window->form()->actionDisconnect->trigger();
+    // link goes with the meter, as a USB adapter's node goes when it is pulled.
+    QVERIFY(QFile::remove(link));
     QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    QVERIFY2(clock.elapsed() < 2500, "not noticed before a query time-out");
+    QVERIFY(!rtulinkApi()->GetPortOpen(rtulinkHandle));
     QVERIFY(window->form()->actionConnect->isEnabled());
-
-    // Connecting again finds no device and says so.
-    BoxSeen failure;
-    ModalAnswerer answerer(recordAndClose(&failure));
-    window->form()->actionConnect->trigger();
+    QVERIFY(!window->form()->actionDisconnect->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
-    QCOMPARE(failure.text, QStringLiteral("Cannot open the serial port 'COM1'"));
+    QCOMPARE(lost.title, QStringLiteral("Error"));
+    QCOMPARE(lost.text, QStringLiteral("The serial port 'COM1' went away: the connection is "
+                                       "closed.\nDevice: %1\nConnect again once the device is "
+                                       "back.")
+                            .arg(link));
+    // Every query counted: sent or failed, errors never outnumber frames.
+    QVERIFY(responseErrorCount <= txFrameCount);
+    QVERIFY2(window->statisticsLabel->text().startsWith(
+                 QStringLiteral("Error:  %1/%2 ").arg(responseErrorCount).arg(txFrameCount)),
+             qPrintable(window->statisticsLabel->text()));
+
+    // Connecting again before it is back finds no device and says so.
+    BoxSeen failure;
+    ModalAnswerer second(recordAndClose(&failure));
+    window->form()->actionConnect->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(second.answered, 1, longWait);
+    QVERIFY2(failure.text.endsWith(QStringLiteral(
+                 "The device does not exist: check the adapter and the port number.")),
+             qPrintable(failure.text));
     QVERIFY(!portConnected);
+
+    // A meter on the port again (another terminal): Connect works.
+    QVERIFY(startMeter({"--model", "7103"}));
+    window->form()->actionConnect->trigger();
+    QVERIFY(portConnected);
+    QTRY_COMPARE_WITH_TIMEOUT(deviceModel, QStringLiteral("Orvex 7103"), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(meter->requests().size() >= 4, longWait); // the page polls
+    QVERIFY(portConnected);
 
     window->close();
     QCOMPARE(rtulinkHandle, RtuHandle(0));

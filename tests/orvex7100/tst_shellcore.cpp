@@ -7,6 +7,7 @@
 #include "labelholder.h"
 #include "mainwindow.h"
 #include "modalhelper.h"
+#include "portdevice.h"
 #include "programdir.h"
 #include "ui_mainwindow.h"
 
@@ -159,6 +160,12 @@ private slots:
     void connectQueuesReadsThenPolls();
     void disconnectDuringWait();
     void openFailureNamesPort();
+    void portDeviceMapping();
+    void readsGoToAddressInForce();
+    void pageReadAskedAgainUntilAnswered();
+    void askedAgainOnlyForPageShown();
+    void portWentAwayDisconnectsWithBox();
+    void portGoneDuringConnectWait();
     void languageSwitchedTwice();
     void manualFollowsDisplay();
     void helpOpensManualOrNamesIt_data();
@@ -874,6 +881,9 @@ void TestShellCore::openFailureNamesPort()
     rtulinkHandle = 7;
     FakeRtulink::state().openResult = false;
     FakeRtulink::state().portNum = 3;
+    const QString missing = dir->filePath(QStringLiteral("no-such-tty"));
+    qputenv("RTULINK_COM3", QFile::encodeName(missing));
+    const auto unset = qScopeGuard([] { qunsetenv("RTULINK_COM3"); });
     BoxSeen seen;
     ModalAnswerer answerer(recordAndClose(&seen));
     window->on_actionConnect_triggered();
@@ -881,7 +891,241 @@ void TestShellCore::openFailureNamesPort()
     QVERIFY(oneShotQueries.isEmpty());
     QTRY_COMPARE(answerer.answered, 1);
     QCOMPARE(seen.title, QStringLiteral("Error"));
-    QCOMPARE(seen.text, QStringLiteral("Cannot open the serial port 'COM3'"));
+    QCOMPARE(seen.text, QStringLiteral("Cannot open the serial port 'COM3'.\n"
+                                       "Device tried: %1 (named by RTULINK_COM3)\n"
+                                       "The device does not exist: check the adapter and the "
+                                       "port number.")
+                            .arg(missing));
+
+    // Without the variable the library's own device; what the system says of it varies.
+    qunsetenv("RTULINK_COM3");
+    const QStringList lines = ShellWindow::openFailureText(3).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(1), QStringLiteral("Device tried: /dev/ttyS2 (RTULINK_COM3 is not set)"));
+}
+
+// The library's mapping (rtulink/src/qtengineio.cpp, resolveDevice).
+void TestShellCore::portDeviceMapping()
+{
+    qunsetenv("RTULINK_COM1");
+    QCOMPARE(portDevice(1).path, QStringLiteral("/dev/ttyS0"));
+    QVERIFY(!portDevice(1).fromEnvironment);
+    QCOMPARE(portDevice(12).path, QStringLiteral("/dev/ttyS11"));
+    QCOMPARE(portDevice(0).path, QString());
+    qputenv("RTULINK_COM12", "/dev/ttyUSB0");
+    QCOMPARE(portDevice(12).path, QStringLiteral("/dev/ttyUSB0"));
+    QVERIFY(portDevice(12).fromEnvironment);
+    qunsetenv("RTULINK_COM12");
+    QCOMPARE(diagnosePortFailure(dir->filePath(QStringLiteral("none"))), PortFailure::Missing);
+    QCOMPARE(diagnosePortFailure(dir->path()), PortFailure::NotSerial);
+    QFile plain(dir->filePath(QStringLiteral("plain")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    QCOMPARE(diagnosePortFailure(plain.fileName()), PortFailure::NotSerial);
+}
+
+namespace {
+
+QByteArray handOut()
+{
+    char buffer[RTULINK_QUERY_TEXT_SIZE];
+    uint16_t length = 0;
+    onQueryData(rtulinkHandle, buffer, &length);
+    return QByteArray(buffer, length);
+}
+
+void sent(const QByteArray &text)
+{
+    onSendData(rtulinkHandle, reinterpret_cast<const uint8_t *>(text.constData()),
+               int32_t(text.size()));
+}
+
+} // namespace
+
+// A read queued before the meter moved to another address goes to the address in force when it
+// is sent; a write keeps the address it was queued with.
+void TestShellCore::readsGoToAddressInForce()
+{
+    auto window = makeWindow();
+    deviceAddress = 1;
+    oneShotQueries = {QStringLiteral("01,03,02,00,00,22"),
+                      QStringLiteral("01,10,02,03,00,01,02,00,05"),
+                      QStringLiteral("01,01,00,00,00,01"), QStringLiteral("01,05,00,00,FF,00"),
+                      QStringLiteral("01,04,00,00,00,02")};
+    deviceAddress = 0x2A; // acknowledged meanwhile
+    QCOMPARE(handOut(), QByteArray("2A,03,02,00,00,22"));
+    QCOMPARE(queryInFlight(), QStringLiteral("2A,03,02,00,00,22"));
+    QCOMPARE(handOut(), QByteArray("01,10,02,03,00,01,02,00,05"));
+    QCOMPARE(handOut(), QByteArray("2A,01,00,00,00,01"));
+    QCOMPARE(handOut(), QByteArray("01,05,00,00,FF,00"));
+    QCOMPARE(handOut(), QByteArray("2A,04,00,00,00,02"));
+    QCOMPARE(handOut(), QByteArray("poll1step5")); // no read, as it is
+    QCOMPARE(addressedNow(QStringLiteral("00")), QStringLiteral("00"));
+    QCOMPARE(addressedNow(QStringLiteral("7,03,00,00,00,01")), QStringLiteral("2A,03,00,00,00,01"));
+}
+
+// The page's one-time reads (identification included) that get no answer, or a damaged one,
+// go first again until answered; an exception answer is an answer; other queries are not
+// asked again.
+void TestShellCore::pageReadAskedAgainUntilAnswered()
+{
+    auto window = makeWindow();
+    rtulinkHandle = 7;
+    window->on_actionConnect_triggered();
+    const QStringList reads{"01,03,F0,00,00,09", "01,03,F2,00,00,01", "init1"};
+    QCOMPARE(oneShotQueries, reads);
+
+    QCOMPARE(handOut(), QByteArray("01,03,F0,00,00,09"));
+    sent("frame");
+    onResponseError(rtulinkHandle); // no answer in time
+    onAfterResponse(rtulinkHandle);
+    QCOMPARE(oneShotQueries, reads);
+    QCOMPARE(handOut(), QByteArray("01,03,F0,00,00,09"));
+    sent("frame");
+    onExceptionResponse(rtulinkHandle, 1, 2);
+    onAfterResponse(rtulinkHandle);
+    QCOMPARE(oneShotQueries, reads.mid(1));
+
+    QCOMPARE(handOut(), QByteArray("01,03,F2,00,00,01"));
+    sent("frame");
+    onResponseError(rtulinkHandle); // a damaged answer
+    onAfterResponse(rtulinkHandle);
+    QCOMPARE(oneShotQueries, reads.mid(1));
+    deviceAddress = 3; // asked again where the meter is now
+    QCOMPARE(handOut(), QByteArray("03,03,F2,00,00,01"));
+    sent("frame");
+    sendF03(0xF200, {0});
+    onAfterResponse(rtulinkHandle);
+    QCOMPARE(oneShotQueries, QStringList{"init1"});
+
+    // Not a read: not asked again; nor is a write, nor the polling read.
+    oneShotQueries.append(QStringLiteral("03,10,02,03,00,01,02,00,05"));
+    for (const char *expected : {"init1", "03,10,02,03,00,01,02,00,05"}) {
+        QCOMPARE(handOut(), QByteArray(expected));
+        sent("frame");
+        onResponseError(rtulinkHandle);
+        onAfterResponse(rtulinkHandle);
+    }
+    QVERIFY(oneShotQueries.isEmpty());
+    QVERIFY(handOut().startsWith("poll1"));
+    onResponseError(rtulinkHandle);
+    QVERIFY(oneShotQueries.isEmpty());
+    // Nor is a read queued outside queueCurrentPageReads (a page's read-back after a write).
+    oneShotQueries.append(QStringLiteral("03,03,07,00,00,35"));
+    handOut();
+    onResponseError(rtulinkHandle);
+    QVERIFY(oneShotQueries.isEmpty());
+    QCOMPARE(responseErrorCount, 6);
+    QCOMPARE(txFrameCount, 8); // the last two never reached the line: counted all the same
+}
+
+// Another page shown (or another connection) ends the asking: the new page's reads come, not
+// the old page's read that got no answer.
+void TestShellCore::askedAgainOnlyForPageShown()
+{
+    auto window = makeWindow();
+    rtulinkHandle = 7;
+    window->on_actionConnect_triggered();
+    FakeRtulink::state().querying = false; // between two exchanges
+    window->applyDeviceModel(QStringLiteral("Orvex 7104"));
+    oneShotQueries.clear();
+    window->requestPage(EventLog);
+    QCOMPARE(oneShotQueries, (QStringList{"01,03,F0,00,00,09", "01,03,F2,00,00,01", "init10"}));
+
+    FakeRtulink::state().querying = true;
+    QCOMPARE(handOut(), QByteArray("01,03,F0,00,00,09"));
+    window->requestPage(DeviceInformation);
+    onResponseError(rtulinkHandle);
+    onAfterResponse(rtulinkHandle);
+    QCOMPARE(window->shownPageKind(), int(DeviceInformation));
+    // The old page's reads not yet sent still go (as before), once: only the new page's reads
+    // are asked again.
+    QCOMPARE(oneShotQueries, (QStringList{"01,03,F2,00,00,01", "init10", "01,03,F0,00,00,09",
+                                          "01,03,F2,00,00,01", "init3"}));
+    QCOMPARE(handOut(), QByteArray("01,03,F2,00,00,01"));
+    onResponseError(rtulinkHandle);
+    QCOMPARE(oneShotQueries.size(), 4);
+    handOut();
+    QCOMPARE(handOut(), QByteArray("01,03,F0,00,00,09"));
+    onResponseError(rtulinkHandle);
+    QCOMPARE(oneShotQueries.size(), 3);
+    QCOMPARE(oneShotQueries.first(), QStringLiteral("01,03,F0,00,00,09"));
+
+    // A disconnect asked for while it is under way: not again.
+    handOut();
+    window->on_actionDisconnect_triggered();
+    onResponseError(rtulinkHandle);
+    QCOMPARE(oneShotQueries, (QStringList{"01,03,F2,00,00,01", "init3"}));
+    onQueryFinish(rtulinkHandle);
+    QVERIFY(oneShotQueries.isEmpty());
+}
+
+// The library closed the port by itself (it went away): disconnected, the page's commands off,
+// a box naming the port and its device; a disconnect asked for says nothing.
+void TestShellCore::portWentAwayDisconnectsWithBox()
+{
+    auto window = makeWindow();
+    rtulinkHandle = 7;
+    FakeRtulink::state().portNum = 4;
+    qputenv("RTULINK_COM4", "/dev/ttyUSB7");
+    const auto unset = qScopeGuard([] { qunsetenv("RTULINK_COM4"); });
+    window->on_actionConnect_triggered();
+    QVERIFY(FakeRtulink::state().querying);
+    oneShotQueries.clear();
+    handOut();
+    sent("frame");
+    onResponseError(rtulinkHandle);
+    onAfterResponse(rtulinkHandle);
+    QCOMPARE(window->statisticsLabel->text(), QStringLiteral("Error:  1/1  (100.00%)"));
+
+    // The library judges the exchange under way, closes the port and ends the cycle.
+    handOut();
+    FakeRtulink::state().portOpen = false;
+    FakeRtulink::state().querying = false;
+    onResponseError(rtulinkHandle);
+    onAfterResponse(rtulinkHandle);
+    QCOMPARE(window->statisticsLabel->text(), QStringLiteral("Error:  2/2  (100.00%)"));
+    hookLog.clear();
+    BoxSeen seen;
+    ModalAnswerer answerer(recordAndClose(&seen));
+    onQueryFinish(rtulinkHandle);
+    QVERIFY(!portConnected);
+    QVERIFY(window->form()->actionConnect->isEnabled());
+    QVERIFY(!window->form()->actionDisconnect->isEnabled());
+    QCOMPARE(hookLog, QStringList{"1:buttons"});
+    QTRY_COMPARE(answerer.answered, 1);
+    QCOMPARE(seen.title, QStringLiteral("Error"));
+    QCOMPARE(seen.text, QStringLiteral("The serial port 'COM4' went away: the connection is "
+                                       "closed.\nDevice: /dev/ttyUSB7\nConnect again once the "
+                                       "device is back."));
+    QCOMPARE(window->statisticsLabel->text(), QStringLiteral("Error:  2/2  (100.00%)"));
+
+    // Back: connect again; a disconnect asked for ends without a box.
+    window->on_actionConnect_triggered();
+    QVERIFY(portConnected);
+    window->on_actionDisconnect_triggered();
+    onQueryFinish(rtulinkHandle);
+    QVERIFY(!portConnected);
+    QTest::qWait(100);
+    QCOMPARE(answerer.answered, 1);
+}
+
+// The port goes away in the second before polling starts: StartQuery finds it closed.
+void TestShellCore::portGoneDuringConnectWait()
+{
+    auto window = makeWindow();
+    rtulinkHandle = 7;
+    FakeRtulink::state().portNum = 2;
+    QTimer::singleShot(200, [] { FakeRtulink::state().portOpen = false; });
+    BoxSeen seen;
+    ModalAnswerer answerer(recordAndClose(&seen));
+    window->on_actionConnect_triggered();
+    QVERIFY(!portConnected);
+    QVERIFY(oneShotQueries.isEmpty());
+    QVERIFY(window->form()->actionConnect->isEnabled());
+    QTRY_COMPARE(answerer.answered, 1);
+    QVERIFY2(seen.text.startsWith(QStringLiteral("The serial port 'COM2' went away")),
+             qPrintable(seen.text));
 }
 
 void TestShellCore::languageSwitchedTwice()

@@ -431,7 +431,11 @@ void TestOrvex7200::connectionDialog()
     QCOMPARE(port, shownPort);
     QCOMPARE(modelIndex, index);
     QCOMPARE(deviceModel, shownModel);
-    QCOMPARE(failure.text, QStringLiteral("Cannot open the serial port '%1'").arg(usedPort));
+    QCOMPARE(failure.text,
+             QStringLiteral("Cannot open the serial port '%1'.\nDevice tried: %2 (named by "
+                            "RTULINK_%1)\nThe device does not exist: check the adapter and the "
+                            "port number.")
+                 .arg(usedPort, dir->filePath(QStringLiteral("no-such-tty"))));
     QCOMPARE(QSettings(appConfigPath(), QSettings::IniFormat).value("TestLink/DeviceType"),
              QVariant(shownModel));
     qunsetenv(("RTULINK_" + usedPort).toLatin1().constData());

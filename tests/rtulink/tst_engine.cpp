@@ -173,6 +173,10 @@ private slots:
     void singleExchangeFinishes();
     void pauseEndsWithoutFinish();
     void terminateDuringGapSendsNothing();
+    void portLostDuringExchangeJudgesAndFinishes();
+    void portLostAfterAnswerKeepsIt();
+    void portLostDuringGapFinishes();
+    void portLostWithoutCycleOnlyCloses();
     void stopQueryInsideCallbackEndsCycle();
     void startQueryFromQueryFinish();
     void startQueryRequiresOpenPort();
@@ -422,6 +426,72 @@ void TestEngine::terminateDuringGapSendsNothing()
     QCOMPARE(rig.events.log.count("QueryData"), queries);
     QCOMPARE(rig.io->written.size(), 1);
     QVERIFY(!rig.events.log.contains("QueryFinish"));
+}
+
+// The device goes away while an answer is awaited: the exchange is judged at once as unanswered,
+// then the continuous cycle ends with QueryFinish and the port reports closed.
+void TestEngine::portLostDuringExchangeJudgesAndFinishes()
+{
+    Rig rig(19200, 200, 3000);
+    rig.events.texts = {read2, read2};
+    QVERIFY(rig.modbus.StartQuery(true));
+    QVERIFY(rig.io->stepActive);
+    rig.events.log.clear();
+    rig.modbus.PortLost();
+    QCOMPARE(rig.events.log, (QStringList{"ResponseError", "AfterResponse", "QueryFinish"}));
+    QCOMPARE(rig.modbus.responseResult(), int(rrNoResponse));
+    QVERIFY(!rig.modbus.portOpen());
+    QVERIFY(!rig.io->open);
+    QVERIFY(!rig.modbus.querying());
+    QVERIFY(!rig.io->stepActive);
+    QVERIFY(!rig.io->gapActive);
+    QVERIFY(!rig.modbus.StartQuery(true));
+    // Once the device is back, the port opens and polls again.
+    QVERIFY(rig.modbus.OpenPort());
+    QVERIFY(rig.modbus.StartQuery(true));
+    QCOMPARE(rig.io->written.size(), 2);
+}
+
+// An answer complete before the loss is judged as the answer it is; a paused cycle, too, ends
+// with QueryFinish, since nobody asked for the end.
+void TestEngine::portLostAfterAnswerKeepsIt()
+{
+    Rig rig(19200, 200, 3000);
+    rig.events.texts = {read2};
+    rig.modbus.StartQuery(true);
+    rig.modbus.PauseQuery();
+    rig.modbus.CommReceiveData(answer2);
+    rig.events.log.clear();
+    rig.modbus.PortLost();
+    QCOMPARE(rig.events.log, (QStringList{"Answer 1 0 10,11", "AfterResponse", "QueryFinish"}));
+    QVERIFY(!rig.modbus.paused());
+}
+
+void TestEngine::portLostDuringGapFinishes()
+{
+    Rig rig(19200, 200, 3000);
+    rig.events.texts = {read2};
+    rig.modbus.StartQuery(true);
+    rig.modbus.CommReceiveData(answer2);
+    rig.runExchange();
+    QVERIFY(rig.io->gapActive);
+    rig.events.log.clear();
+    rig.modbus.PortLost();
+    QCOMPARE(rig.events.log, QStringList{"QueryFinish"});
+    QVERIFY(!rig.io->gapActive);
+    QVERIFY(!rig.modbus.querying());
+    QVERIFY(!rig.modbus.portOpen());
+    rig.modbus.PortLost(); // a second report of the same loss changes nothing
+    QCOMPARE(rig.events.log, QStringList{"QueryFinish"});
+}
+
+void TestEngine::portLostWithoutCycleOnlyCloses()
+{
+    Rig rig(19200, 200, 3000);
+    rig.modbus.PortLost();
+    QVERIFY(rig.events.log.isEmpty());
+    QVERIFY(!rig.modbus.portOpen());
+    QVERIFY(!rig.io->open);
 }
 
 void TestEngine::stopQueryInsideCallbackEndsCycle()

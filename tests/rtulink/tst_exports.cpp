@@ -498,24 +498,42 @@ void TestExports::deviceVanishesWhilePolling()
     events.attach(api, h);
     api.SetPortNum(h, 8);
     api.SetQueryInterval(h, 20);
-    api.SetQueryTimeout(h, 60);
+    api.SetQueryTimeout(h, 2000);
+    bool portOpenAtFinish = true;
     events.hook = [&](const QString &what) {
         if (what == "QueryData")
             events.queue = {"01,03,00,00,00,01"};
+        if (what == "QueryFinish")
+            portOpenAtFinish = api.GetPortOpen(h) != 0;
     };
     QVERIFY(api.OpenPort(h));
     QVERIFY(api.StartQuery(h, 1));
-    QTRY_VERIFY_WITH_TIMEOUT(events.count("ResponseError") >= 1, 5000);
-    peer.reset(); // the far end goes away
+    QTRY_VERIFY_WITH_TIMEOUT(events.count("SendData") >= 1, 5000);
+    events.log.clear();
+    peer.reset(); // the far end goes away while an answer is awaited
     QVERIFY(QFile::remove(device));
-    const qsizetype before = events.count("AfterResponse");
-    // Polling goes on at its pace, every exchange reported as unanswered.
-    QTRY_VERIFY_WITH_TIMEOUT(events.count("AfterResponse") >= before + 5, 10000);
+    // The exchange under way is judged unanswered at once (well before its time-out), then the
+    // cycle ends: the caller is told by QueryFinish with the port closed.
+    QTRY_VERIFY_WITH_TIMEOUT(events.log.contains("QueryFinish"), 1500);
+    QCOMPARE(events.log, (QStringList{"ResponseError", "AfterResponse", "QueryFinish"}));
+    QVERIFY(!portOpenAtFinish);
     QCOMPARE(api.GetResponseResult(h), uint32_t(rrNoResponse));
-    QCOMPARE(api.GetPortOpen(h), -1);
-    api.ClosePort(h);
     QCOMPARE(api.GetPortOpen(h), 0);
-    QCOMPARE(api.OpenPort(h), 0); // the device is gone
+    QCOMPARE(api.GetQueryPort(h), 0);
+    QCOMPARE(api.StartQuery(h, 1), 0);
+    QTest::qWait(100);
+    QCOMPARE(events.log.size(), 3); // nothing after it
+    QCOMPARE(api.OpenPort(h), 0);   // the device is gone
+
+    // The device back (another terminal at the same name): the port opens and polls again.
+    peer = std::make_unique<PtyPeer>();
+    QVERIFY(QFile::link(peer->path, device));
+    QVERIFY(api.OpenPort(h));
+    QVERIFY(api.StartQuery(h, 1));
+    QByteArray written;
+    QTRY_VERIFY_WITH_TIMEOUT(!(written += peer->takeReceived()).isEmpty(), 5000);
+    QVERIFY(written.startsWith(QByteArray::fromHex("010300000001")));
+    api.ClosePort(h);
     CallbackLog::detach(h);
     api.DestroyObject(h);
 }

@@ -42,6 +42,24 @@ QString inFlight;
 QString rxdLine;
 // The follow-up of the query handed out last, until its answer settles it.
 std::shared_ptr<const QueryFollowUp> inFlightFollowUp;
+// Whether the query handed out last was written (its SendData came).
+bool inFlightSent = false;
+// The page session of the query handed out last when it is a page's one-time read, else 0.
+quint64 inFlightPageSession = 0;
+// The page session: a new one with every queueCurrentPageReads and every end of a connection.
+quint64 pageSession = 0;
+
+// A page's one-time read that got no answer goes first again, while its session lasts.
+void askAgainIfPageRead()
+{
+    if (inFlightPageSession == 0 || inFlightPageSession != pageSession || !portConnected ||
+        disconnectPending)
+        return;
+    QueuedQuery again{inFlight, {}};
+    again.pageSession = inFlightPageSession;
+    again.askedAgain = true;
+    oneShotQueries.prepend(std::move(again));
+}
 
 enum class Settled { Acknowledged, Refused, Unanswered };
 
@@ -200,6 +218,9 @@ void resetCommState()
     sendMask.clear();
     rxdLine.clear();
     inFlight.clear();
+    inFlightSent = false;
+    inFlightPageSession = 0;
+    pageSession = 0;
     // The statistics.
     txFrameCount = 0;
     responseErrorCount = 0;
@@ -223,9 +244,22 @@ void queueCurrentPageReads()
 {
     if (!commOutlet)
         return;
+    // Another page, or another connection: what was put back for the page before is not asked
+    // again.
+    ++pageSession;
+    oneShotQueries.removeAskedAgain();
+    const qsizetype first = oneShotQueries.size();
     commOutlet->queueIdentificationQueries();
     if (MeterPage *page = shownPage())
         page->sendInitialQuery();
+    oneShotQueries.markPageReads(first, pageSession);
+}
+
+QString addressedNow(const QString &queryText)
+{
+    if (!isReadQuery(queryText))
+        return queryText;
+    return addressField() + queryText.mid(queryText.indexOf(QLatin1Char(',')));
 }
 
 QString frameLineText(const QString &prefix, const uint8_t *data, int length,
@@ -246,6 +280,7 @@ void RTULINK_CALL onSendData(RtuHandle, const uint8_t *data, int32_t length)
         commOutlet->showRxdLine(rxdLine);
     }
     sendMask.clear();
+    inFlightSent = true;
     ++txFrameCount;
 }
 
@@ -269,16 +304,21 @@ void RTULINK_CALL onQueryData(RtuHandle, char *buffer, uint16_t *length)
 
     QString text;
     sendMask.clear();
+    inFlightSent = false;
+    inFlightPageSession = 0;
     if (!oneShotQueries.isEmpty()) {
         QueuedQuery query = oneShotQueries.takeFirst();
         text = std::move(query.text);
         sendMask = std::move(query.secretFields);
         inFlightFollowUp = std::move(query.followUp);
+        inFlightPageSession = query.pageSession;
     } else {
         text = pollingQuery;
     }
     if (text.isEmpty())
         text = QStringLiteral("00");
+    // A read queued before an address change took effect goes to the address in force now.
+    text = addressedNow(text);
     inFlight = text;
 
     if (!buffer || !length)
@@ -321,6 +361,12 @@ void RTULINK_CALL onF10Response(RtuHandle, uint32_t, uint32_t start, uint32_t co
 void RTULINK_CALL onResponseError(RtuHandle)
 {
     ++responseErrorCount;
+    // A query that was not written (the port failed under it) still counts among the frames.
+    if (!inFlightSent && !inFlight.isEmpty()) {
+        inFlightSent = true;
+        ++txFrameCount;
+    }
+    askAgainIfPageRead();
 }
 
 void RTULINK_CALL onExceptionResponse(RtuHandle handle, uint32_t slave, int32_t code)
@@ -349,17 +395,27 @@ void RTULINK_CALL onAfterResponse(RtuHandle)
 
 void RTULINK_CALL onQueryFinish(RtuHandle)
 {
+    const RtulinkApi *api = rtulinkApi();
+    // The library ends the cycle by itself only when the port went away.
+    const bool portWentAway = portConnected && !disconnectPending && rtulinkHandle != 0 && api &&
+                              api->GetPortOpen && !api->GetPortOpen(rtulinkHandle);
     oneShotQueries.clear();
     dropFollowUps();
     sendMask.clear();
     inFlight.clear();
-    if (const RtulinkApi *api = rtulinkApi())
+    inFlightSent = false;
+    inFlightPageSession = 0;
+    ++pageSession;
+    if (api)
         api->ClosePort(rtulinkHandle);
     portConnected = false;
     disconnectPending = false;
     rxdLine.clear();
-    if (commOutlet)
+    if (commOutlet) {
         commOutlet->connectionClosed();
+        if (portWentAway)
+            commOutlet->portWentAway();
+    }
 }
 
 void registerCallbacks(const RtulinkApi &api, RtuHandle handle)

@@ -26,6 +26,13 @@ extern QueryQueue oneShotQueries; // sent once, first in first out, ahead of pol
 // connection, before the shown page sees the answer: acknowledged on its function-10
 // acknowledgement; failed on an exception answer, or when the next query is asked for without
 // an acknowledgement having come. A closed connection drops it unrun.
+// A read (function 01 to 04) goes to the address in force when it is sent: its address field is
+// replaced with deviceAddress then, so reads queued behind an address change reach the meter
+// where it is by then. Writes keep the address they were queued with.
+// A page's one-time read (what queueCurrentPageReads queues: the identification reads and the
+// page's sendInitialQuery reads) that gets no answer (none in time, or a damaged one; an
+// exception answer is an answer) is asked again, first in the list, as long as the same page is
+// shown on the same connection, until it is answered.
 extern QString pollingQuery; // the shown page's periodic read for the coming exchange
 extern int pollingStep;      // rotation counter shared by all pages' polling hooks
 
@@ -34,6 +41,8 @@ extern int pollingStep;      // rotation counter shared by all pages' polling ho
 const QString &queryInFlight();
 
 // --- statistics -----------------------------------------------------------------------------
+// Every query sent counts as a frame, and so does one that failed without having been sent (the
+// port went from under it), so errors never outnumber frames.
 extern int txFrameCount;
 extern int responseErrorCount;
 
@@ -72,8 +81,14 @@ void queuePasswordWrite(const QString &queryText);
 void queueMaskedQuery(const QString &queryText, const QList<int> &secretFields);
 
 // Calls the shown page's updateButtonState / (identification reads, then) sendInitialQuery.
+// queueCurrentPageReads starts a new page session: the reads it queues are the page's one-time
+// reads (asked again, see above), and what an earlier page put back is dropped.
 void updateCurrentPageButtons();
 void queueCurrentPageReads();
+
+// A read's text with its address field replaced by the device address in force; any other text
+// as it is.
+QString addressedNow(const QString &queryText);
 
 // --- library callbacks ----------------------------------------------------------------------
 void RTULINK_CALL onSendData(RtuHandle handle, const uint8_t *data, int32_t length);
@@ -87,6 +102,8 @@ void RTULINK_CALL onF10Response(RtuHandle handle, uint32_t slave, uint32_t start
 void RTULINK_CALL onResponseError(RtuHandle handle);
 void RTULINK_CALL onExceptionResponse(RtuHandle handle, uint32_t slave, int32_t code);
 void RTULINK_CALL onAfterResponse(RtuHandle handle);
+// The cycle has ended: the port is closed and the lists emptied. When the library ended it
+// because the port went away (GetPortOpen false, no disconnect asked for), the outlet is told.
 void RTULINK_CALL onQueryFinish(RtuHandle handle);
 
 // Registers the callbacks above with the library object (in the order the shell uses).

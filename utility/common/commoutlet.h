@@ -29,6 +29,8 @@ public:
     virtual void exchangeEnded() = 0;
     // The port is closed and the query lists are empty.
     virtual void connectionClosed() = 0;
+    // The port went away while connected (after connectionClosed): say so.
+    virtual void portWentAway() {}
 };
 
 // The outlet the library callbacks report to; null when no window is up.

@@ -2,6 +2,7 @@
 
 #include "comm.h"
 #include "labelholder.h"
+#include "portdevice.h"
 #include "programdir.h"
 #include "rtulinkbinding.h"
 #include "settingsfile.h"
@@ -249,6 +250,26 @@ void ShellWindow::connectionClosed()
     rxdLine->setText(QString());
 }
 
+void ShellWindow::portWentAway()
+{
+    // The page's commands follow the closed connection; the box opens from the event loop, not
+    // inside the library's callback.
+    updateCurrentPageButtons();
+    const RtulinkApi *api = rtulinkApi();
+    lostPort = api && rtulinkHandle ? int(api->GetPortNum(rtulinkHandle) & 0xFFFF) : 0;
+    QTimer::singleShot(10, this, &ShellWindow::msgBoxPortWentAway);
+}
+
+void ShellWindow::msgBoxPortWentAway()
+{
+    const PortDevice device = portDevice(lostPort);
+    QString text = tr("The serial port 'COM%1' went away: the connection is closed.").arg(lostPort);
+    if (!device.path.isEmpty())
+        text += QLatin1Char('\n') + tr("Device: %1").arg(QDir::toNativeSeparators(device.path));
+    text += QLatin1Char('\n') + tr("Connect again once the device is back.");
+    QMessageBox::critical(nullptr, tr("Error"), text, QMessageBox::Ok);
+}
+
 // --- connect and disconnect ------------------------------------------------------------------
 
 void ShellWindow::updateConnectActions(bool connected)
@@ -274,18 +295,51 @@ void ShellWindow::on_actionConnect_triggered()
     queueCurrentPageReads();
     waitMs(1000);
     // A disconnect or a window close during the wait leaves the port closed or the handle 0:
-    // StartQuery then starts nothing.
-    api->StartQuery(rtulinkHandle, 1);
+    // StartQuery then starts nothing. A port that went away during the wait ends the
+    // connection as it would while polling.
+    if (!api->StartQuery(rtulinkHandle, 1) && rtulinkHandle != 0 && portConnected &&
+        !disconnectPending)
+        onQueryFinish(rtulinkHandle);
+}
+
+QString ShellWindow::openFailureText(int port)
+{
+    QString text = tr("Cannot open the serial port 'COM%1'.").arg(port);
+    const PortDevice device = portDevice(port);
+    if (device.path.isEmpty())
+        return text;
+    const QString path = QDir::toNativeSeparators(device.path);
+    text += QLatin1Char('\n');
+    text += device.fromEnvironment
+                ? tr("Device tried: %1 (named by RTULINK_COM%2)").arg(path).arg(port)
+                : tr("Device tried: %1 (RTULINK_COM%2 is not set)").arg(path).arg(port);
+    text += QLatin1Char('\n');
+    switch (diagnosePortFailure(device.path)) {
+    case PortFailure::Missing:
+        text += tr("The device does not exist: check the adapter and the port number.");
+        break;
+    case PortFailure::Busy:
+        text += tr("The device is in use by another program.");
+        break;
+    case PortFailure::NoPermission:
+        text += tr("You have no permission to use the device. On Debian, add your user to the "
+                   "group dialout (sudo adduser $USER dialout) and log in again.");
+        break;
+    case PortFailure::NotSerial:
+        text += tr("The device is not a serial port.");
+        break;
+    case PortFailure::Unknown:
+        text += tr("The system gives no reason.");
+        break;
+    }
+    return text;
 }
 
 void ShellWindow::openPortFailure()
 {
     const RtulinkApi *api = rtulinkApi();
-    const quint32 port = api ? (api->GetPortNum(rtulinkHandle) & 0xFFFF) : 0;
-    QMessageBox::critical(nullptr, tr("Error"),
-                          tr("Cannot open the serial port '") + QStringLiteral("COM") +
-                              QString::number(port) + QLatin1Char('\''),
-                          QMessageBox::Ok);
+    const int port = api ? int(api->GetPortNum(rtulinkHandle) & 0xFFFF) : 0;
+    QMessageBox::critical(nullptr, tr("Error"), openFailureText(port), QMessageBox::Ok);
 }
 
 void ShellWindow::on_actionDisconnect_triggered()

@@ -86,6 +86,7 @@ public:
     void showStatisticsLine(const QString &text) override;
     void exchangeEnded() override;
     void connectionClosed() override;
+    void portWentAway() override;
 
     // --- status-bar labels ---
     QLabel *pageLabel = nullptr;
@@ -98,6 +99,9 @@ public:
     LabelHolder *rxdLine = nullptr;
     LabelHolder *statisticsLine = nullptr;
 
+    // The box text when port number `port` does not open: the device tried and why it failed.
+    static QString openFailureText(int port);
+
 public slots:
     void on_actionConnect_triggered();
     void on_actionDisconnect_triggered();
@@ -106,6 +110,7 @@ public slots:
     void on_actionAbout_triggered();
     void on_actionHelp_triggered();
     void openPortFailure();
+    void msgBoxPortWentAway();
     void showConnectSetting();
     void msgBoxDeviceType();
     void msgBoxAppConfigFailure();
@@ -143,6 +148,7 @@ private:
     QTranslator *appTranslator = nullptr;
     QTranslator *qtTranslator = nullptr;
     QString appConfigFailure; // the last failed write's reason, shown once
+    int lostPort = 0;         // the port number that went away, for its box
 };
 
 // The one main window (set by startShell).

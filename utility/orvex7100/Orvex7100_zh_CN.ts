@@ -4032,10 +4032,6 @@ Do you want to replace it?</source>
         <translation>错误</translation>
     </message>
     <message>
-        <source>Cannot open the serial port &apos;</source>
-        <translation>无法打开串口 &apos;</translation>
-    </message>
-    <message>
         <source>Create the object &apos;Rtulink&apos; failed!</source>
         <translation>创建对象“Rtulink”失败！</translation>
     </message>
@@ -4060,6 +4056,50 @@ Do you want to replace it?</source>
     <message>
         <source>The manual was not found:</source>
         <translation>未找到手册：</translation>
+    </message>
+    <message>
+        <source>The serial port &apos;COM%1&apos; went away: the connection is closed.</source>
+        <translation>串口“COM%1”已不可用：连接已断开。</translation>
+    </message>
+    <message>
+        <source>Device: %1</source>
+        <translation>设备：%1</translation>
+    </message>
+    <message>
+        <source>Connect again once the device is back.</source>
+        <translation>设备恢复后请重新连接。</translation>
+    </message>
+    <message>
+        <source>Cannot open the serial port &apos;COM%1&apos;.</source>
+        <translation>无法打开串口“COM%1”。</translation>
+    </message>
+    <message>
+        <source>Device tried: %1 (named by RTULINK_COM%2)</source>
+        <translation>尝试的设备：%1（由 RTULINK_COM%2 指定）</translation>
+    </message>
+    <message>
+        <source>Device tried: %1 (RTULINK_COM%2 is not set)</source>
+        <translation>尝试的设备：%1（未设置 RTULINK_COM%2）</translation>
+    </message>
+    <message>
+        <source>The device does not exist: check the adapter and the port number.</source>
+        <translation>设备不存在：请检查适配器和串口号。</translation>
+    </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>设备正被其他程序占用。</translation>
+    </message>
+    <message>
+        <source>You have no permission to use the device. On Debian, add your user to the group dialout (sudo adduser $USER dialout) and log in again.</source>
+        <translation>您没有使用该设备的权限。在 Debian 上，请将您的用户加入 dialout 组（sudo adduser $USER dialout），然后重新登录。</translation>
+    </message>
+    <message>
+        <source>The device is not a serial port.</source>
+        <translation>该设备不是串口。</translation>
+    </message>
+    <message>
+        <source>The system gives no reason.</source>
+        <translation>系统未给出原因。</translation>
     </message>
 </context>
 <context>
