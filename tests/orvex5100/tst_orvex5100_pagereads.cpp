@@ -128,10 +128,10 @@ void TestPageReads5100::pageChangeDuringAddressChange()
     QVERIFY(oneShotQueries.isEmpty());
     settings->findChild<QSpinBox *>(QStringLiteral("addressSpinBox"))->setValue(5);
     const qsizetype seen = rig.meter->requests().size();
-    {
-        BoxAnswers boxes;
-        update->click();
-    }
+    // Every box is answered until the end, so that an unexpected one fails the test rather than
+    // blocking it.
+    BoxAnswers boxes;
+    update->click();
     QCOMPARE(deviceAddress, 1);
     QWidget *page = openDeviceInformation();
     QVERIFY(page);

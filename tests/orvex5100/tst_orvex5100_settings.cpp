@@ -13,6 +13,7 @@
 #include "eventlog.h"
 #include "generalsettings.h"
 #include "generalsettingstables.h"
+#include "lostanswers.h"
 #include "pagetable.h"
 #include "requestlog.h"
 #include "rtulinkbinding.h"
@@ -729,30 +730,22 @@ void TestOrvex5100Settings::updateWritesBackWhatWasRead()
 void TestOrvex5100Settings::lostBlockAnswer()
 {
     QVERIFY(connectToMeter({"--model", "5104"}, QStringLiteral("Orvex 5104")));
-    QCOMPARE(rig.meter->command(QStringLiteral("fault noanswer")), QStringLiteral("OK"));
     const qsizetype seen = rig.meter->requests().size();
+    LostAnswers lose(*rig.meter, {QStringLiteral("01,03,02,00,00,16")});
     rig.trigger("actionGeneralSettings");
     QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), int(Orvex5100::GeneralSettings),
                               longWait);
     QWidget *page = rig.window->shownPage();
     auto *update = child<QPushButton>(*page, "updateDeviceButton");
-    QVERIFY(!update->isEnabled());
-    const auto blockReads = [&] {
-        return rig.meter->requests().mid(seen).filter(QRegularExpression("^01 " + blockRead));
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(!blockReads().isEmpty(), longWait);
-    QCOMPARE(rig.meter->command(QStringLiteral("fault none")), QStringLiteral("OK"));
-    // The permission level comes with the polling, the block does not.
-    QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, "currentAuthorityLabel"), QStringLiteral("Low"),
-                              longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(lose.lost.size(), 1, longWait);
+    QVERIFY(!lose.commandFailed);
+    // Without the block nothing is written; the page asks for it again by itself.
     QVERIFY(!update->isEnabled());
     update->click();
-    QCOMPARE(rig.meter->requests().mid(seen).filter(QRegularExpression("^01 10 ")), QStringList());
-
-    const bool askedAgain = QTest::qWaitFor([&] { return blockReads().size() > 1; }, longWait);
-    QEXPECT_FAIL("", "the page does not ask for a lost block again", Abort);
-    QVERIFY(askedAgain);
     QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), longWait);
+    QCOMPARE(rig.meter->requests().mid(seen).filter(QRegularExpression("^01 10 ")), QStringList());
+    QCOMPARE(rig.meter->requests().mid(seen).filter(QRegularExpression("^01 " + blockRead)).size(),
+             2);
 }
 
 // The compact page: "No" to all data goes on to the energy question; both carry their word.

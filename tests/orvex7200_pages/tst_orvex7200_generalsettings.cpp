@@ -8,6 +8,7 @@
 #include "editedsettingsfile.h"
 #include "generalsettings.h"
 #include "generalsettingstables.h"
+#include "lostanswers.h"
 #include "mainwindow.h"
 #include "modalhelper.h"
 #include "pagetable.h"
@@ -34,7 +35,6 @@ namespace {
 
 constexpr int longWait = 60000; // many query time-outs of 3 s on a loaded machine
 // How long a lost block answer may stay unasked: a few query time-outs of 3 s.
-constexpr int blockRetryWait = 20000;
 
 // A block a meter might hold: 9600 Bd even, CT 100/5, PT 400.0/400.0, 3LN, 5000 pulses of 80 ms.
 Words meterBlock()
@@ -1137,40 +1137,25 @@ void TestGeneralSettings7200::writeBack()
         QCOMPARE(meterWords(*meter), blockAfterWrites(before, writes, 0x0200));
 }
 
-// The block read's answer lost, the other answers in: Update is not possible and writes
-// nothing; the page asks for the block again and Update follows once it is in.
+// The block read's answer lost: Update is not possible and writes nothing; the page asks for
+// the block again by itself and Update follows once it is in.
 void TestGeneralSettings7200::lostBlockAnswer()
 {
     QVERIFY(startMeter({"--model", "7204"}));
     QVERIFY(connectTo(9600, 4));
-    QCOMPARE(meter->command("fault noanswer"), QStringLiteral("OK"));
     const qsizetype seen = meter->requests().size();
-    GeneralSettings *page = openPage();
-    QVERIFY(page);
+    LostAnswers lose(*meter, {QStringLiteral("01,03,02,00,00,1D")});
+    window->on_actionGeneralSettings_triggered();
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<GeneralSettings *>(window->shownPage()), longWait);
+    auto *page = qobject_cast<GeneralSettings *>(window->shownPage());
     auto *update = child<QPushButton>(*page, "updateDeviceButton");
-    QVERIFY(!update->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !meter->requests().mid(seen).filter(QRegularExpression("^01 " + blockRead)).isEmpty(),
-        longWait);
-    QCOMPARE(meter->command("fault none"), QStringLiteral("OK"));
-    // The permission level comes with the polling, the block does not.
-    QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, "currentAuthorityLabel"), QStringLiteral("Low"),
-                              longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(lose.lost.size(), 1, longWait);
+    QVERIFY(!lose.commandFailed);
     QVERIFY(!update->isEnabled());
     update->click();
-    QCOMPARE(meter->requests().mid(seen).filter(QRegularExpression("^01 10 ")), QStringList());
-
-    const bool askedAgain = QTest::qWaitFor(
-        [&] {
-            return meter->requests()
-                       .mid(seen)
-                       .filter(QRegularExpression("^01 " + blockRead))
-                       .size() > 1;
-        },
-        blockRetryWait);
-    QEXPECT_FAIL("", "the page does not ask for a lost block again", Abort);
-    QVERIFY(askedAgain);
     QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), longWait);
+    QCOMPARE(meter->requests().mid(seen).filter(QRegularExpression("^01 10 ")), QStringList());
+    QCOMPARE(meter->requests().mid(seen).filter(QRegularExpression("^01 " + blockRead)).size(), 2);
 }
 
 void TestGeneralSettings7200::addressAndBaudSwitch_data()

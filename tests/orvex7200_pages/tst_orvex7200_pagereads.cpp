@@ -155,10 +155,10 @@ void TestPageReads7200::pageChangeDuringAddressChange()
     QVERIFY(oneShotQueries.isEmpty());
     child<QSpinBox>(*settings, "addressSpinBox")->setValue(5);
     const qsizetype seen = meter->requests().size();
-    {
-        BoxAnswers boxes;
-        update->click();
-    }
+    // Every box is answered until the end, so that an unexpected one fails the test below
+    // rather than blocking it.
+    BoxAnswers boxes;
+    update->click();
     // The update is queued, the address write first; the page changes at the end of the
     // exchange under way, before the meter has seen the write.
     QCOMPARE(deviceAddress, 1);
@@ -182,6 +182,8 @@ void TestPageReads7200::pageChangeDuringAddressChange()
     QCOMPARE(after.filter(QRegularExpression("foreign")), QStringList());
     QCOMPARE(after.filter(QRegularExpression("^05 03 07 00 00 35 ")).size(), 1);
     QCOMPARE(responseErrorCount, 0);
+    QCOMPARE(boxes.texts,
+             QStringList{"Are you sure you want to send these parameters to the device?"});
 }
 
 QTEST_MAIN(TestPageReads7200)

@@ -5,8 +5,6 @@
 #include "rtulinkbinding.h"
 #include "writereport.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <deque>
 #include <memory>
@@ -156,8 +154,7 @@ void queueAddressedUpdate(AddressedUpdate update)
     pending->update = std::move(update);
     AddressedUpdate &held = pending->update;
     if (!held.report)
-        held.report =
-            std::make_shared<WriteReport>(QCoreApplication::translate("WriteReport", "Error"));
+        held.report = newWriteReport();
     // The address write first: the report lists the writes in the order they go out.
     const quint16 address = quint16(held.newAddress);
     pending->addressFollowUp = WriteReport::track(

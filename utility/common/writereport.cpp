@@ -41,8 +41,9 @@ QString WriteReport::registersOf(const QString &queryText)
     const uint start = byte(2) << 8 | byte(3);
     const uint count = byte(4) << 8 | byte(5);
     if (count <= 1)
-        return text("register %1").arg(hex4(start));
-    return text("registers %1-%2").arg(hex4(start), hex4(start + count - 1));
+        return text(QT_TRANSLATE_NOOP("WriteReport", "register %1")).arg(hex4(start));
+    return text(QT_TRANSLATE_NOOP("WriteReport", "registers %1-%2"))
+        .arg(hex4(start), hex4(start + count - 1));
 }
 
 std::shared_ptr<const QueryFollowUp> WriteReport::track(const std::shared_ptr<WriteReport> &report,
@@ -77,20 +78,22 @@ QString WriteReport::message() const
         case Outcome::Written:
             break;
         case Outcome::Refused:
-            lines << text("%1: refused by the meter").arg(entry.what);
+            lines << text(QT_TRANSLATE_NOOP("WriteReport", "%1: refused by the meter"))
+                         .arg(entry.what);
             break;
         case Outcome::Unanswered:
-            lines << text("%1: no answer from the meter").arg(entry.what);
+            lines << text(QT_TRANSLATE_NOOP("WriteReport", "%1: no answer from the meter"))
+                         .arg(entry.what);
             break;
         case Outcome::NotSent:
-            lines << text("%1: not sent").arg(entry.what);
+            lines << text(QT_TRANSLATE_NOOP("WriteReport", "%1: not sent")).arg(entry.what);
             break;
         }
     }
     if (lines.isEmpty())
         return notice;
-    QString body = text("These writes did not reach the meter:") + QLatin1Char('\n') +
-                   lines.join(QLatin1Char('\n'));
+    QString body = text(QT_TRANSLATE_NOOP("WriteReport", "These writes did not reach the meter:")) +
+                   QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
     if (!notice.isEmpty())
         body = notice + QStringLiteral("\n\n") + body;
     return body;
@@ -114,5 +117,5 @@ void queueTrackedWrite(const std::shared_ptr<WriteReport> &report, const QString
 
 std::shared_ptr<WriteReport> newWriteReport()
 {
-    return std::make_shared<WriteReport>(text("Error"));
+    return std::make_shared<WriteReport>(text(QT_TRANSLATE_NOOP("WriteReport", "Error")));
 }

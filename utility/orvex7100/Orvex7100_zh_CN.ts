@@ -3443,6 +3443,18 @@ Opening Meter Cover</source>
         <source>The value of %1 is invalid. Enter a number from 0 to %2.</source>
         <translation>%1 的值无效。请输入 0 到 %2 之间的数。</translation>
     </message>
+    <message>
+        <source>The meter did not acknowledge the new port settings (%1 baud, %2) and may use them now: the rest of the update was not sent. To reach the meter, choose them in Connection Settings.</source>
+        <translation>电表未确认新的串口设置（%1 波特，%2），现在可能已在使用这些设置：本次更新的其余参数未发送。如需连接电表，请在连接设置中选择这些设置。</translation>
+    </message>
+    <message>
+        <source>It may answer at address %1 now: to reach it there, enter %1 in Connection Settings.</source>
+        <translation>电表现在可能在地址 %1 上应答：如需在该地址连接，请在连接设置中输入 %1。</translation>
+    </message>
+    <message>
+        <source>parity %1</source>
+        <translation>校验 %1</translation>
+    </message>
 </context>
 <context>
     <name>InputPassword</name>
@@ -4513,6 +4525,37 @@ Do you want to replace it?</source>
     <message>
         <source>MM-DD,S: three whole numbers, each 0-65535</source>
         <translation>月-日,时段表：三个整数，每个 0-65535</translation>
+    </message>
+</context>
+<context>
+    <name>WriteReport</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>register %1</source>
+        <translation>寄存器 %1</translation>
+    </message>
+    <message>
+        <source>registers %1-%2</source>
+        <translation>寄存器 %1-%2</translation>
+    </message>
+    <message>
+        <source>%1: refused by the meter</source>
+        <translation>%1：电表拒绝写入</translation>
+    </message>
+    <message>
+        <source>%1: no answer from the meter</source>
+        <translation>%1：电表无应答</translation>
+    </message>
+    <message>
+        <source>%1: not sent</source>
+        <translation>%1：未发送</translation>
+    </message>
+    <message>
+        <source>These writes did not reach the meter:</source>
+        <translation>以下写入未到达电表：</translation>
     </message>
 </context>
 </TS>
