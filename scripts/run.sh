@@ -5,8 +5,13 @@
 # Orvex5100 and choose COM2 or COM3 in its Connection Settings dialog (it opens by itself).
 # METER_MODEL=7102 (or 7101, 7103) starts another model on COM1, METER_MODEL2=7205 (or 7202,
 # 7203) on COM2, METER_MODEL3=5102 (or 5101, 5103) on COM3; METER_DISPLAY=0 gives the meters on
-# COM1 and COM3 the English display. The simulators stop when the utility (or, if none was
-# picked, the launcher) exits.
+# COM1 and COM3 the English display.
+#
+# One run serves all three utilities: Startdeck closes once it has started one, but the meters
+# stay up until the run ends. In the terminal, Enter opens Startdeck again (to start another
+# utility beside the first), q and Enter or Ctrl+C end the run and stop the meters; utilities
+# still open then stay open without their meters. Without a terminal the run goes on until it
+# is stopped (Ctrl+C, or SIGTERM to its process).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -60,6 +65,29 @@ start_meter COM1 "Orvex $model" --model "$model" --variant F --display "$display
 start_meter COM2 "Orvex $model2" --model "$model2" --variant F
 start_meter COM3 "Orvex $model3" --model "$model3" --display "$display"
 
-# Startdeck starts the chosen utility detached; the utility inherits this pipe, so `cat`
-# returns only once the utility has exited too, and the simulators stop after it.
-build/bin/Startdeck "$@" | cat
+# Startdeck starts the chosen utility detached and closes; the meters stay up for the next one.
+open_startdeck() {
+    build/bin/Startdeck "$@" </dev/null || echo "Startdeck ended with status $?." >&2
+}
+
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+open_startdeck "$@"
+if [ -t 0 ]; then
+    while :; do
+        echo
+        echo "The simulated meters keep running: press Enter to open Startdeck again, or type q"
+        echo "and Enter (or press Ctrl+C) to end the run and stop them."
+        answer=""
+        read -r answer || break
+        case "$answer" in
+        q | Q | quit | exit) break ;;
+        esac
+        open_startdeck "$@"
+    done
+else
+    echo "The simulated meters keep running until this run is stopped (Ctrl+C or SIGTERM)."
+    # The simulators run until they are stopped: waiting for them waits for the signal.
+    wait "${sims[@]}" || true
+fi

@@ -1,4 +1,5 @@
 #include "dialogtesting.h"
+#include "patience.h"
 
 #include "aboutdlg.h"
 #include "dialogs.h"
@@ -116,7 +117,7 @@ void TestAboutDlg::okCloses()
 {
     AboutDlg dialog(Orvex7100::aboutInfo(), 0);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, patience::eventMs));
     dialog.findChild<QPushButton *>("okButton")->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));

@@ -1,4 +1,5 @@
 #include "dialogtesting.h"
+#include "patience.h"
 
 #include "comm.h"
 #include "connectsetting.h"
@@ -255,7 +256,7 @@ void TestConnectSetting::form()
     QVERIFY(help->maximumWidth() <= 16 && help->maximumHeight() <= 16);
     // Return confirms the dialog rather than opening the help box.
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, patience::eventMs));
     QVERIFY(child<QPushButton>(dialog, "okButton")->isDefault());
     QVERIFY(!help->isDefault());
 
@@ -537,7 +538,7 @@ void TestConnectSetting::cancelAndEscapeChangeNothing()
     responseErrorCount = 2;
     ConnectSetting dialog(Orvex7100::connectSettingOptions());
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, patience::eventMs));
     child<QSpinBox>(dialog, "deviceAddressSpinBox")->setValue(33);
     child<QComboBox>(dialog, "devicetypeComboBox")->setCurrentIndex(1);
     QFETCH(bool, escape);

@@ -1,4 +1,5 @@
 #include "dialogtesting.h"
+#include "patience.h"
 
 #include "changepassword.h"
 #include "comm.h"
@@ -108,7 +109,7 @@ void TestPasswordDialogs::inputPasswordEntry()
     enteredPassword = 77;
     InputPassword dialog(setUpForm<Ui::InputPassword, QDialog>);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, patience::eventMs));
     QFETCH(QString, typed);
     type(edit(dialog, "inputPasswordEdit"), typed);
     BoxAnswerer boxes;
@@ -143,7 +144,7 @@ void TestPasswordDialogs::inputPasswordCancelKeepsPassword()
     enteredPassword = 4321;
     InputPassword dialog(setUpForm<Ui::InputPassword, QDialog>);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, patience::eventMs));
     type(edit(dialog, "inputPasswordEdit"), "1111");
     QFETCH(bool, escape);
     if (escape)
@@ -254,7 +255,7 @@ void TestPasswordDialogs::changePasswordOk()
     deviceAddress = 0x55; // the address in force at OK counts, not the one at opening
     ChangePassword dialog(setUpForm<Ui::ChangePassword, QDialog>, Orvex7100::passwordRegister);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, patience::eventMs));
     deviceAddress = address;
     type(edit(dialog, "currentPasswordEdit"), current);
     type(edit(dialog, "newPasswordEdit"), next);
@@ -316,7 +317,7 @@ void TestPasswordDialogs::changePasswordFieldChecks()
     QFETCH(QString, message);
     ChangePassword dialog(setUpForm<Ui::ChangePassword, QDialog>, Orvex7100::passwordRegister);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, patience::eventMs));
     QLineEdit *checked = edit(dialog, qPrintable(field));
     type(checked, typed);
     BoxAnswerer boxes;
@@ -333,7 +334,7 @@ void TestPasswordDialogs::returnInShortFieldAsksOnce()
     // Return finishes the field and clicks OK: the user hears of the short field once.
     ChangePassword dialog(setUpForm<Ui::ChangePassword, QDialog>, Orvex7100::passwordRegister);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, patience::eventMs));
     QLineEdit *current = edit(dialog, "currentPasswordEdit");
     type(current, "12");
     BoxAnswerer boxes;
@@ -347,7 +348,7 @@ void TestPasswordDialogs::changePasswordCancelQueuesNothing()
 {
     ChangePassword dialog(setUpForm<Ui::ChangePassword, QDialog>, Orvex7100::passwordRegister);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, patience::eventMs));
     type(edit(dialog, "currentPasswordEdit"), "1234");
     type(edit(dialog, "newPasswordEdit"), "5678");
     type(edit(dialog, "confirmPasswordEdit"), "5678");

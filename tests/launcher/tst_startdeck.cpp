@@ -1,5 +1,6 @@
 #include "filesizelimit.h"
 #include "launchconfig.h"
+#include "patience.h"
 #include "startdeck.h"
 #include "storedconfig.h"
 
@@ -376,8 +377,8 @@ void TestStartdeck::focusOnLastSelected()
     if (focused.isEmpty())
         return;
     window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTRY_COMPARE(QApplication::focusWidget(), focus);
+    QVERIFY(QTest::qWaitForWindowActive(&window, patience::eventMs));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), focus, patience::eventMs);
 }
 
 void TestStartdeck::titleByLanguage_data()
@@ -463,12 +464,12 @@ void TestStartdeck::startsProgramAndRecordsChoice()
                     "[Other]\nKeep=yes\n");
     Startdeck window(dir.path(), QLocale::English);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, patience::eventMs));
 
     buttons(window)[2]->click();
 
     QVERIFY(!window.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file("tools/marker")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file("tools/marker")), patience::eventMs);
     QFile marker(dir.file("tools/marker"));
     QVERIFY(marker.open(QIODevice::ReadOnly));
     QCOMPARE(marker.readAll(), QByteArray("two words\nplain\na,b\n"));
@@ -499,12 +500,12 @@ void TestStartdeck::codePageFileSurvivesAStart()
     QCOMPARE(buttons(window)[1]->text(), QStringLiteral("电表 2"));
     QCOMPARE(buttons(window)[1]->toolTip(), QStringLiteral("电表工具"));
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, patience::eventMs));
 
     buttons(window)[1]->click();
 
     QVERIFY(!window.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file("tools/marker")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file("tools/marker")), patience::eventMs);
     QByteArray expected = before;
     expected.replace("LastSelectedApp=1", "LastSelectedApp=2");
     QCOMPARE(dir.config(), expected);
@@ -760,7 +761,7 @@ void TestStartdeck::startFailureIsReported()
     const QByteArray before = dir.config();
     Startdeck window(dir.path(), QLocale::English);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, patience::eventMs));
 
     BoxAnswerer answerer;
     buttons(window)[0]->click();
@@ -780,7 +781,7 @@ void TestStartdeck::directCallDoesNothing()
     const QByteArray before = dir.config();
     Startdeck window(dir.path(), QLocale::English);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, patience::eventMs));
 
     window.open();
 

@@ -140,12 +140,21 @@ void Simulator::handle(const Frame &request)
                              : responder_.reply(*slave, request.bytes, options_.lenient);
     if (!shape.noAnswer && !answer.empty())
         transmit(pty_.master, answer, shape, line_, request, std::uint8_t(address));
-    // A new address or speed takes effect once the answer is out, at the old ones.
+    // A new address or speed takes effect once the answer is out, at the old ones; a line on
+    // standard output says so, after which the meter hears only at the new ones.
     if (slave->model->link != nullptr) {
         LinkSettings link{slave->address, slave->lineBaud};
         slave->model->link(slave->map, link);
+        const int oldAddress = slave->address;
+        const bool speedChanged = link.baud != slave->lineBaud;
         slave->address = link.address;
         slave->lineBaud = link.baud;
+        if (link.address != oldAddress)
+            writeLine("MOVED " + std::to_string(oldAddress) + " ADDRESS " +
+                      std::to_string(link.address));
+        if (speedChanged)
+            writeLine("MOVED " + std::to_string(link.address) + " BAUD " +
+                      std::to_string(link.baud));
     }
 }
 

@@ -56,6 +56,7 @@ struct Rig
 {
     MeterSimProcess sim;
     QSerialPort port;
+    qsizetype sent = 0; // requests written to the port
 
     bool open(const QStringList &args)
     {
@@ -65,13 +66,33 @@ struct Rig
         return port.open(QIODevice::ReadWrite);
     }
 
-    void send(const QByteArray &pdu) { port.write(withCrc(pdu)); }
+    // Writes the request out (the port buffers what it is given until its events run).
+    void send(const QByteArray &pdu)
+    {
+        port.write(withCrc(pdu));
+        port.waitForBytesWritten(patience::eventMs);
+        ++sent;
+    }
 
-    QByteArray read(qsizetype count, int timeoutMs = 5000)
+    // The line the simulator logged for the request sent last, once it has logged it (every
+    // request sent before it is logged first).
+    QString lastRequestLine()
+    {
+        if (!sim.waitForRequests(sent))
+            return QStringLiteral("(not logged)");
+        return sim.requests().at(sent - 1);
+    }
+
+    // Reads until count bytes came; with untilException also until an exception answer (five
+    // bytes, the function's top bit set) came in their place.
+    QByteArray read(qsizetype count, int timeoutMs = patience::eventMs, bool untilException = false)
     {
         QByteArray data = port.readAll();
         QDeadlineTimer deadline(timeoutMs);
-        while (data.size() < count && !deadline.hasExpired()) {
+        const auto exception = [&data] {
+            return data.size() >= 5 && (quint8(data.at(1)) & 0x80) != 0;
+        };
+        while (data.size() < count && !(untilException && exception()) && !deadline.hasExpired()) {
             port.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
             data += port.readAll();
         }
@@ -83,12 +104,19 @@ struct Rig
         send(pdu);
         return read(answerSize);
     }
+
+    // A read's answer: answerSize bytes, or an exception answer in their place.
+    QByteArray readAnswer(const QByteArray &pdu, qsizetype answerSize)
+    {
+        send(pdu);
+        return read(answerSize, patience::eventMs, true);
+    }
 };
 
 // The register words of slave 1's answer to a read, or nothing when it is not one.
 inline QList<quint16> readWords(Rig &rig, quint16 start, quint16 count)
 {
-    const QByteArray answer = rig.exchange(readRequest(1, start, count), 5 + 2 * count);
+    const QByteArray answer = rig.readAnswer(readRequest(1, start, count), 5 + 2 * count);
     if (answer.size() != 5 + 2 * count || answer.at(1) != 0x03 ||
         withCrc(answer.chopped(2)) != answer)
         return {};

@@ -2,6 +2,7 @@
 // port on its pty, with requests framed by hand.
 
 #include "metersimrig.h"
+#include "patience.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -89,7 +90,8 @@ void tst_MeterSim::answers()
     Rig rig;
     QVERIFY(rig.open(args));
     QCOMPARE(rig.exchange(request, answer.size() + 2), withCrc(answer));
-    QTRY_COMPARE(rig.sim.requests(), QStringList{requestText(withCrc(request))});
+    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.requests(), QStringList{requestText(withCrc(request))},
+                              patience::eventMs);
 }
 
 void tst_MeterSim::writesChangeTheMap_data()
@@ -193,8 +195,10 @@ void tst_MeterSim::foreignAddressIsLoggedNotAnswered()
     rig.send(foreign);
     // Answers come in order: if the first request were answered, its bytes would come first.
     QCOMPARE(rig.exchange(probe, probeAnswer.size()), probeAnswer);
-    QTRY_COMPARE(rig.sim.requests(), QStringList({requestText(withCrc(foreign)) + " (foreign)",
-                                                  requestText(withCrc(probe))}));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        rig.sim.requests(),
+        QStringList({requestText(withCrc(foreign)) + " (foreign)", requestText(withCrc(probe))}),
+        patience::eventMs);
 }
 
 void tst_MeterSim::slavesKeepTheirOwnMaps()
@@ -255,7 +259,7 @@ void tst_MeterSim::faults()
 
     // The fault was for one answer only; nothing else is on its way.
     QCOMPARE(rig.exchange(probe, probeAnswer.size()), probeAnswer);
-    QTRY_COMPARE(rig.sim.requests().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.requests().size(), 2, patience::eventMs);
 }
 
 void tst_MeterSim::faultCountRunsOut()
@@ -342,7 +346,8 @@ void tst_MeterSim::garbageBeforeRequest()
     // Noise, then the start of a write that never completes, then a whole request.
     rig.port.write(hex("AABB") + hex("0110000000050A") + withCrc(probe));
     QCOMPARE(rig.read(probeAnswer.size()), probeAnswer);
-    QTRY_COMPARE(rig.sim.requests(), QStringList{requestText(withCrc(probe))});
+    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.requests(), QStringList{requestText(withCrc(probe))},
+                              patience::eventMs);
 }
 
 void tst_MeterSim::wireTime_data()
@@ -453,16 +458,17 @@ void tst_MeterSim::sigtermEndsAnAnswerInWaiting()
     QProcess sim;
     sim.start(qEnvironmentVariable("METERSIM"), probeArgs + QStringList{"--fault", "delay:60000"});
     QVERIFY(sim.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(sim.canReadLine(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.canReadLine(), patience::eventMs);
     const QByteArray ready = sim.readLine().trimmed();
     QVERIFY2(ready.startsWith("READY "), ready.constData());
     QSerialPort port(QString::fromLocal8Bit(ready.mid(6)));
     QVERIFY(port.open(QIODevice::ReadWrite));
     port.write(withCrc(probe));
-    QTRY_VERIFY_WITH_TIMEOUT(sim.canReadLine(), 10000); // the REQ line: the answer waits
+    QTRY_VERIFY_WITH_TIMEOUT(sim.canReadLine(),
+                             patience::eventMs); // the REQ line: the answer waits
 
     sim.terminate();
-    QVERIFY(sim.waitForFinished(10000));
+    QVERIFY(sim.waitForFinished(patience::eventMs));
     QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
     QCOMPARE(sim.exitCode(), 0);
 }
@@ -592,7 +598,7 @@ void tst_MeterSim::dataLogClear()
     QCOMPARE(readWords(rig, 0x2500, 48).at(15), quint16(0xFE));
     rig.exchange(windowRequest(1, 1), 8);
     QCOMPARE(readWords(rig, 0x2600, 124).at(3) & 0xFF, 254);
-    QTRY_COMPARE_WITH_TIMEOUT(readWords(rig, 0x2500, 48).at(15), quint16(0), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(readWords(rig, 0x2500, 48).at(15), quint16(0), patience::eventMs);
     QCOMPARE(readWords(rig, 0x2500, 48).mid(2, 2), (QList<quint16>{0, 0}));
     // The other logs keep their records.
     QCOMPARE(readWords(rig, 0x2500, 48).mid(18, 2), (QList<quint16>{0, 200}));

@@ -16,7 +16,7 @@ QList<quint16> registers(Rig &rig, quint16 start, quint16 count)
                                        .arg(start, 4, 16, QLatin1Char('0'))
                                        .arg(count, 4, 16, QLatin1Char('0'))
                                        .toLatin1());
-    const QByteArray answer = rig.exchange(request, 5 + 2 * count);
+    const QByteArray answer = rig.readAnswer(request, 5 + 2 * count);
     QList<quint16> words;
     if (answer.size() != 5 + 2 * count || withCrc(answer.chopped(2)) != answer ||
         answer.at(1) != 0x03)

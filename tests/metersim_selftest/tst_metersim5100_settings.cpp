@@ -27,7 +27,7 @@ QByteArray writeEcho(quint16 start, int count)
 
 Words readWords(Rig &rig, quint16 start, int count, int slave = 1)
 {
-    const QByteArray answer = rig.exchange(readRequest(slave, start, count), 5 + 2 * count);
+    const QByteArray answer = rig.readAnswer(readRequest(slave, start, count), 5 + 2 * count);
     Words words;
     if (answer.size() != 5 + 2 * count || answer.at(1) != 0x03)
         return words;

@@ -2,6 +2,7 @@
 // block's limits, the seal and its settable refusal, the password, and the address and speed
 // that follow an acknowledged write.
 #include "metersimrig.h"
+#include "patience.h"
 
 #include <QtTest>
 
@@ -25,7 +26,7 @@ QByteArray exception(int slave, int code)
 
 QList<quint16> readWords(Rig &rig, int slave, quint16 start, int count)
 {
-    const QByteArray answer = rig.exchange(readRequest(slave, start, count), 5 + 2 * count);
+    const QByteArray answer = rig.readAnswer(readRequest(slave, start, count), 5 + 2 * count);
     QList<quint16> words;
     if (answer.size() != 5 + 2 * count || answer.at(1) != 0x03)
         return words;
@@ -123,9 +124,15 @@ void tst_MeterSim7200GeneralSettings::addressMovesAfterTheAnswer()
     rig.port.setBaudRate(9600);
     const QByteArray echo = writeEcho(1, 0x1044, 1);
     QCOMPARE(rig.exchange(writeWords(1, 0x1044, {5}), echo.size()), echo);
+    // Acknowledged at the old address, the meter moves to the new one and says so.
+    QVERIFY(rig.sim.waitForMove("1 ADDRESS 5"));
+    const QByteArray old = readRequest(1, 0x1044, 1);
+    rig.send(old);
+    QCOMPARE(rig.lastRequestLine(), requestText(withCrc(old)) + " (foreign)");
     QCOMPARE(readWords(rig, 5, 0x1044, 1), QList<quint16>{5});
     QCOMPARE(readWords(rig, 5, 0x0200, 1), QList<quint16>{5});
-    QVERIFY(rig.sim.requests().filter(QRegularExpression("^01 03 ")).isEmpty());
+    QCOMPARE(rig.sim.requests().filter(QRegularExpression("^01 03 ")),
+             QStringList{requestText(withCrc(old)) + " (foreign)"});
 }
 
 void tst_MeterSim7200GeneralSettings::baudFollowsAfterTheAnswer()
@@ -135,10 +142,12 @@ void tst_MeterSim7200GeneralSettings::baudFollowsAfterTheAnswer()
     rig.port.setBaudRate(9600);
     const QByteArray echo = writeEcho(1, 0x0201, 2);
     QCOMPARE(rig.exchange(writeWords(1, 0x0201, {19200, 0}), echo.size()), echo);
-    // Acknowledged at the old speed, the meter now hears only the new one.
-    rig.send(readRequest(1, 0x0201, 1));
-    QTRY_VERIFY(!rig.sim.requests().isEmpty() &&
-                rig.sim.requests().constLast().endsWith("(other speed)"));
+    // Acknowledged at the old speed, the meter moves to the new one and says so; from then on
+    // it hears only the new one.
+    QVERIFY(rig.sim.waitForMove("1 BAUD 19200"));
+    const QByteArray slow = readRequest(1, 0x0201, 1);
+    rig.send(slow);
+    QCOMPARE(rig.lastRequestLine(), requestText(withCrc(slow)) + " (other speed)");
     QVERIFY(rig.port.setBaudRate(19200));
     QCOMPARE(readWords(rig, 1, 0x0201, 2), (QList<quint16>{19200, 0}));
 }

@@ -23,7 +23,7 @@ QList<qint32> values(const QByteArray &answer)
 
 QList<qint32> readBlock(Rig &rig, quint16 start)
 {
-    return values(rig.exchange(readRequest(1, start, blockWords), readAnswerSize));
+    return values(rig.readAnswer(readRequest(1, start, blockWords), readAnswerSize));
 }
 
 qint32 total(const QList<qint32> &v, int first)

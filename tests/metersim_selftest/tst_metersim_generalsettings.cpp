@@ -35,12 +35,25 @@ public:
         return port.open(QIODevice::ReadWrite);
     }
 
-    QByteArray exchange(const QByteArray &request, qsizetype answerSize)
+    // Writes the request out (the port buffers what it is given until its events run).
+    void send(const QByteArray &request)
     {
         port.write(withCrc(request));
+        port.waitForBytesWritten(patience::eventMs);
+        ++sent;
+    }
+
+    // The answer: answerSize bytes, or an exception answer (five bytes, the function's top bit
+    // set) in their place.
+    QByteArray exchange(const QByteArray &request, qsizetype answerSize)
+    {
+        send(request);
         QByteArray data;
-        QDeadlineTimer deadline(5000);
-        while (data.size() < answerSize && !deadline.hasExpired()) {
+        QDeadlineTimer deadline(patience::eventMs);
+        const auto exception = [&data] {
+            return data.size() >= 5 && (quint8(data.at(1)) & 0x80) != 0;
+        };
+        while (data.size() < answerSize && !exception() && !deadline.hasExpired()) {
             port.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
             data += port.readAll();
         }
@@ -59,28 +72,32 @@ public:
         return words;
     }
 
-    // Sends a request the meter must not answer: waits until it is logged, then shows that
-    // nothing came back before the answer to a read that the meter does answer.
-    bool ignored(const QByteArray &request, const QString &note, int answeringSlave)
+    // The line the simulator logged for the request sent last, once it has logged it (every
+    // request sent before it is logged first).
+    QString lastRequestLine()
     {
-        const qsizetype before = sim.requests().size();
-        port.write(withCrc(request));
-        QDeadlineTimer deadline(5000);
-        while (sim.requests().size() == before && !deadline.hasExpired())
-            QTest::qWait(20);
-        if (sim.requests().size() == before || !lastRequestEndsWith(note))
-            return false;
-        return read(answeringSlave, 0x0200, 1).size() == 1;
+        if (!sim.waitForRequests(sent))
+            return QStringLiteral("(not logged)");
+        return sim.requests().at(sent - 1);
     }
 
-    bool lastRequestEndsWith(const QString &note) const
+    // Sends a request the meter must not answer: waits until the simulator has logged this very
+    // request with the note, then shows that nothing came back before the answer to a read that
+    // the meter does answer.
+    bool ignored(const QByteArray &request, const QString &note, int answeringSlave)
     {
-        const QStringList requests = sim.requests();
-        return !requests.isEmpty() && requests.constLast().endsWith(note);
+        send(request);
+        const QString line = lastRequestLine();
+        if (line != requestText(withCrc(request)) + QLatin1Char(' ') + note) {
+            qWarning("logged: %s", qPrintable(line));
+            return false;
+        }
+        return read(answeringSlave, 0x0200, 1).size() == 1;
     }
 
     MeterSimProcess sim;
     QSerialPort port;
+    qsizetype sent = 0; // requests written to the port
 };
 
 } // namespace
@@ -203,6 +220,8 @@ void tst_MeterSimGeneralSettings::addressMovesAfterTheAnswer()
     QVERIFY(meter.open({}));
     const QByteArray echo = writeEcho(1, 0x0200, 1);
     QCOMPARE(meter.exchange(writeWords(1, 0x0200, {5}), echo.size()), echo);
+    // Acknowledged at the old address, the meter moves to the new one and says so.
+    QVERIFY(meter.sim.waitForMove("1 ADDRESS 5"));
     QVERIFY(meter.ignored(readRequest(1, 0x0200, 1), "(foreign)", 5));
     QCOMPARE(meter.read(5, 0x0200, 1), QList<quint16>{5});
 }
@@ -220,9 +239,12 @@ void tst_MeterSimGeneralSettings::baudFollowsAfterTheAnswer()
 
     QVERIFY(meter.port.setBaudRate(9600));
     QCOMPARE(meter.exchange(writeWords(1, 0x0203, {19200, 2}), echo.size()), echo);
-    // Acknowledged at the old speed, the meter now hears only the new one.
-    meter.port.write(withCrc(readRequest(1, 0x0203, 1)));
-    QTRY_VERIFY(meter.lastRequestEndsWith("(other speed)"));
+    // Acknowledged at the old speed, the meter moves to the new one and says so; from then on
+    // it hears only the new one.
+    QVERIFY(meter.sim.waitForMove("1 BAUD 19200"));
+    const QByteArray slow = readRequest(1, 0x0203, 1);
+    meter.send(slow);
+    QCOMPARE(meter.lastRequestLine(), requestText(withCrc(slow)) + " (other speed)");
     QVERIFY(meter.port.setBaudRate(19200));
     QCOMPARE(meter.read(1, 0x0203, 2), (QList<quint16>{19200, 2}));
 }

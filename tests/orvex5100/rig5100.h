@@ -18,7 +18,7 @@
 
 namespace rig5100 {
 
-inline constexpr int longWait = 20000; // a few query time-outs of 3 s
+inline constexpr int longWait = patience::eventMs;
 
 // Register words of a float, the high half first.
 inline QList<quint16> floatWords(float value)
@@ -91,14 +91,15 @@ struct Rig
         });
         window->show();
         QVERIFY(rtulinkHandle != 0);
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
-        QTRY_VERIFY_WITH_TIMEOUT(portConnected, longWait);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
+        QTRY_VERIFY_WITH_TIMEOUT(portConnected, patience::eventMs);
     }
 
     // Waits until the meter's model is known and no page change is pending.
     void waitForModel(const QString &model)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(deviceModel == model && window->pendingPageKind == 0, longWait);
+        QTRY_VERIFY_WITH_TIMEOUT(deviceModel == model && window->pendingPageKind == 0,
+                                 patience::eventMs);
     }
 
     void trigger(const char *action)

@@ -2,6 +2,7 @@
 // actions, language switching, the manual, the connection dialog on the library object. End to
 // end (real library, simulated meter on a pty as COM1): identification of every model digit and
 // of a foreign meter, and the display flag swapping the demand page while connected.
+#include "patience.h"
 #include "rig5100.h"
 
 #include "connectsetting.h"
@@ -384,11 +385,11 @@ void TestOrvex5100::identification()
         });
         rig.window = std::make_unique<MainWindow>();
         rig.window->show();
-        QTRY_COMPARE_WITH_TIMEOUT(dialog.answered, 1, longWait);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.answered, 1, patience::eventMs);
         ModalAnswerer box(recordAndClose(&refusal));
-        QTRY_COMPARE_WITH_TIMEOUT(box.answered, 1, longWait);
+        QTRY_COMPARE_WITH_TIMEOUT(box.answered, 1, patience::eventMs);
         QCOMPARE(refusal.text, QStringLiteral("Unknown device type, can't connect!"));
-        QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
         QCOMPARE(deviceModel, QStringLiteral("Orvex 5102"));
         QVERIFY(!appConfig().contains(QStringLiteral("TestLink/LanguageId")));
         return;
@@ -397,8 +398,8 @@ void TestOrvex5100::identification()
     RIG_CHECK(rig.waitForModel(model));
     // The display answer (the second read) saves the whole group too.
     QTRY_COMPARE_WITH_TIMEOUT(appConfig().value(QStringLiteral("TestLink/DeviceDisplay")).toInt(),
-                              1, longWait);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), kind, longWait);
+                              1, patience::eventMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), kind, patience::eventMs);
     QCOMPARE(modelActionsVisible(rig.window->form()), kind == int(RealTimeMeter));
     const QSettings saved = appConfig();
     QCOMPARE(saved.value(QStringLiteral("TestLink/DeviceType")).toString(), model);
@@ -433,19 +434,19 @@ void TestOrvex5100::displayFlagWhileConnected()
     QVERIFY(rig.startMeter({"--model", "5103", "--display", display}));
     RIG_CHECK(rig.connect());
     RIG_CHECK(rig.waitForModel(QStringLiteral("Orvex 5103")));
-    QTRY_COMPARE_WITH_TIMEOUT(displayModeFlag, display.toInt(), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(displayModeFlag, display.toInt(), patience::eventMs);
     rig.trigger("actionDemand");
-    QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), kind, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), kind, patience::eventMs);
 
     // The meter's display changes. The page is built again (a language switch), which reads
     // the identification again: its answer swaps the page for the other kind.
     QCOMPARE(rig.meter->command(QStringLiteral("set hr 0xF200 ") + newRegister),
              QStringLiteral("OK"));
     rig.trigger("actionChangeLanguage");
-    QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), newKind, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), newKind, patience::eventMs);
     QCOMPARE(displayModeFlag, newRegister == QLatin1String("0") ? 0 : 1);
     QTRY_COMPARE_WITH_TIMEOUT(appConfig().value(QStringLiteral("TestLink/DeviceDisplay")).toInt(),
-                              displayModeFlag, longWait);
+                              displayModeFlag, patience::eventMs);
 }
 
 QTEST_MAIN(TestOrvex5100)

@@ -4,6 +4,7 @@
 // month selection, the gate of the presetting buttons, the words written, the range table and
 // the refusals; end to end against the simulated meter, the three presets round trip with
 // exact words, and a sealed or low-authority meter takes nothing.
+#include "patience.h"
 #include "rig5100.h"
 
 #include "energypagetesting.h"
@@ -23,6 +24,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
+
+#include <span>
 
 using namespace rig5100;
 using namespace energytesting;
@@ -64,6 +67,46 @@ const QString question =
 const QString symbolQuestion =
     QStringLiteral("Are you sure you want to initialize the energydata of meter?");
 
+// The values of a month block written out here, apart from the page's own tables.
+struct BlockValue
+{
+    const char *label;
+    const char *unit;
+};
+
+// The Chinese-display page: the values of a month block, value k at registers start + 2k, start +
+// 2k + 1.
+const BlockValue symbolDisplayValues[] = {
+    {"EpCombiTLabel", " kWh"},     {"EpCombiT1Label", " kWh"},    {"EpCombiT2Label", " kWh"},
+    {"EpCombiT3Label", " kWh"},    {"EpCombiT4Label", " kWh"},    {"EpImpTLabel", " kWh"},
+    {"EpImpT1Label", " kWh"},      {"EpImpT2Label", " kWh"},      {"EpImpT3Label", " kWh"},
+    {"EpImpT4Label", " kWh"},      {"EpExpTLabel", " kWh"},       {"EpExpT1Label", " kWh"},
+    {"EpExpT2Label", " kWh"},      {"EpExpT3Label", " kWh"},      {"EpExpT4Label", " kWh"},
+    {"EqCombi1TLabel", " kvarh"},  {"EqCombi1T1Label", " kvarh"}, {"EqCombi1T2Label", " kvarh"},
+    {"EqCombi1T3Label", " kvarh"}, {"EqCombi1T4Label", " kvarh"}, {"EqCombi2TLabel", " kvarh"},
+    {"EqCombi2T1Label", " kvarh"}, {"EqCombi2T2Label", " kvarh"}, {"EqCombi2T3Label", " kvarh"},
+    {"EqCombi2T4Label", " kvarh"}, {"EqQ1TLabel", " kvarh"},      {"EqQ2TLabel", " kvarh"},
+    {"EqQ3TLabel", " kvarh"},      {"EqQ4TLabel", " kvarh"},      {"EsImpTLabel", " kVAh"},
+    {"EsExpTLabel", " kVAh"},
+};
+// The English-display page: the values of a month block, in value order.
+const BlockValue englishDisplayValues[] = {
+    {"EpTotalLabel", " kWh"},      {"EpTari1Label", " kWh"},      {"EpTari2Label", " kWh"},
+    {"EpTari3Label", " kWh"},      {"EpTari4Label", " kWh"},      {"EpnetTLabel", " kWh"},
+    {"EpnetTari1Label", " kWh"},   {"EpnetTari2Label", " kWh"},   {"EpnetTari3Label", " kWh"},
+    {"EpnetTari4Label", " kWh"},   {"EpImpTLabel", " kWh"},       {"EpImpTari1Label", " kWh"},
+    {"EpImpTari2Label", " kWh"},   {"EpImpTari3Label", " kWh"},   {"EpImpTari4Label", " kWh"},
+    {"EpExpTLabel", " kWh"},       {"EpExpTari1Label", " kWh"},   {"EpExpTari2Label", " kWh"},
+    {"EpExpTari3Label", " kWh"},   {"EpExpTari4Label", " kWh"},   {"EqTotalLabel", " kvarh"},
+    {"EqTari1Label", " kvarh"},    {"EqTari2Label", " kvarh"},    {"EqTari3Label", " kvarh"},
+    {"EqTari4Label", " kvarh"},    {"EqnetTLabel", " kvarh"},     {"EqnetTari1Label", " kvarh"},
+    {"EqnetTari2Label", " kvarh"}, {"EqnetTari3Label", " kvarh"}, {"EqnetTari4Label", " kvarh"},
+    {"EqImpTLabel", " kvarh"},     {"EqImpTari1Label", " kvarh"}, {"EqImpTari2Label", " kvarh"},
+    {"EqImpTari3Label", " kvarh"}, {"EqImpTari4Label", " kvarh"}, {"EqExpTLabel", " kvarh"},
+    {"EqExpTari1Label", " kvarh"}, {"EqExpTari2Label", " kvarh"}, {"EqExpTari3Label", " kvarh"},
+    {"EqExpTari4Label", " kvarh"}, {"EsTotalLabel", " kVAh"},
+};
+
 } // namespace
 
 class TestOrvex5100Energy : public QObject
@@ -79,6 +122,8 @@ private slots:
     void dialogForms();
     void decode_data();
     void decode();
+    void labelsFromTheMetersValues_data();
+    void labelsFromTheMetersValues();
     void otherAnswersIgnored_data();
     void otherAnswersIgnored();
     void pollingAndMonthSwitch_data();
@@ -241,6 +286,47 @@ void TestOrvex5100Energy::decode()
     auto page = makePage(english);
     feed(*page, 0x0900, blockWords(english, value, bits));
     QCOMPARE(labelText(*page, currentBlock(english).values[value].label), text);
+}
+
+// Every register of a month block answered with its own number (register r holds r): value k
+// of the block, at registers start + 2k and start + 2k + 1, shows (r << 16) + r + 1 for
+// r = start + 2k (in hundredths). The labels come in value order from the tables written out here,
+// not from the page's, so a value shown in another label's place is caught.
+void TestOrvex5100Energy::labelsFromTheMetersValues_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<int>("month");
+    for (bool english : {false, true}) {
+        for (int month = 0; month < 3; ++month)
+            QTest::addRow("%s month %d", english ? "English" : "symbol", month) << english << month;
+    }
+}
+
+void TestOrvex5100Energy::labelsFromTheMetersValues()
+{
+    QFETCH(bool, english);
+    QFETCH(int, month);
+    displayModeFlag = english ? 0 : 1;
+    auto page = makePage(english);
+    monthCombo(*page)->setCurrentIndex(month);
+    const quint16 start = quint16(0x0900 + 0x100 * month);
+    const std::span<const BlockValue> values = english
+                                                  ? std::span<const BlockValue>(englishDisplayValues)
+                                                  : std::span<const BlockValue>(symbolDisplayValues);
+    Words words(2 * int(values.size()));
+    for (int i = 0; i < words.size(); ++i)
+        words[i] = quint16(start + i);
+    feed(*page, start, words);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const quint32 first = start + 2 * quint32(k);
+        const quint32 value = (first << 16) + first + 1;
+        const QString label = QLatin1String(values[k].label);
+        QCOMPARE(
+            label + QLatin1String(": ") + labelText(*page, values[k].label),
+            label + QLatin1String(": ") +
+                QStringLiteral("%1.%2").arg(value / 100).arg(value % 100, 2, 10, QLatin1Char('0')) +
+                QLatin1String(values[k].unit));
+    }
 }
 
 void TestOrvex5100Energy::otherAnswersIgnored_data()
@@ -658,13 +744,13 @@ void TestOrvex5100Energy::presetOnMeter()
         {"--model", model, "--display", QString::number(display), "--set", "hr:0x0210=2"}));
     RIG_CHECK(rig.connect());
     RIG_CHECK(rig.waitForModel("Orvex " + model));
-    QTRY_COMPARE_WITH_TIMEOUT(displayModeFlag, display, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(displayModeFlag, display, patience::eventMs);
     rig.trigger("actionEnergy");
     const int kind = english ? Orvex5100::EnergyEnglish : Orvex5100::Energy;
-    QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), kind, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), kind, patience::eventMs);
     QWidget *page = rig.window->shownPage();
     QPushButton *button = presetButton(*page);
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
 
     // The dialog runs modally while polling goes on; pre-filled, edited, OK, Yes.
     std::unique_ptr<BoxAnswers> boxes;
@@ -685,17 +771,18 @@ void TestOrvex5100Energy::presetOnMeter()
     QVERIFY(boxes);
     QCOMPARE(boxes->texts, QStringList{english ? question : symbolQuestion});
     boxes.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.meter->command("get hr 0x0900 12"), words, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.meter->command("get hr 0x0900 12"), words, patience::eventMs);
     for (qsizetype i = 0; i < labels.size(); ++i)
-        QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, qPrintable(labels[i])), shown[i], longWait);
+        QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, qPrintable(labels[i])), shown[i],
+                                  patience::eventMs);
 
     // Last month: its block is polled, presetting is gone.
     monthCombo(*page)->setCurrentIndex(1);
     QVERIFY(!button->isEnabled());
     const QString lastMonth = english ? "^01 03 0A 00 00 52 " : "^01 03 0A 00 00 3E ";
     QTRY_VERIFY_WITH_TIMEOUT(!rig.meter->requests().filter(QRegularExpression(lastMonth)).isEmpty(),
-                             longWait);
-    QTRY_VERIFY_WITH_TIMEOUT(!labelText(*page, qPrintable(labels[0])).isEmpty(), longWait);
+                             patience::eventMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!labelText(*page, qPrintable(labels[0])).isEmpty(), patience::eventMs);
     QVERIFY(labelText(*page, qPrintable(labels[0])) != shown[0]);
     QVERIFY(!button->isEnabled());
     QCOMPARE(rig.meter->requests().filter(QRegularExpression("^01 10 ")).size(), 1);
@@ -737,10 +824,10 @@ void TestOrvex5100Energy::totalsOnMeter()
     RIG_CHECK(rig.connect());
     RIG_CHECK(rig.waitForModel(QStringLiteral("Orvex 5102")));
     QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), int(Orvex5100::RealTimeMeter02),
-                              longWait);
+                              patience::eventMs);
     QWidget *page = rig.window->shownPage();
     auto *button = child<QPushButton>(*page, "alterEnergyDataButton");
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
 
     if (edits.isEmpty()) {
         BoxSeen seen;
@@ -771,7 +858,7 @@ void TestOrvex5100Energy::totalsOnMeter()
     boxes.reset();
     // One write of two registers per value, in register order.
     QTRY_COMPARE_WITH_TIMEOUT(rig.meter->requests().filter(QRegularExpression("^01 10 ")).size(),
-                              int(edits.size()), longWait);
+                              int(edits.size()), patience::eventMs);
     const QStringList writes = rig.meter->requests().filter(QRegularExpression("^01 10 "));
     for (qsizetype i = 0; i < writes.size(); ++i) {
         const QString start = QStringLiteral("%1").arg(0x0A * i, 2, 16, QLatin1Char('0')).toUpper();

@@ -4,6 +4,7 @@
 // end (real library, simulated meter on a pty as COM1): the clock set from the edits, the sealed
 // refusal, the relay switched and read back, the commands withheld while not connected, and the
 // demand pages filled in both displays.
+#include "patience.h"
 #include "rig5100.h"
 
 #include "aboutdlg.h"
@@ -501,7 +502,7 @@ void TestOrvex5100Pages::demandTablePlace()
                                           : static_cast<QWidget *>(new Demand));
     page->resize(2400, 1600);
     page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(page.get(), patience::eventMs));
     const QRect table = page->findChild<QGridLayout *>(QStringLiteral("gridLayout"))->geometry();
     const int left = table.left(), right = page->width() - 1 - table.right();
     const int top = table.top(), bottom = page->height() - 1 - table.bottom();
@@ -542,11 +543,11 @@ void TestOrvex5100Pages::openDevicePage(const QStringList &meterArgs)
     RIG_CHECK(rig.waitForModel(QStringLiteral("Orvex 5104")));
     rig.trigger("actionDeviceInformation");
     QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), int(Orvex5100::DeviceInformation),
-                              longWait);
+                              patience::eventMs);
     devicePage = qobject_cast<DeviceInformation *>(rig.window->shownPage());
     QVERIFY(devicePage);
     QTRY_COMPARE_WITH_TIMEOUT(textOf(devicePage, "deviseTypeLabel"),
-                              QStringLiteral("HE54 (Orvex 5104)"), longWait);
+                              QStringLiteral("HE54 (Orvex 5104)"), patience::eventMs);
 }
 
 void TestOrvex5100Pages::clockFromEditsForASunday()
@@ -559,10 +560,11 @@ void TestOrvex5100Pages::clockFromEditsForASunday()
         requestIndex(
             rig.meter->requests(),
             QStringLiteral("01 10 03 00 00 07 0E 07 DF 00 09 00 06 00 0E 00 1E 00 05 00 00")) >= 0,
-        longWait);
+        patience::eventMs);
     // The meter runs on from the time set; the page shows it with its weekday.
     QTRY_VERIFY_WITH_TIMEOUT(
-        textOf(devicePage, "dateLabel").startsWith(QStringLiteral("2015-09-06 14:3")), longWait);
+        textOf(devicePage, "dateLabel").startsWith(QStringLiteral("2015-09-06 14:3")),
+        patience::eventMs);
     QCOMPARE(textOf(devicePage, "weekLabel"), QStringLiteral("Sunday"));
 }
 
@@ -570,7 +572,7 @@ void TestOrvex5100Pages::sealedClockRefused()
 {
     RIG_CHECK(openDevicePage({"--model", "5104", "--set", "hr:0x0107=10"}));
     QTRY_COMPARE_WITH_TIMEOUT(textOf(devicePage, "sealsStatusLabel"), QStringLiteral("Sealed"),
-                              longWait);
+                              patience::eventMs);
     QStringList boxes;
     ModalAnswerer question([](QWidget *modal) {
         if (auto *box = qobject_cast<QMessageBox *>(modal))
@@ -583,7 +585,7 @@ void TestOrvex5100Pages::sealedClockRefused()
                      qobject_cast<QMessageBox *>(modal)->text();
         qobject_cast<QMessageBox *>(modal)->done(QMessageBox::Ok);
     });
-    QTRY_COMPARE_WITH_TIMEOUT(refusal.answered, 1, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(refusal.answered, 1, patience::eventMs);
     QCOMPARE(boxes, QStringList{"Prompt|Device Clock can't be set under seal status!"});
 }
 
@@ -598,11 +600,12 @@ void TestOrvex5100Pages::refusalOfAReadShowsNoBox()
     });
     // The page has sent only reads since its relay read; the next one is refused.
     QTRY_VERIFY_WITH_TIMEOUT(
-        requestIndex(rig.meter->requests(), QStringLiteral("01 01 00 00 00 01")) >= 0, longWait);
+        requestIndex(rig.meter->requests(), QStringLiteral("01 01 00 00 00 01")) >= 0,
+        patience::eventMs);
     QCOMPARE(rig.meter->command(QStringLiteral("fault exception:2 1")), QStringLiteral("OK"));
     const qsizetype before = rig.meter->requests().size();
     // The refused read, then reads of both blocks again (the box would have come by then).
-    QTRY_VERIFY_WITH_TIMEOUT(rig.meter->requests().size() >= before + 4, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.meter->requests().size() >= before + 4, patience::eventMs);
     QCOMPARE(boxes.answered, 0);
 }
 
@@ -612,7 +615,7 @@ void TestOrvex5100Pages::pollingGoesOnWhileTheBoxIsOpen()
 {
     RIG_CHECK(openDevicePage({"--model", "5104", "--set", "hr:0x0107=10"}));
     QTRY_COMPARE_WITH_TIMEOUT(textOf(devicePage, "sealsStatusLabel"), QStringLiteral("Sealed"),
-                              longWait);
+                              patience::eventMs);
     ModalAnswerer question([](QWidget *modal) {
         if (auto *box = qobject_cast<QMessageBox *>(modal))
             box->button(QMessageBox::Yes)->click();
@@ -646,7 +649,7 @@ void TestOrvex5100Pages::pollingGoesOnWhileTheBoxIsOpen()
         box->done(QMessageBox::Ok);
     });
     watch.start();
-    QTRY_VERIFY_WITH_TIMEOUT(closed, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(closed, patience::eventMs);
     QCOMPARE(boxText, QStringLiteral("Device Clock can't be set under seal status!"));
     QVERIFY(requestIndex(under, QStringLiteral("01 03 01 00 00 08")) >= 0);
     QVERIFY(requestIndex(under, QStringLiteral("01 03 03 00 00 07")) >= 0);
@@ -657,13 +660,14 @@ void TestOrvex5100Pages::relayReadBackAndOffline()
     RIG_CHECK(openDevicePage({"--model", "5104"}));
     auto *combo = devicePage->findChild<QComboBox *>(QStringLiteral("relayStatusComboBox"));
     auto *button = devicePage->findChild<QPushButton *>(QStringLiteral("relayStatusButton"));
-    QTRY_COMPARE_WITH_TIMEOUT(combo->currentIndex(), 0, longWait); // read at the page's start
+    QTRY_COMPARE_WITH_TIMEOUT(combo->currentIndex(), 0,
+                              patience::eventMs); // read at the page's start
     combo->setCurrentIndex(1);
     clickAndAnswer(button);
     QTRY_COMPARE_WITH_TIMEOUT(rig.meter->command(QStringLiteral("get coil 0")),
-                              QStringLiteral("VALUE 0"), longWait);
+                              QStringLiteral("VALUE 0"), patience::eventMs);
     QTRY_COMPARE_WITH_TIMEOUT(textOf(devicePage, "relayStatusLabel"), QStringLiteral("Off"),
-                              longWait);
+                              patience::eventMs);
     // The switch, then the read-back of the coil, whose answer the combo box shows.
     const QStringList requests = rig.meter->requests();
     const qsizetype write = requestIndex(requests, QStringLiteral("01 05 00 00 00 00"));
@@ -672,7 +676,7 @@ void TestOrvex5100Pages::relayReadBackAndOffline()
     QCOMPARE(combo->currentIndex(), 1);
 
     rig.trigger("actionDisconnect");
-    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
     QVERIFY(!button->isEnabled());
     QVERIFY(!devicePage->findChild<QPushButton *>(QStringLiteral("okButton"))->isEnabled());
 }
@@ -696,12 +700,12 @@ void TestOrvex5100Pages::demandPagesFilled()
     QVERIFY(rig.startMeter({"--model", "5103", "--display", display}));
     RIG_CHECK(rig.connect());
     RIG_CHECK(rig.waitForModel(QStringLiteral("Orvex 5103")));
-    QTRY_COMPARE_WITH_TIMEOUT(displayModeFlag, display.toInt(), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(displayModeFlag, display.toInt(), patience::eventMs);
     rig.trigger("actionDemand");
-    QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), kind, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), kind, patience::eventMs);
     QWidget *page = rig.window->shownPage();
     QTRY_COMPARE_WITH_TIMEOUT(textOf(page, currentLabel.toLatin1()), QStringLiteral("17.5000 A"),
-                              longWait);
+                              patience::eventMs);
 }
 
 QTEST_MAIN(TestOrvex5100Pages)

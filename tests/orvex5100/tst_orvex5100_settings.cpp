@@ -7,6 +7,7 @@
 // what a loaded file set in hidden widgets; no Update before the block answer; a refused
 // address write keeps the rest back, an address and baud switch while polling, a clear command
 // carried out, the event log filled.
+#include "patience.h"
 #include "rig5100.h"
 
 #include "editedsettingsfile.h"
@@ -154,6 +155,8 @@ private slots:
     void passwordWritesMasked();
     void settingsFileRoundTrip_data();
     void settingsFileRoundTrip();
+    void sharedKeysBetweenFullAndCompact_data();
+    void sharedKeysBetweenFullAndCompact();
     void fileWithoutGroupRefused();
     void eventLogRecords_data();
     void eventLogRecords();
@@ -310,8 +313,10 @@ void TestOrvex5100Settings::unknownPermissionIsLow()
         {
             Boxes boxes;
             box->click();
-            QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral(
-                                          "Invalid permissions. Please upgrade it first!")});
+            QTRY_COMPARE_WITH_TIMEOUT(
+                boxes.texts,
+                QStringList{QStringLiteral("Invalid permissions. Please upgrade it first!")},
+                patience::eventMs);
         }
         QVERIFY(!box->isChecked());
         QCOMPARE(labelText(*page, "currentAuthorityLabel"), QString());
@@ -400,7 +405,7 @@ void TestOrvex5100Settings::passwordWritesMasked()
                 modal->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
             });
             child<QPushButton>(*page, "upgradePermissionButton")->click();
-            QTRY_COMPARE(dialog.answered, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(dialog.answered, 1, patience::eventMs);
         }
         {
             ModalAnswerer dialog([](QWidget *modal) {
@@ -413,7 +418,7 @@ void TestOrvex5100Settings::passwordWritesMasked()
                 modal->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
             });
             child<QPushButton>(*page, "changePasswordButton")->click();
-            QTRY_COMPARE(dialog.answered, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(dialog.answered, 1, patience::eventMs);
         }
         QCOMPARE(oneShotQueries.size(), 2);
         const QueuedQuery upgrade = oneShotQueries.takeFirst();
@@ -491,6 +496,97 @@ void TestOrvex5100Settings::settingsFileRoundTrip()
     }
     // The formula label follows the loaded combos.
     QCOMPARE(labelText(*target, "ImpExpLabel"), QStringLiteral("=-Ep_imp-Ep_exp"));
+}
+
+// The 19 keys the compact page shares with the full page, written out here (not taken from
+// the pages' own tables): key, widget on the full page, widget on the compact page,
+// and a value other than the key's default.
+namespace {
+struct SharedKey
+{
+    const char *key;
+    const char *fullWidget;
+    const char *compactWidget;
+    const char *value;
+};
+const SharedKey sharedKeys[] = {
+    {"Address", "addressSpinBox", "addressSpinBox", "42"},
+    {"485Baudrate", "RS485BaudRateComboBox", "RS485BaudRateComboBox", "4800"},
+    {"485parity", "RS485ParityComboBox", "RS485ParityComboBox", "2"},
+    {"ChoseofLineSide", "linesideComboBox", "linesideComboBox", "1"},
+    {"EpImpCombiDefinition", "EpImpCombiDefinitionComboBox", "EpImpCombiDefinitionComboBox", "2"},
+    {"EpExpCombiDefinition", "EpExpCombiDefinitionComboBox", "EpExpCombiDefinitionComboBox", "1"},
+    {"EpImp", "EpImpCheckBox", "EpImpCheckBox", "true"},
+    {"EpExp", "EpExpCheckBox", "EpExpCheckBox", "true"},
+    {"Volts", "VoltsCheckBox", "Volts13NCheckBox", "true"},
+    {"IA", "IACheckBox", "I13ACheckBox", "true"},
+    {"WattTotal", "WattTCheckBox", "WattTCheckBox", "true"},
+    {"Frequency", "frequencyCheckBox", "frequencyCheckBox", "true"},
+    {"Ep_netEnglish", "Ep_netCheckBox", "Ep_netCheckBox", "true"},
+    {"Ep_impEnglish", "Ep_impCheckBox", "Ep_impCheckBox", "true"},
+    {"Ep_expEnglish", "Ep_expCheckBox", "Ep_expCheckBox", "true"},
+    {"VoltsEnglish", "VoltsECheckBox", "VoltsECheckBox", "true"},
+    {"IEnglish", "IAECheckBox", "IECheckBox", "true"},
+    {"WattEnglish", "WattECheckBox", "WattECheckBox", "true"},
+    {"FrequencyEnglish", "frequencyECheckBox", "frequencyECheckBox", "true"},
+};
+} // namespace
+
+void TestOrvex5100Settings::sharedKeysBetweenFullAndCompact_data()
+{
+    QTest::addColumn<bool>("compactSaves");
+    QTest::newRow("full page's file on the compact page") << false;
+    QTest::newRow("compact page's file on the full page") << true;
+}
+
+// A file saved by one page holds every shared key under its name, and the other page loads
+// each into its widget.
+void TestOrvex5100Settings::sharedKeysBetweenFullAndCompact()
+{
+    QFETCH(bool, compactSaves);
+    const auto widgetOf = [](const SharedKey &key, bool compact) {
+        return compact ? key.compactWidget : key.fullWidget;
+    };
+    auto source = makePage(compactSaves);
+    for (const SharedKey &key : sharedKeys) {
+        QWidget *widget = child<QWidget>(*source, widgetOf(key, compactSaves));
+        QVERIFY2(widget, key.key);
+        const QString value = QString::fromLatin1(key.value);
+        if (auto *spin = qobject_cast<QSpinBox *>(widget))
+            spin->setValue(value.toInt());
+        else if (auto *combo = qobject_cast<QComboBox *>(widget))
+            qstrcmp(key.key, "485Baudrate") == 0 ? combo->setCurrentText(value)
+                                                 : combo->setCurrentIndex(value.toInt());
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            button->setChecked(value == QLatin1String("true"));
+    }
+    const QString path = rig.dir->filePath(QStringLiteral("shared.conf"));
+    QCOMPARE(source->writeSettingsFile(path), QString());
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.beginGroup(QStringLiteral("GeneralSettings"));
+        for (const SharedKey &key : sharedKeys)
+            QCOMPARE(QLatin1String(key.key) + QLatin1Char('=') +
+                         file.value(QLatin1String(key.key)).toString(),
+                     QLatin1String(key.key) + QLatin1Char('=') + QLatin1String(key.value));
+    }
+
+    auto target = makePage(!compactSaves);
+    QCOMPARE(target->readSettingsFile(path), QString());
+    for (const SharedKey &key : sharedKeys) {
+        QWidget *widget = child<QWidget>(*target, widgetOf(key, !compactSaves));
+        QVERIFY2(widget, key.key);
+        QString loaded;
+        if (auto *spin = qobject_cast<QSpinBox *>(widget))
+            loaded = QString::number(spin->value());
+        else if (auto *combo = qobject_cast<QComboBox *>(widget))
+            loaded = qstrcmp(key.key, "485Baudrate") == 0 ? combo->currentText()
+                                                          : QString::number(combo->currentIndex());
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            loaded = button->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
+        QCOMPARE(QLatin1String(key.key) + QLatin1Char('=') + loaded,
+                 QLatin1String(key.key) + QLatin1Char('=') + QLatin1String(key.value));
+    }
 }
 
 void TestOrvex5100Settings::fileWithoutGroupRefused()
@@ -595,7 +691,8 @@ GeneralSettingsPage *TestOrvex5100Settings::openSettings(const QStringList &mete
     rig.trigger("actionGeneralSettings");
     const int kind = model == QLatin1String("Orvex 5102") ? Orvex5100::GeneralSettings02
                                                           : Orvex5100::GeneralSettings;
-    if (!QTest::qWaitFor([this, kind] { return rig.window->shownPageKind() == kind; }, longWait))
+    if (!QTest::qWaitFor([this, kind] { return rig.window->shownPageKind() == kind; },
+                         patience::eventMs))
         return nullptr;
     auto *page = qobject_cast<GeneralSettingsPage *>(rig.window->shownPage());
     if (!page || !QTest::qWaitFor(
@@ -755,7 +852,7 @@ void TestOrvex5100Settings::compactQuestionOrder()
         openSettings({"--model", "5102", "--set", "hr:0x0210=2"}, QStringLiteral("Orvex 5102"));
     QVERIFY(page);
     QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, "currentAuthorityLabel"), QStringLiteral("High"),
-                              longWait);
+                              patience::eventMs);
     auto *all = child<QCheckBox>(*page, "clearMeterDataCheckBox");
     auto *energy = child<QCheckBox>(*page, "clearEnergyDataCheckBox");
     all->setChecked(true);
@@ -765,13 +862,13 @@ void TestOrvex5100Settings::compactQuestionOrder()
     page->findChild<QPushButton *>(QStringLiteral("updateDeviceButton"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(requestIndex(rig.meter->requests(),
                                           QStringLiteral("01 10 02 13 00 03 06 00 02 "), seen) >= 0,
-                             longWait);
+                             patience::eventMs);
     QCOMPARE(boxes.texts.mid(1),
              (QStringList{"Are you sure you want to clear all data of meter?",
                           "Are you sure you want to clear energy data of meter?"}));
     QVERIFY(!all->isChecked());
     QVERIFY(energy->isChecked());
-    QTRY_COMPARE_WITH_TIMEOUT(meterBlock(*rig.meter, 0x0900, 2), (Words{0, 0}), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(meterBlock(*rig.meter, 0x0900, 2), (Words{0, 0}), patience::eventMs);
 }
 
 // The meter refuses the address: nothing else of the update is sent, to either address.
@@ -783,10 +880,10 @@ void TestOrvex5100Settings::refusedAddressKeepsTheRest()
     const qsizetype seen = rig.meter->requests().size();
     Boxes boxes({}, [this] { QCOMPARE(rig.meter->command("fault exception:4 1"), "OK"); });
     page->findChild<QPushButton *>(QStringLiteral("updateDeviceButton"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(boxes.texts.size() >= 3, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(boxes.texts.size() >= 3, patience::eventMs);
     QVERIFY(boxes.texts.contains(QStringLiteral("Parameters are over limit.Writing failed!")));
     const qsizetype after = rig.meter->requests().size();
-    QTRY_VERIFY_WITH_TIMEOUT(rig.meter->requests().size() > after + 3, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.meter->requests().size() > after + 3, patience::eventMs);
     const QStringList sent = rig.meter->requests().mid(seen);
     QCOMPARE(sent.filter(QRegularExpression("^.. 10 ")).size(), 1);
     QCOMPARE(sent.filter(QRegularExpression("^09 ")), QStringList());
@@ -807,9 +904,10 @@ void TestOrvex5100Settings::addressAndBaudSwitchWhilePolling()
     page->findChild<QPushButton *>(QStringLiteral("updateDeviceButton"))->click();
     // Edits after the confirmation do not move the port.
     child<QComboBox>(*page, "RS485BaudRateComboBox")->setCurrentText(QStringLiteral("4800"));
-    QTRY_COMPARE_WITH_TIMEOUT(deviceAddress, 5, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(deviceAddress, 5, patience::eventMs);
     QTRY_VERIFY_WITH_TIMEOUT(
-        requestIndex(rig.meter->requests(), QStringLiteral("05 03 02 00 00 16 ")) >= 0, longWait);
+        requestIndex(rig.meter->requests(), QStringLiteral("05 03 02 00 00 16 ")) >= 0,
+        patience::eventMs);
     const RtulinkApi *api = rtulinkApi();
     QCOMPARE(api->GetBaudrate(rtulinkHandle), 19200);
     QCOMPARE(api->GetParity(rtulinkHandle), 0u);
@@ -818,7 +916,7 @@ void TestOrvex5100Settings::addressAndBaudSwitchWhilePolling()
     // Polling goes on at the new address and speed.
     QCOMPARE(rig.meter->command(QStringLiteral("set hr 0x0210 2")), QStringLiteral("OK"));
     QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, "currentAuthorityLabel"), QStringLiteral("High"),
-                              longWait);
+                              patience::eventMs);
     QCOMPARE(child<QSpinBox>(*page, "addressSpinBox")->value(), 5);
 }
 
@@ -828,13 +926,13 @@ void TestOrvex5100Settings::clearCommandCarriedOut()
         openSettings({"--model", "5104", "--set", "hr:0x0210=2"}, QStringLiteral("Orvex 5104"));
     QVERIFY(page);
     QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, "currentAuthorityLabel"), QStringLiteral("High"),
-                              longWait);
+                              patience::eventMs);
     QVERIFY(meterBlock(*rig.meter, 0x1A00, 2) != (Words{0, 0}));
     child<QCheckBox>(*page, "clearEventLogofProgramCheckBox")->click();
     child<QCheckBox>(*page, "clearEventLogofDmdheckBox")->click();
     Boxes boxes;
     page->findChild<QPushButton *>(QStringLiteral("updateDeviceButton"))->click();
-    QTRY_COMPARE_WITH_TIMEOUT(meterBlock(*rig.meter, 0x1A00, 14), Words(14, 0), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(meterBlock(*rig.meter, 0x1A00, 14), Words(14, 0), patience::eventMs);
     QCOMPARE(meterBlock(*rig.meter, 0x1B00, 11), Words(11, 0));
     QVERIFY(meterBlock(*rig.meter, 0x1C00, 2) != (Words{0, 0}));
     QVERIFY(boxes.texts.contains(
@@ -847,12 +945,13 @@ void TestOrvex5100Settings::eventLogFromTheMeter()
     RIG_CHECK(rig.connect());
     RIG_CHECK(rig.waitForModel(QStringLiteral("Orvex 5104")));
     rig.trigger("actionEventLog");
-    QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), int(Orvex5100::EventLog), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), int(Orvex5100::EventLog),
+                              patience::eventMs);
     QWidget *page = rig.window->shownPage();
     // The rotation brings the blocks in one by one.
     QTRY_VERIFY_WITH_TIMEOUT(!labelText(*page, "progTotalNum").isEmpty() &&
                                  !labelText(*page, "clearMeterTotalNum").isEmpty(),
-                             longWait);
+                             patience::eventMs);
     QCOMPARE(labelText(*page, "progTotalNum"), QStringLiteral("2147483649"));
     QCOMPARE(labelText(*page, "clearMeterTotalNum"), QStringLiteral("1"));
     QCOMPARE(labelText(*page, "programLSumLabel"), QStringLiteral("Set Device Clock"));

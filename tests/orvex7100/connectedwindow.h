@@ -39,7 +39,7 @@ public:
     {
         if (window) {
             window->on_actionDisconnect_triggered();
-            (void)QTest::qWaitFor([] { return !portConnected; }, 20000);
+            (void)QTest::qWaitFor([] { return !portConnected; }, patience::eventMs);
         }
         window.reset();
         meter.stop();

@@ -1,6 +1,7 @@
 // A label in a holder: a text that fits where the label is lays out nothing, and the layout
 // comes out as it would with the bare label for every text.
 #include "labelholder.h"
+#include "patience.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -69,7 +70,7 @@ void TestLabelHolder::keepsCellNameAndVisibility()
     QCOMPARE(grid->itemAtPosition(2, 1)->widget(), holder);
     QCOMPARE(form.top.findChild<QLabel *>(QStringLiteral("value1")), form.values[1]);
     form.top.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form.top));
+    QVERIFY(QTest::qWaitForWindowExposed(&form.top, patience::eventMs));
     form.values[1]->hide();
     QVERIFY(holder->isHidden());
     form.values[1]->show();
@@ -100,7 +101,7 @@ void TestLabelHolder::layoutAsWithBareLabels()
         QVERIFY(LabelHolder::hold(value));
     for (Form *form : {&held, &bare}) {
         form->top.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form->top));
+        QVERIFY(QTest::qWaitForWindowExposed(&form->top, patience::eventMs));
     }
     QCoreApplication::sendPostedEvents();
     LayoutCounter counter;

@@ -12,7 +12,6 @@
 #include "utilitytest.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,15 +31,20 @@
 using namespace Orvex7100;
 
 namespace {
-constexpr int longWait = 20000; // a few query time-outs of 3 s
+constexpr int longWait = patience::eventMs;
 
-// The utility's tables with every page a placeholder: the shell's own traffic only.
+// The utility's tables with every page one that reads nothing (a bare MeterPage overrides no
+// hook): the shell's own traffic only.
 ShellProfile quietProfile()
 {
     ShellProfile profile = Orvex7100::profile();
     for (auto it = profile.pages.begin(); it != profile.pages.end(); ++it) {
         const int kind = it.key();
-        it.value() = [kind] { return new PlaceholderPage(QStringLiteral("Page %1").arg(kind)); };
+        it.value() = [kind] {
+            auto *page = new MeterPage;
+            page->setAccessibleDescription(QStringLiteral("Page %1").arg(kind));
+            return page;
+        };
     }
     return profile;
 }
@@ -111,18 +115,18 @@ void TestOrvex7100::connectThroughDialog()
     });
     window->show();
     QVERIFY(rtulinkHandle != 0);
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
     QCOMPARE(dialogClass, QStringLiteral("ConnectSetting"));
-    QTRY_VERIFY_WITH_TIMEOUT(portConnected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(portConnected, patience::eventMs);
 }
 
 void TestOrvex7100::waitForIdentification(const QString &model)
 {
-    QTRY_COMPARE_WITH_TIMEOUT(deviceModel, model, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(deviceModel, model, patience::eventMs);
     // Both answers (identification and display) have been saved.
     QTRY_VERIFY_WITH_TIMEOUT(QSettings(appConfigPath(), QSettings::IniFormat)
                                  .contains(QStringLiteral("TestLink/LanguageId")),
-                             longWait);
+                             patience::eventMs);
 }
 
 void TestOrvex7100::identification_data()
@@ -161,11 +165,11 @@ void TestOrvex7100::identification()
     openWindow(Orvex7100::profile()); // the program's own pages
     connectThroughDialog();
     waitForIdentification(model);
-    QTRY_COMPARE_WITH_TIMEOUT(displayModeFlag, display, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(displayModeFlag, display, patience::eventMs);
     QCOMPARE(modelIndex, index);
     QCOMPARE(meterVariant, QStringLiteral("HD"));
     QCOMPARE(firmwareVersion, QStringLiteral("2.01"));
-    QTRY_COMPARE(window->shownPageKind(), kind);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), kind, patience::eventMs);
     Ui::MainWindow *ui = window->form();
     for (QAction *action : {ui->actionEnergy, ui->actionDemand, ui->actionEventLog,
                             ui->actionDaylightSTSettings, ui->actionTOUSettings})
@@ -180,7 +184,7 @@ void TestOrvex7100::identification()
     QTRY_COMPARE_WITH_TIMEOUT(QSettings(appConfigPath(), QSettings::IniFormat)
                                   .value("TestLink/DeviceTypeName")
                                   .toString(),
-                              QStringLiteral("HD"), longWait);
+                              QStringLiteral("HD"), patience::eventMs);
     QSettings settings(appConfigPath(), QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("TestLink"));
     QCOMPARE(settings.childKeys().size(), 10);
@@ -219,10 +223,10 @@ void TestOrvex7100::dialogShowsLibrarySettings()
         modal->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
     });
     window->show();
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
     QCOMPARE(shown, (QStringList{"COM1", "9600", "None 2", "300", "5"}));
     QCOMPARE(deviceAddress, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(portConnected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(portConnected, patience::eventMs);
     waitForIdentification(QStringLiteral("Orvex 7103"));
     QCOMPARE(QSettings(appConfigPath(), QSettings::IniFormat).value("TestLink/DevAddr").toInt(), 1);
 }
@@ -271,8 +275,8 @@ void TestOrvex7100::dialogWhileConnected()
 
     window->form()->actionDeviceInformation->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(window->txdLabel->text().startsWith(QStringLiteral("TXD:  02 03 F0")),
-                             longWait);
-    QTRY_VERIFY_WITH_TIMEOUT(responseErrorCount >= 1, longWait); // no meter at address 2
+                             patience::eventMs);
+    QTRY_VERIFY_WITH_TIMEOUT(responseErrorCount >= 1, patience::eventMs); // no meter at address 2
     QVERIFY(portConnected);
 }
 
@@ -287,17 +291,17 @@ void TestOrvex7100::frameAndStatisticsLines()
         meter->requests()
                 .filter(QRegularExpression("^01 03 F0 00 00 09 [0-9A-F]{2} [0-9A-F]{2}$"))
                 .size() >= 1,
-        longWait);
+        patience::eventMs);
     const QRegularExpression txd(
         QStringLiteral("^TXD:  01 03 F[02] 00 00 0[19]( [0-9A-F]{2}){2}$"));
-    QTRY_VERIFY_WITH_TIMEOUT(txd.match(window->txdLabel->text()).hasMatch(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(txd.match(window->txdLabel->text()).hasMatch(), patience::eventMs);
     const QRegularExpression rxd(
         QStringLiteral("^RXD:  01 03 (02|12)( [0-9A-F]{2}){2,5}( \\.\\.\\.)?$"));
     QTRY_VERIFY2_WITH_TIMEOUT(rxd.match(window->rxdLabel->text()).hasMatch(),
-                              qPrintable(window->rxdLabel->text()), longWait);
-    QTRY_VERIFY(txFrameCount >= 2);
+                              qPrintable(window->rxdLabel->text()), patience::eventMs);
+    QTRY_VERIFY_WITH_TIMEOUT(txFrameCount >= 2, patience::eventMs);
     const QString statistics = QStringLiteral("Error:  0/%1  (0.00%)").arg(txFrameCount);
-    QTRY_COMPARE(window->statisticsLabel->text(), statistics);
+    QTRY_COMPARE_WITH_TIMEOUT(window->statisticsLabel->text(), statistics, patience::eventMs);
 }
 
 void TestOrvex7100::errorsCountedWhenAnswersFail_data()
@@ -316,11 +320,11 @@ void TestOrvex7100::errorsCountedWhenAnswersFail()
     waitForIdentification(QStringLiteral("Orvex 7103"));
     QCOMPARE(meter->command(QStringLiteral("fault %1 2").arg(fault)), QStringLiteral("OK"));
     window->form()->actionEventLog->trigger(); // queues the identification reads again
-    QTRY_COMPARE_WITH_TIMEOUT(responseErrorCount, 2, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(responseErrorCount, 2, patience::eventMs);
     QTRY_VERIFY_WITH_TIMEOUT(window->statisticsLabel->text().startsWith(
                                  QStringLiteral("Error:  2/%1  (").arg(txFrameCount)),
-                             longWait);
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(EventLog), longWait);
+                             patience::eventMs);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(EventLog), patience::eventMs);
     QVERIFY(portConnected); // polling goes on
 }
 
@@ -337,12 +341,12 @@ void TestOrvex7100::pageChangeDeferredWhilePolling()
     openWindow(profile);
     connectThroughDialog();
     waitForIdentification(QStringLiteral("Orvex 7104"));
-    QTRY_VERIFY(rtulinkApi()->GetQueryPort(rtulinkHandle));
+    QTRY_VERIFY_WITH_TIMEOUT(rtulinkApi()->GetQueryPort(rtulinkHandle), patience::eventMs);
     const int before = window->shownPageKind();
     window->form()->actionEventLog->trigger();
     window->form()->actionDeviceInformation->trigger();
     QCOMPARE(window->shownPageKind(), before); // waits for the end of the exchange
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(DeviceInformation), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(DeviceInformation), patience::eventMs);
     QCOMPARE(eventLogBuilt, 0);
     QCOMPARE(window->pendingPageKind, 0);
     QCOMPARE(window->pageLabel->text(), QStringLiteral("Orvex 7104: Page 3"));
@@ -355,7 +359,7 @@ void TestOrvex7100::disconnectDuringWait()
     BoxSeen dialog;
     ModalAnswerer answerer(recordAndClose(&dialog)); // cancel the connection dialog
     window->show();
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
     QTimer::singleShot(300, window.get(), [this] {
         QVERIFY(portConnected);
         window->form()->actionDisconnect->trigger();
@@ -470,14 +474,14 @@ void TestOrvex7100::meterVanishes()
     const QString link = QFile::decodeName(qgetenv("RTULINK_COM1"));
     BoxSeen lost;
     ModalAnswerer answerer(recordAndClose(&lost));
-    QElapsedTimer clock;
-    clock.start();
+    // Far longer than the waits below: the loss is noticed by the port, not by a time-out.
+    rtulinkApi()->SetQueryTimeout(rtulinkHandle, 10 * longWait);
     meter->stop(); // its pty closes
     // The system may give that pty's number to another test's meter at once: the port's own
     // link goes with the meter, as a USB adapter's node goes when it is pulled.
     QVERIFY(QFile::remove(link));
     QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
-    QVERIFY2(clock.elapsed() < 2500, "not noticed before a query time-out");
+    rtulinkApi()->SetQueryTimeout(rtulinkHandle, 3000);
     QVERIFY(!rtulinkApi()->GetPortOpen(rtulinkHandle));
     QVERIFY(window->form()->actionConnect->isEnabled());
     QVERIFY(!window->form()->actionDisconnect->isEnabled());

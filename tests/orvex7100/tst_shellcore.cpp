@@ -8,6 +8,7 @@
 #include "mainwindow.h"
 #include "modalhelper.h"
 #include "portdevice.h"
+#include "patience.h"
 #include "programdir.h"
 #include "ui_mainwindow.h"
 
@@ -223,7 +224,7 @@ void TestShellCore::schedulerHandsOutOneShotFirst()
 
     // No page hook sets anything: the null query.
     ShellProfile quiet = recordingProfile();
-    quiet.pages[RealTimeMeter02] = [] { return new PlaceholderPage(QStringLiteral("quiet")); };
+    quiet.pages[RealTimeMeter02] = [] { return new MeterPage; }; // overrides no hook
     MainWindow plain(quiet);
     onQueryData(rtulinkHandle, buffer, &length);
     QCOMPARE(QByteArray(buffer, length), QByteArray("00"));
@@ -317,12 +318,14 @@ void TestShellCore::statusLineMakesRoomForLongerText()
     layout->addWidget(line, 1);
     layout->addWidget(new LabelHolder(&bar), 1);
     bar.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QVERIFY(QTest::qWaitForWindowExposed(&bar, patience::eventMs));
     bar.resize(120, bar.height());
     line->setText(QStringLiteral("TXD:  01"));
-    QTRY_VERIFY(line->label()->width() >= line->label()->sizeHint().width());
+    QTRY_VERIFY_WITH_TIMEOUT(line->label()->width() >= line->label()->sizeHint().width(),
+                             patience::eventMs);
     line->setText(QStringLiteral("TXD:  01 10 02 11 00 02 04 00 ..."));
-    QTRY_VERIFY(line->label()->width() >= line->label()->sizeHint().width());
+    QTRY_VERIFY_WITH_TIMEOUT(line->label()->width() >= line->label()->sizeHint().width(),
+                             patience::eventMs);
     QCOMPARE(line->label()->geometry(), line->rect());
 }
 
@@ -418,7 +421,8 @@ void TestShellCore::nestedEndOfExchangeDuringClose()
     QCOMPARE(window->pendingPageKind, int(EventLog)); // made at the next end of exchange
     onAfterResponse(rtulinkHandle);
     QCOMPARE(window->shownPageKind(), int(EventLog));
-    QTRY_VERIFY(dataLogPage.isNull()); // deleted from the event loop
+    QTRY_VERIFY_WITH_TIMEOUT(dataLogPage.isNull(),
+                             patience::eventMs); // deleted from the event loop
 }
 
 void TestShellCore::requestDuringIdleChangeIsKept()
@@ -543,7 +547,7 @@ void TestShellCore::rejectedIdentificationDisconnects()
     QCOMPARE(meterVariant, QStringLiteral("HD")); // the variant is taken all the same
     QCOMPARE(deviceModel, QStringLiteral("Orvex 7102"));
     QVERIFY(!QFile::exists(appConfigPath()));
-    QTRY_COMPARE(answerer.answered, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
     QCOMPARE(seen.title, QStringLiteral("Error"));
     QCOMPARE(seen.text, QStringLiteral("Unknown device type, can't connect!"));
 
@@ -553,7 +557,7 @@ void TestShellCore::rejectedIdentificationDisconnects()
     QCOMPARE(modelIndex, 2);
     BoxSeen second;
     ModalAnswerer again(recordAndClose(&second));
-    QTRY_COMPARE(again.answered, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(again.answered, 1, patience::eventMs);
 
     // Other counts for the identification registers are the page's business.
     hookLog.clear();
@@ -676,7 +680,7 @@ void TestShellCore::appConfigKeepsHandEditsAndSurvivesAFullDisk()
         window->saveConnectionSettings();
     }
     QCOMPARE(stored(), saved);
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
     QCOMPARE(seen.title, QStringLiteral("Warning"));
     QVERIFY2(seen.text.contains(QStringLiteral("File too large")), qPrintable(seen.text));
     BoxSeen second;
@@ -821,7 +825,8 @@ void TestShellCore::firstShowCreatesObjectOnce()
     window->show();
     QCOMPARE(rtulinkHandle, RtuHandle(7));
     QCOMPARE(FakeRtulink::count(QStringLiteral("SetIgnoreNullQuery(1)")), 1);
-    QTRY_COMPARE(answerer.answered, 1); // the connection dialog, 100 ms later
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1,
+                              patience::eventMs); // the connection dialog, 100 ms later
     QCOMPARE(seen.className, QStringLiteral("ConnectSetting"));
     window->hide();
     window->show();
@@ -889,7 +894,7 @@ void TestShellCore::openFailureNamesPort()
     window->on_actionConnect_triggered();
     QVERIFY(!portConnected);
     QVERIFY(oneShotQueries.isEmpty());
-    QTRY_COMPARE(answerer.answered, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
     QCOMPARE(seen.title, QStringLiteral("Error"));
     QCOMPARE(seen.text, QStringLiteral("Cannot open the serial port 'COM3'.\n"
                                        "Device tried: %1 (named by RTULINK_COM3)\n"

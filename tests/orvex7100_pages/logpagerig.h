@@ -24,7 +24,7 @@
 #include <functional>
 #include <memory>
 
-inline constexpr int longWait = 60000; // many query time-outs of 3 s on a loaded machine
+inline constexpr int longWait = patience::eventMs;
 
 // One box or dialog as seen, then answered.
 struct ModalSeen
@@ -137,10 +137,11 @@ struct LogPageRig
                 ok->click();
         });
         window->show();
-        if (!QTest::qWaitFor([] { return portConnected && modelIndex == 4; }, longWait))
+        if (!QTest::qWaitFor([] { return portConnected && modelIndex == 4; }, patience::eventMs))
             return false;
         window->requestPage(kind);
-        return QTest::qWaitFor([this, kind] { return window->shownPageKind() == kind; }, longWait);
+        return QTest::qWaitFor([this, kind] { return window->shownPageKind() == kind; },
+                               patience::eventMs);
     }
 
     QWidget *page() const { return window ? window->shownPage() : nullptr; }
@@ -149,7 +150,7 @@ struct LogPageRig
     {
         if (window) {
             window->on_actionDisconnect_triggered();
-            (void)QTest::qWaitFor([] { return !portConnected; }, longWait);
+            (void)QTest::qWaitFor([] { return !portConnected; }, patience::eventMs);
             window->close();
             window.reset();
         }

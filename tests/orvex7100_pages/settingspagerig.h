@@ -22,7 +22,7 @@
 
 #include <deque>
 
-inline constexpr int longWait = 20000; // a few query time-outs of 3 s
+inline constexpr int longWait = patience::eventMs;
 
 // The shell's state as a settings page of an Orvex 7103 at address 1 sees it, connected, with
 // the program directory in dir.
@@ -68,14 +68,14 @@ struct MeterRig
                 ok->click();
         });
         window->show();
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
-        QTRY_VERIFY_WITH_TIMEOUT(portConnected, longWait);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
+        QTRY_VERIFY_WITH_TIMEOUT(portConnected, patience::eventMs);
         QTRY_VERIFY_WITH_TIMEOUT(deviceModel == QLatin1String("Orvex 7103") &&
                                      window->shownPageKind() == int(Orvex7100::RealTimeMeter) &&
                                      window->pendingPageKind == 0,
-                                 longWait);
+                                 patience::eventMs);
         window->findChild<QAction *>(QLatin1String(action))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), kind, longWait);
+        QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), kind, patience::eventMs);
     }
 
     // Requests logged so far that begin with prefix ("01 03 04 02 00 0C").

@@ -5,6 +5,7 @@
 #include "alterenergdata02.h"
 #include "comm.h"
 #include "connectedwindow.h"
+#include "patience.h"
 #include "realtimemeter02.h"
 #include "rtulinkbinding.h"
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int longWait = 20000;
+constexpr int longWait = patience::eventMs;
 
 using Words = QList<quint16>;
 
@@ -354,10 +355,11 @@ void TestAlterEnergData02::presetOnMeter()
                             longWait));
     MeterSimProcess &meter = connected.meter;
     MainWindow *window = connected.window.get();
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::RealTimeMeter02), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::RealTimeMeter02),
+                              patience::eventMs);
     QWidget *page = window->shownPage();
     auto *button = page->findChild<QPushButton *>(QStringLiteral("alterEnergyDataButton"));
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
 
     // The dialog runs modally while polling goes on; edit, OK, Yes.
     std::unique_ptr<BoxAnswers> boxes;
@@ -374,23 +376,24 @@ void TestAlterEnergData02::presetOnMeter()
     QVERIFY(boxes);
     QCOMPARE(boxes->titles, QStringList{"Confirm"});
     boxes.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(meter.command("get hr " + reg + " 2"), words, longWait);
-    QTRY_COMPARE_WITH_TIMEOUT(page->findChild<QLabel *>(label)->text(), shown, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(meter.command("get hr " + reg + " 2"), words, patience::eventMs);
+    QTRY_COMPARE_WITH_TIMEOUT(page->findChild<QLabel *>(label)->text(), shown, patience::eventMs);
 
     // Sealed: the page refuses, and so would the meter.
     QCOMPARE(meter.command(QStringLiteral("set hr 0x0107 10")), QStringLiteral("OK"));
     // Opening the page again reads the seal status again.
     window->on_actionDeviceInformation_triggered();
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::DeviceInformation), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::DeviceInformation),
+                              patience::eventMs);
     window->on_actionRealTimeMetering_triggered();
     BoxSeen seen;
     {
         ModalAnswerer sealedAnswer(recordAndClose(&seen));
         QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::RealTimeMeter02),
-                                  longWait);
+                                  patience::eventMs);
         page = window->shownPage();
         button = page->findChild<QPushButton *>(QStringLiteral("alterEnergyDataButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), longWait);
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
         button->click();
         QCOMPARE(sealedAnswer.answered, 1);
     }

@@ -5,6 +5,7 @@
 #include "datalogrecords.h"
 #include "filesizelimit.h"
 #include "logpagerig.h"
+#include "patience.h"
 #include "rtulinkbinding.h"
 
 #include <QComboBox>
@@ -97,7 +98,7 @@ bool waitForStatus(QWidget *page)
 {
     return QTest::qWaitFor(
         [page] { return child<QLabel>(page, "usedR1Label")->text() == QLatin1String("1000"); },
-        longWait);
+        patience::eventMs);
 }
 
 } // namespace
@@ -349,7 +350,7 @@ void TestDataLog::newestFiftyAndExport()
 
     startRead(page, 1, 0);
     QCOMPARE(child<QSpinBox>(page, "startRNSpinBox")->value(), 951);
-    QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, patience::eventMs);
     QTableWidget *table = tableOf(page);
     QCOMPARE(column(table, 0), numbers(951, 1000));
     QCOMPARE(child<QLabel>(page, "dataLogDescribeLabel")->text(),
@@ -372,7 +373,7 @@ void TestDataLog::newestFiftyAndExport()
     script.push(ModalScript::button(QMessageBox::Ok));
     child<QPushButton>(page, "saveButton")->click();
     const int done = existing ? 3 : 2;
-    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), done, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), done, patience::eventMs);
     if (existing)
         QCOMPARE(script.seen.at(1).text,
                  QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(file));
@@ -392,7 +393,7 @@ void TestDataLog::failedExportKeepsTheTable()
     QWidget *page = rig.page();
     QVERIFY(waitForStatus(page));
     startRead(page, 1, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, patience::eventMs);
     QCOMPARE(tableOf(page)->rowCount(), 50);
 
     ModalScript script;
@@ -400,7 +401,7 @@ void TestDataLog::failedExportKeepsTheTable()
     script.push(ModalScript::saveAs(QStringLiteral("/proc/log.csv")));
     script.push(ModalScript::button(QMessageBox::Ok));
     child<QPushButton>(page, "saveButton")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 2, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 2, patience::eventMs);
     QCOMPARE(script.seen.at(1).title, QStringLiteral("Open File"));
     QVERIFY(script.seen.at(1).text.startsWith(QStringLiteral("Cann't save as ")));
     QCOMPARE(tableOf(page)->rowCount(), 50);
@@ -409,7 +410,7 @@ void TestDataLog::failedExportKeepsTheTable()
     script.push(ModalScript::button(QMessageBox::Yes));
     script.push(ModalScript::cancel());
     child<QPushButton>(page, "readButton")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 4, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 4, patience::eventMs);
     QCOMPARE(script.seen.at(2).title, QStringLiteral("Read Data Log"));
     QCOMPARE(tableOf(page)->rowCount(), 50);
     QVERIFY(!dataLogState().reading);
@@ -424,7 +425,7 @@ void TestDataLog::failedExportKeepsTheTable()
                                     QStringLiteral("CSV Files (*.csv)")));
     script.push(ModalScript::button(QMessageBox::No));
     child<QPushButton>(page, "saveButton")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 6, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 6, patience::eventMs);
     QCOMPARE(script.seen.at(5).text,
              QStringLiteral("kept.csv already exists.\nDo you want to replace it?"));
     QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -474,13 +475,13 @@ void TestDataLog::windowAnomalies()
         QCOMPARE(rig.meter.command(command), QStringLiteral("OK"));
     ModalScript script;
     startRead(page, log, mode, start);
-    QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, patience::eventMs);
     QCOMPARE(column(tableOf(page), 0), records);
     if (message.isEmpty()) {
         QTest::qWait(100);
         QCOMPARE(script.seen.size(), 0);
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 1, longWait);
+        QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 1, patience::eventMs);
         QCOMPARE(script.seen.at(0).text, message);
     }
     if (records.isEmpty() && message.isEmpty()) {
@@ -500,9 +501,9 @@ void TestDataLog::droppedWindowIsAskedAgain()
 
     // Two answers lost during a read of 1000 records: asked again, nothing lost or doubled.
     startRead(page, 1, 1, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(tableOf(page)->rowCount() > 0, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(tableOf(page)->rowCount() > 0, patience::eventMs);
     QCOMPARE(rig.meter.command("fault noanswer 2"), QStringLiteral("OK"));
-    QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, 4 * longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, 2 * patience::eventMs);
     QCOMPARE(column(tableOf(page), 0), numbers(1, 1000));
     QCOMPARE(script.seen.size(), 0);
 
@@ -510,10 +511,10 @@ void TestDataLog::droppedWindowIsAskedAgain()
     QVERIFY(!dataLogState().reading);
     tableOf(page)->setRowCount(0);
     startRead(page, 1, 1, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(tableOf(page)->rowCount() > 0, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(tableOf(page)->rowCount() > 0, patience::eventMs);
     QCOMPARE(rig.meter.command("fault noanswer"), QStringLiteral("OK"));
-    QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, 4 * longWait);
-    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 1, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, 2 * patience::eventMs);
+    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 1, patience::eventMs);
     QCOMPARE(script.seen.at(0).title, QStringLiteral("Error"));
     const QStringList kept = column(tableOf(page), 0);
     QVERIFY(!kept.isEmpty());
@@ -528,7 +529,7 @@ void TestDataLog::stopKeepsAQueuedClear()
     QWidget *page = rig.page();
     QVERIFY(waitForStatus(page));
     startRead(page, 1, 1, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(tableOf(page)->rowCount() > 0, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(tableOf(page)->rowCount() > 0, patience::eventMs);
 
     ModalScript script;
     script.push(ModalScript::button(QMessageBox::Yes));
@@ -542,9 +543,9 @@ void TestDataLog::stopKeepsAQueuedClear()
     QVERIFY(!dataLogState().reading);
     QTRY_VERIFY_WITH_TIMEOUT(
         !rig.meter.requests().filter(QStringLiteral("01 10 20 03 00 01 02 00 02 ")).isEmpty(),
-        longWait);
+        patience::eventMs);
     QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(page, "usedR2Label")->text(), QStringLiteral("0"),
-                              longWait);
+                              patience::eventMs);
 }
 
 void TestDataLog::recordNumbersAtTheEnds()

@@ -3,6 +3,7 @@
 // (sectors 30, 20, 10; log 3 off with an empty list).
 #include "datalogsettings.h"
 #include "logpagerig.h"
+#include "patience.h"
 #include "rtulinkbinding.h"
 #include "settingsfile.h"
 
@@ -81,6 +82,7 @@ private slots:
     void listFromMeter_data();
     void listFromMeter();
     void updateRefusesWhatCannotBeWritten();
+    void meterWordsGoBackAsRead();
     void noClassAddsNoRegister();
     void fileRoundTrip();
     void fileRefused_data();
@@ -168,7 +170,7 @@ void TestDataLogSettings::sectorTripleFromMeter()
     QCOMPARE(dataLogSettingsSnapshots()[0],
              wordToQueryBytes(read[0]) + wordToQueryBytes(read[1]) + wordToQueryBytes(read[2]));
     if (message)
-        QTRY_COMPARE(script.seen.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 1, patience::eventMs);
     else
         QTest::qWait(50);
     QCOMPARE(script.seen.size(), message ? 1 : 0);
@@ -184,8 +186,9 @@ void TestDataLogSettings::blocksAndSnapshots()
     QCOMPARE(child<QDateEdit>(&page, "endDate1Edit")->date(), QDate(2000, 1, 1)); // month 0
     QCOMPARE(child<QTimeEdit>(&page, "specifyT1TimeEdit")->time(), QTime(23, 48));
     QVERIFY(child<QDateEdit>(&page, "startDate1Edit")->isEnabled()); // mode 1
+    // The block word for word, as the meter sent it.
     QCOMPARE(dataLogSettingsSnapshots()[1],
-             QStringLiteral(",00,00,00,01,00,05,10,06,0F,08,1E,00,10,00,0F,08,00,00,17,30"));
+             QStringLiteral(",00,00,00,01,00,05,10,06,0F,08,1E,2D,10,00,0F,08,00,00,17,30"));
     answer(page, 0x2100, Words{7, 1, 5, 0x1006, 0x0F08, 0x1E2D, 0x1000, 0x0F08, 0, 0x1730});
     QVERIFY(child<QCheckBox>(&page, "enable1CheckBox")->isChecked());
     // Other counts are ignored.
@@ -225,8 +228,18 @@ void TestDataLogSettings::listFromMeter()
 void TestDataLogSettings::updateRefusesWhatCannotBeWritten()
 {
     DataLogSettings page;
-    answer(page, 0x2200, Words{1, 7, 5, 0x1006, 0x0F08, 0, 0x1006, 0x0F08, 0, 0}); // mode 7
+    // A settings file's mode beyond the three leaves the box without one.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mode.conf");
+    QCOMPARE(page.writeSettingsFile(path), QString());
+    QCOMPARE(
+        SettingsFile::writeGroup(path, "DataLogsettings",
+                                 {{"DataLog2Mode", 7}, {"DataLog1List", ""}, {"DataLog3List", ""}}),
+        QString());
+    QCOMPARE(page.readSettingsFile(path), QString());
     list(&page, 1)->addItem(QStringLiteral("Frequency"));
+    list(&page, 3)->addItem(QStringLiteral("FFFE: ?")); // typed, not read: no register
+    QCOMPARE(child<QComboBox>(&page, "mode2ComboBox")->currentIndex(), -1);
     ModalScript script;
     script.push(ModalScript::button(QMessageBox::Yes));
     script.push(ModalScript::button(QMessageBox::Ok));
@@ -234,12 +247,64 @@ void TestDataLogSettings::updateRefusesWhatCannotBeWritten()
     QCOMPARE(script.seen.size(), 2);
     QCOMPARE(script.seen.at(1).text,
              QStringLiteral("Data log 1 holds \"Frequency\", which is no register.\n"
-                            "Choose a logging mode for data log 2."));
+                            "Choose a logging mode for data log 2.\n"
+                            "Data log 3 holds \"FFFE: ?\", which is no register."));
     QCOMPARE(oneShotQueries.texts(), QStringList());
 }
 
-// A class box left at no item (a settings file used to do that) names no register: Add adds
-// nothing, and a free-slot item never reaches a write.
+// What the meter sent goes back on Update as it was read, whatever the form can show: a
+// mode word beyond the three modes, the enable word 7, the seconds byte of a time stamp, and
+// register pairs the catalogue does not build (0xFFFE with the free-slot word, 0x0001 with a
+// second word that is not the next register). Only the fields edited are written from the form.
+void TestDataLogSettings::meterWordsGoBackAsRead()
+{
+    DataLogSettings page;
+    const Words settings2 = {7, 7, 5, 0x1006, 0x0F08, 0x1E2D, 0x1000, 0x0F08, 0x0011, 0x1730};
+    answer(page, 0x2000, Words{10, 10, 10});
+    answer(page, 0x2100, Words{0, 0, 1, 0x1001, 0x0100, 0, 0x1001, 0x0100, 0, 0});
+    answer(page, 0x2200, settings2);
+    answer(page, 0x2300, Words{0, 0, 1, 0x1001, 0x0100, 0, 0x1001, 0x0100, 0, 0});
+    Words oddPairs(118, 0xFFFF);
+    const Words head = {4, 0xFFFE, 0xFFFF, 0x0001, 0x0005};
+    std::copy(head.begin(), head.end(), oddPairs.begin());
+    answer(page, 0x210A, listBlock(Words{}));
+    answer(page, 0x220A, oddPairs);
+    answer(page, 0x230A, listBlock(Words{}));
+    QCOMPARE(items(&page, 2), (QStringList{"FFFE: ?", "0001: ?"}));
+    QCOMPARE(child<QComboBox>(&page, "mode2ComboBox")->currentIndex(), -1);
+
+    // Nothing edited: nothing written.
+    {
+        ModalScript script;
+        script.push(ModalScript::button(QMessageBox::Yes));
+        page.update();
+        QCOMPARE(script.seen.size(), 1);
+        QCOMPARE(oneShotQueries.texts(), QStringList());
+    }
+
+    // The interval edited: its word from the form, every other word as read.
+    child<QSpinBox>(&page, "interval2SpinBox")->setValue(9);
+    ModalScript script;
+    script.push(ModalScript::button(QMessageBox::Yes));
+    script.push(ModalScript::button(QMessageBox::Yes));
+    page.update();
+    QCOMPARE(script.seen.size(), 2);
+    QCOMPARE(script.seen.at(1).title, QStringLiteral("Set Data Log 2"));
+    Words written = settings2;
+    written[2] = 9;
+    QString settingsText;
+    for (quint16 w : written)
+        settingsText += wordToQueryBytes(w);
+    QString listText;
+    for (quint16 w : oddPairs)
+        listText += wordToQueryBytes(w);
+    QCOMPARE(oneShotQueries.texts(),
+             (QStringList{"01,10,22,00,00,0A,14" + settingsText, "01,03,22,00,00,0A",
+                          "01,10,22,0A,00,76,EC" + listText, "01,03,22,0A,00,76"}));
+}
+
+// A class box left at no item names no register: Add adds nothing, and a typed free-slot item
+// never reaches a write.
 void TestDataLogSettings::noClassAddsNoRegister()
 {
     DataLogSettings page;
@@ -266,16 +331,19 @@ void TestDataLogSettings::fileRoundTrip()
     const QString path = dir.filePath("logs.conf");
     DataLogSettings page;
     answer(page, 0x2000, Words{30, 15, 15});
-    answer(page, 0x210A, listBlock(Words{0x0800, 0x0803, 0x0900}));
+    answer(page, 0x210A, listBlock(Words{0x0800, 0x0802, 0x0900}));
     child<QComboBox>(&page, "mode2ComboBox")->setCurrentIndex(2);
+    child<QComboBox>(&page, "classify3ComboBox")->setCurrentIndex(1);
     QCOMPARE(page.writeSettingsFile(path), QString());
 
     DataLogSettings other;
     answer(other, 0x2000, Words{20, 20, 20});
     QCOMPARE(other.readSettingsFile(path), QString());
     QCOMPARE(sectors(&other), (QList<int>{30, 15, 15}));
-    QCOMPARE(items(&other, 1), (QStringList{"0800: Frequency", "0803: ?", "0900: Ep_combi_total"}));
+    QCOMPARE(items(&other, 1),
+             (QStringList{"0800: Frequency", "0802: Volts 1N", "0900: Ep_combi_total"}));
     QCOMPARE(child<QComboBox>(&other, "mode2ComboBox")->currentIndex(), 2);
+    QCOMPARE(child<QComboBox>(&other, "classify3ComboBox")->currentIndex(), 1);
     QVERIFY(child<QTimeEdit>(&other, "specifyT2TimeEdit")->isEnabled());
     int missing = -1;
     QCOMPARE(other.readSettingsFile(path, &missing), QString());
@@ -286,6 +354,13 @@ void TestDataLogSettings::fileRoundTrip()
     QCOMPARE(SettingsFile::writeGroup(cut, "DataLogsettings", {{"DataLog1Sector", 20}}), QString());
     QCOMPARE(other.readSettingsFile(cut, &missing), QString());
     QCOMPARE(missing, 3 * 14 - 1);
+
+    // A register the meter held outside the catalogue is saved as shown, but a file cannot
+    // bring it back: the meter's own list is the only way it is written.
+    answer(page, 0x210A, listBlock(Words{0x0800, 0x0803}));
+    QCOMPARE(page.writeSettingsFile(path), QString());
+    QCOMPARE(other.readSettingsFile(path),
+             QStringLiteral("Data log 1 holds \"0803: ?\", which is no register."));
 }
 
 void TestDataLogSettings::fileRefused_data()
@@ -315,6 +390,28 @@ void TestDataLogSettings::fileRefused_data()
     QTest::newRow("the free-slot code") << "DataLog2List"
                                         << "FFFF: ?"
                                         << "Data log 2 holds \"FFFF: ?\", which is no register.";
+    QTest::newRow("the last code, whose pair word is the free slot")
+        << "DataLog2List"
+        << "FFFE: ?"
+        << "Data log 2 holds \"FFFE: ?\", which is no register.";
+    QTest::newRow("a code below the catalogue")
+        << "DataLog1List"
+        << "0800: Frequency,0001: ?"
+        << "Data log 1 holds \"0001: ?\", which is no register.";
+    QTest::newRow("an odd code inside the real-time class")
+        << "DataLog3List"
+        << "0803: ?"
+        << "Data log 3 holds \"0803: ?\", which is no register.";
+    QTest::newRow("a code past the energy class")
+        << "DataLog3List"
+        << "093E: ?"
+        << "Data log 3 holds \"093E: ?\", which is no register.";
+    QTest::newRow("classify not a number") << "DataLog2Classify"
+                                           << "abc"
+                                           << "Data log 2 names no register class (abc).";
+    QTest::newRow("classify not whole") << "DataLog1Classify"
+                                        << "1.5"
+                                        << "Data log 1 names no register class (1.5).";
     QTest::newRow("sectors above 60") << "DataLog1Sector"
                                       << "45"
                                       << "The sum of three sectors should be less than 60!";
@@ -359,9 +456,9 @@ void TestDataLogSettings::updates_data()
                                  << QStringList{"get hr 0x210A 3", "VALUE 2 2048 2049",
                                                 "get hr 0x2200",   "VALUE 1",
                                                 "get hr 0x2300",   "VALUE 0"};
-    QTest::newRow("a code without a title written back")
+    QTest::newRow("a pair outside the catalogue written back as read")
         << 5 << QStringList{"Set Data Log 3"} << -1
-        << QStringList{"get hr 0x230A 5", "VALUE 2 2051 2052 65535 65535", "get hr 0x2300",
+        << QStringList{"get hr 0x230A 5", "VALUE 2 2051 4660 65535 65535", "get hr 0x2300",
                        "VALUE 1"};
 }
 
@@ -373,13 +470,15 @@ void TestDataLogSettings::updates()
     QFETCH(QStringList, registers);
 
     LogPageRig rig;
+    // Log 3 of the meter holds a pair outside the catalogue: 0x0803 and 0x1234.
     const QStringList meterArgs =
-        edit == 5 ? QStringList{"--set", "hr:0x230A=2", "--set", "hr:0x230B=0x0803"}
+        edit == 5 ? QStringList{"--set", "hr:0x230A=2",     "--set", "hr:0x230B=0x0803",
+                                "--set", "hr:0x230C=0x1234"}
                   : QStringList();
     QVERIFY(rig.open(Orvex7100::DataLogSettings, meterArgs));
     QWidget *page = rig.page();
     QCOMPARE(rig.window->pageLabel->text(), QStringLiteral("Orvex 7104: Data Log Settings"));
-    QTRY_VERIFY_WITH_TIMEOUT(!dataLogSettingsSnapshots()[6].isEmpty(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!dataLogSettingsSnapshots()[6].isEmpty(), patience::eventMs);
     QCOMPARE(sectors(page), (QList<int>{30, 20, 10}));
     QVERIFY(child<QPushButton>(page, "updateButton")->isEnabled());
 
@@ -416,10 +515,10 @@ void TestDataLogSettings::updates()
         QCOMPARE(script.seen.at(1 + i).title, questions.at(i));
     if (questions.isEmpty())
         QCOMPARE(oneShotQueries.texts(), QStringList());
-    QTRY_VERIFY_WITH_TIMEOUT(oneShotQueries.isEmpty(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(oneShotQueries.isEmpty(), patience::eventMs);
     for (int i = 0; i + 1 < registers.size(); i += 2)
         QTRY_COMPARE_WITH_TIMEOUT(rig.meter.command(registers.at(i)), registers.at(i + 1),
-                                  longWait);
+                                  patience::eventMs);
 }
 
 QTEST_MAIN(TestDataLogSettings)

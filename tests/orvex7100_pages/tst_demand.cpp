@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int longWait = 20000; // a few query time-outs of 3 s
+constexpr int longWait = patience::eventMs;
 
 using Words = QList<quint16>;
 
@@ -419,23 +419,23 @@ void TestDemand::readFromMeter()
             ok->click();
     });
     window->show();
-    QTRY_VERIFY_WITH_TIMEOUT(portConnected, longWait);
-    QTRY_COMPARE_WITH_TIMEOUT(deviceModel, QStringLiteral("Orvex 7104"), longWait);
-    QTRY_COMPARE_WITH_TIMEOUT(displayModeFlag, display.toInt(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(portConnected, patience::eventMs);
+    QTRY_COMPARE_WITH_TIMEOUT(deviceModel, QStringLiteral("Orvex 7104"), patience::eventMs);
+    QTRY_COMPARE_WITH_TIMEOUT(displayModeFlag, display.toInt(), patience::eventMs);
 
     window->on_actionDemand_triggered();
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), kind, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), kind, patience::eventMs);
     QWidget *page = window->shownPage();
     QCOMPARE(window->pageLabel->text(), QStringLiteral("Orvex 7104: Demand"));
     for (int i = 0; i + 1 < labels.size(); i += 2)
-        QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, labels[i]), labels[i + 1], longWait);
+        QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, labels[i]), labels[i + 1], patience::eventMs);
     for (const QString &read : reads) {
         QVERIFY2(meter.requests().filter(QRegularExpression("^" + read + " ")).size() > 0,
                  qPrintable(read));
     }
 
     window->on_actionDisconnect_triggered();
-    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
     window->close();
     window.reset();
     meter.stop();

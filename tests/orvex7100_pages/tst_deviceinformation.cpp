@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int longWait = 20000; // a few query time-outs of 3 s
+constexpr int longWait = patience::eventMs;
 
 using Words = QList<quint16>;
 
@@ -508,9 +508,9 @@ void TestDeviceInformation::refusalBoxOnlyForCode2()
     // Timers fire in the order they fall due: once this one has, the page's would have too.
     bool later = false;
     QTimer::singleShot(100, [&later] { later = true; });
-    QTRY_VERIFY(later);
+    QTRY_VERIFY_WITH_TIMEOUT(later, patience::eventMs);
     if (box)
-        QTRY_COMPARE(answerer.answered, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
     QCOMPARE(answerer.answered, box ? 1 : 0);
     if (box) {
         QCOMPARE(seen.title, QStringLiteral("Prompt"));
@@ -723,15 +723,16 @@ void TestDeviceInformation::connectAndOpenPage(const QString &model)
             ok->click();
     });
     window->show();
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
-    QTRY_VERIFY_WITH_TIMEOUT(portConnected, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
+    QTRY_VERIFY_WITH_TIMEOUT(portConnected, patience::eventMs);
     const int realTimeKind = model == QLatin1String("Orvex 7102") ? int(Orvex7100::RealTimeMeter02)
                                                                   : int(Orvex7100::RealTimeMeter);
     QTRY_VERIFY_WITH_TIMEOUT(deviceModel == model && window->shownPageKind() == realTimeKind &&
                                  window->pendingPageKind == 0,
-                             longWait);
+                             patience::eventMs);
     window->findChild<QAction *>(QStringLiteral("actionDeviceInformation"))->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::DeviceInformation), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::DeviceInformation),
+                              patience::eventMs);
     page = qobject_cast<DeviceInformation *>(window->shownPage());
     QVERIFY(page);
     QVERIFY(window->pageLabel->text().endsWith(QStringLiteral(": Device Information")));
@@ -786,23 +787,24 @@ void TestDeviceInformation::identityShown()
     QFETCH(bool, full);
     QVERIFY(startMeter({"--model", simModel, "--variant", variant, "--version", "2.01"}));
     OPEN_PAGE(model);
-    QTRY_COMPARE_WITH_TIMEOUT(labelText("deviseTypeLabel"), type, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(labelText("deviseTypeLabel"), type, patience::eventMs);
     QCOMPARE(labelText("hardwareVersionLabel"), QStringLiteral("1.00"));
     QCOMPARE(labelText("softWareVersionLabel"), QStringLiteral("2.01"));
     QCOMPARE(labelText("releaseDataLabel"), QStringLiteral("2016-03-01"));
     QTRY_COMPARE_WITH_TIMEOUT(labelText("serialNumberLabel"),
                               QStringLiteral("OX710%1-20160301-0042").arg(simModel.right(1)),
-                              longWait);
-    QTRY_COMPARE_WITH_TIMEOUT(labelText("sealsStatusLabel"), QStringLiteral("Open"), longWait);
+                              patience::eventMs);
+    QTRY_COMPARE_WITH_TIMEOUT(labelText("sealsStatusLabel"), QStringLiteral("Open"),
+                              patience::eventMs);
     QCOMPARE(labelText("relayStatusLabel"), QStringLiteral("On"));
     QCOMPARE(labelText("IfProgrammeAllowLabel"), QStringLiteral("Enabled"));
     QCOMPARE(labelText("WattDirectionLabel"), QStringLiteral("Positive"));
     QTRY_COMPARE_WITH_TIMEOUT(page->findChild<QComboBox *>("relayStatusComboBox")->currentIndex(),
-                              0, longWait);
+                              0, patience::eventMs);
     QCOMPARE(!page->findChild<QGroupBox *>("groupBox")->isHidden(), full);
     // Only the full models poll the clock; it runs.
     if (full) {
-        QTRY_VERIFY_WITH_TIMEOUT(!labelText("dateLabel").isEmpty(), longWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!labelText("dateLabel").isEmpty(), patience::eventMs);
         const QDateTime shown =
             QDateTime::fromString(labelText("dateLabel"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         QVERIFY2(qAbs(shown.secsTo(QDateTime::currentDateTime())) < 30,
@@ -823,9 +825,9 @@ void TestDeviceInformation::clockFromEdits()
     QTRY_VERIFY_WITH_TIMEOUT(
         requestCount(
             QStringLiteral("01 10 03 00 00 07 0E 07 EA 00 0C 00 0C 00 09 00 1E 00 00 00 06")) == 1,
-        longWait);
+        patience::eventMs);
     // The meter's clock runs on from the time written.
-    QTRY_VERIFY_WITH_TIMEOUT(meterClock().size() == 7, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(meterClock().size() == 7, patience::eventMs);
     const QList<int> clock = meterClock();
     const QDateTime written(QDate(2026, 12, 12), QTime(9, 30, 0));
     const qint64 ran = written.secsTo(clockOf(clock));
@@ -833,7 +835,7 @@ void TestDeviceInformation::clockFromEdits()
     QCOMPARE(clock.value(6), 6); // Saturday
     // The page's clock read shows it.
     QTRY_VERIFY_WITH_TIMEOUT(labelText("dateLabel").startsWith(QStringLiteral("2026-12-12 09:3")),
-                             longWait);
+                             patience::eventMs);
     QCOMPARE(labelText("weekLabel"), QStringLiteral("Saturday"));
 }
 
@@ -844,17 +846,19 @@ void TestDeviceInformation::clockFromPC()
              QStringLiteral("OK"));
     OPEN_PAGE(QStringLiteral("Orvex 7104"));
     QTRY_VERIFY_WITH_TIMEOUT(labelText("dateLabel").startsWith(QStringLiteral("2001-02-03")),
-                             longWait);
+                             patience::eventMs);
     auto *box = page->findChild<QCheckBox *>(QStringLiteral("usePCTimeCheckBox"));
     box->click();
     QVERIFY(!page->findChild<QDateEdit *>(QStringLiteral("dateEdit"))->isEnabled());
     CONFIRM(page->findChild<QPushButton *>(QStringLiteral("okButton")));
-    QTRY_VERIFY_WITH_TIMEOUT(requestCount(QStringLiteral("01 10 03 00 00 07 0E")) == 1, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(requestCount(QStringLiteral("01 10 03 00 00 07 0E")) == 1,
+                             patience::eventMs);
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(clockOf(meterClock()).secsTo(QDateTime::currentDateTime())) < 5,
-                             longWait);
+                             patience::eventMs);
     QCOMPARE(meterClock().value(6), QDate::currentDate().dayOfWeek() % 7);
     QTRY_VERIFY_WITH_TIMEOUT(
-        labelText("dateLabel").startsWith(QDate::currentDate().toString(u"yyyy-MM-dd")), longWait);
+        labelText("dateLabel").startsWith(QDate::currentDate().toString(u"yyyy-MM-dd")),
+        patience::eventMs);
 }
 
 void TestDeviceInformation::clockFromPCWhileOneShotWaits()
@@ -865,17 +869,18 @@ void TestDeviceInformation::clockFromPCWhileOneShotWaits()
     OPEN_PAGE(QStringLiteral("Orvex 7103"));
     // Let the page's own first reads go out, so that only the query queued below waits.
     QTRY_VERIFY_WITH_TIMEOUT(oneShotQueries.isEmpty() && !labelText("dateLabel").isEmpty(),
-                             longWait);
+                             patience::eventMs);
     const int serialReads = requestCount(QStringLiteral("01 03 F0 40 00 10"));
     page->findChild<QCheckBox *>(QStringLiteral("usePCTimeCheckBox"))->click();
     CONFIRM(page->findChild<QPushButton *>(QStringLiteral("okButton")));
     // Queued before the scheduler asks again: it waits when the write's turn comes.
     oneShotQueries.append(QStringLiteral("01,03,F0,40,00,10"));
-    QTRY_VERIFY_WITH_TIMEOUT(requestCount(QStringLiteral("01 10 03 00 00 07 0E")) == 1, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(requestCount(QStringLiteral("01 10 03 00 00 07 0E")) == 1,
+                             patience::eventMs);
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(clockOf(meterClock()).secsTo(QDateTime::currentDateTime())) < 5,
-                             longWait);
+                             patience::eventMs);
     QTRY_COMPARE_WITH_TIMEOUT(requestCount(QStringLiteral("01 03 F0 40 00 10")), serialReads + 1,
-                              longWait);
+                              patience::eventMs);
 }
 
 void TestDeviceInformation::sealedRefusal()
@@ -883,7 +888,8 @@ void TestDeviceInformation::sealedRefusal()
     QVERIFY(startMeter({"--model", "7103"}));
     QCOMPARE(meter->command(QStringLiteral("set hr 0x0107 10")), QStringLiteral("OK"));
     OPEN_PAGE(QStringLiteral("Orvex 7103"));
-    QTRY_COMPARE_WITH_TIMEOUT(labelText("sealsStatusLabel"), QStringLiteral("Sealed"), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(labelText("sealsStatusLabel"), QStringLiteral("Sealed"),
+                              patience::eventMs);
     QCOMPARE(page->findChild<QLabel *>("sealsStatusLabel")->palette().color(QPalette::WindowText),
              QColor(Qt::red));
 
@@ -892,7 +898,7 @@ void TestDeviceInformation::sealedRefusal()
     CONFIRM(page->findChild<QPushButton *>(QStringLiteral("okButton")));
     BoxSeen refusal;
     ModalAnswerer answerer(answerBox(QMessageBox::Ok, &refusal));
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
     QCOMPARE(refusal.title, QStringLiteral("Prompt"));
     QCOMPARE(refusal.text, QStringLiteral("Device Clock can't be set under seal status!"));
     QCOMPARE(requestCount(QStringLiteral("01 10 03 00 00 07 0E 07 EE")), 1);
@@ -925,30 +931,31 @@ void TestDeviceInformation::relaySwitched()
     OPEN_PAGE(QStringLiteral("Orvex 7102"));
     auto *combo = page->findChild<QComboBox *>(QStringLiteral("relayStatusComboBox"));
     // The page's first reads show the relay as it is.
-    QTRY_COMPARE_WITH_TIMEOUT(combo->currentIndex(), coilBefore == 1 ? 0 : 1, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(combo->currentIndex(), coilBefore == 1 ? 0 : 1, patience::eventMs);
     QTRY_COMPARE_WITH_TIMEOUT(labelText("relayStatusLabel"),
-                              QString::fromLatin1(coilBefore == 1 ? "On" : "Off"), longWait);
+                              QString::fromLatin1(coilBefore == 1 ? "On" : "Off"),
+                              patience::eventMs);
 
     combo->setCurrentIndex(choice);
     const int readBacks = requestCount(QStringLiteral("01 01 00 00 00 01"));
     CONFIRM(page->findChild<QPushButton *>(QStringLiteral("relayStatusButton")));
-    QTRY_VERIFY_WITH_TIMEOUT(requestCount(write) == 1, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(requestCount(write) == 1, patience::eventMs);
     QTRY_VERIFY_WITH_TIMEOUT(requestCount(QStringLiteral("01 01 00 00 00 01")) > readBacks,
-                             longWait);
+                             patience::eventMs);
     QCOMPARE(meter->command(QStringLiteral("get coil 0")),
              QStringLiteral("VALUE %1").arg(coilAfter));
-    QTRY_COMPARE_WITH_TIMEOUT(labelText("relayStatusLabel"), status, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(labelText("relayStatusLabel"), status, patience::eventMs);
     QCOMPARE(combo->currentIndex(), choice);
 
     // The read-back follows the meter, not the choice.
     QCOMPARE(meter->command(QStringLiteral("set coil 0 %1").arg(coilBefore)), QStringLiteral("OK"));
     combo->setCurrentIndex(choice);
     window->findChild<QAction *>(QStringLiteral("actionDeviceInformation"))->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(window->shownPage() != page, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(window->shownPage() != page, patience::eventMs);
     page = qobject_cast<DeviceInformation *>(window->shownPage());
     QVERIFY(page);
     combo = page->findChild<QComboBox *>(QStringLiteral("relayStatusComboBox"));
-    QTRY_COMPARE_WITH_TIMEOUT(combo->currentIndex(), coilBefore == 1 ? 0 : 1, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(combo->currentIndex(), coilBefore == 1 ? 0 : 1, patience::eventMs);
 }
 
 void TestDeviceInformation::relayNotOfferedWhileDisconnected()
@@ -959,11 +966,12 @@ void TestDeviceInformation::relayNotOfferedWhileDisconnected()
         BoxSeen dialog;
         ModalAnswerer answerer(recordAndClose(&dialog)); // the connection dialog is cancelled
         window->show();
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
     }
     QVERIFY(!portConnected);
     window->findChild<QAction *>(QStringLiteral("actionDeviceInformation"))->trigger();
-    QTRY_COMPARE(window->shownPageKind(), int(Orvex7100::DeviceInformation));
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::DeviceInformation),
+                              patience::eventMs);
     page = qobject_cast<DeviceInformation *>(window->shownPage());
     QVERIFY(page);
     auto *relay = page->findChild<QPushButton *>(QStringLiteral("relayStatusButton"));
@@ -988,15 +996,17 @@ void TestDeviceInformation::relayNotOfferedWhileDisconnected()
     }
     QCOMPARE(seen.title, QStringLiteral("Update Device"));
     QVERIFY(!relay->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
     QVERIFY(!relay->isEnabled());
 
     const int identificationReads = requestCount(QStringLiteral("01 03 F0 00 00 09"));
     window->findChild<QAction *>(QStringLiteral("actionConnect"))->trigger();
     QVERIFY(portConnected);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        requestCount(QStringLiteral("01 03 F0 00 00 09")) >= identificationReads + 2, longWait);
-    QTRY_VERIFY_WITH_TIMEOUT(requestCount(QStringLiteral("01 03 01 00 00 09")) >= 2, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(requestCount(QStringLiteral("01 03 F0 00 00 09")) >=
+                                 identificationReads + 2,
+                             patience::eventMs);
+    QTRY_VERIFY_WITH_TIMEOUT(requestCount(QStringLiteral("01 03 01 00 00 09")) >= 2,
+                             patience::eventMs);
     QCOMPARE(requestCount(QStringLiteral("01 05")), 0);
     QCOMPARE(meter->command(QStringLiteral("get coil 0")), QStringLiteral("VALUE 1"));
 }

@@ -4,6 +4,7 @@
 // file without the group refused). End to end: Update writes the block and reads it back. The
 // seal rule is in the time-of-use test's table.
 #include "daylightsavingtimesettings.h"
+#include "patience.h"
 #include "rtulinkbinding.h"
 #include "settingspagerig.h"
 #include "writtenwords.h"
@@ -336,15 +337,16 @@ void TestDstSettings::updateOnTheMeter()
         rig.window->pageLabel->text().endsWith(QStringLiteral(": Daylight Saving Time Settings")));
     // The simulator's rule: format 2, March 2nd Sunday to November 1st Sunday.
     QTRY_COMPARE_WITH_TIMEOUT(widget<QComboBox>("format2EMonthComboBox")->currentIndex(), 10,
-                              longWait);
-    QTRY_VERIFY_WITH_TIMEOUT(oneShotQueries.isEmpty(), longWait);
+                              patience::eventMs);
+    QTRY_VERIFY_WITH_TIMEOUT(oneShotQueries.isEmpty(), patience::eventMs);
     widget<QComboBox>("DSTFormatComboBox")->setCurrentIndex(0);
     widget<QComboBox>("format2SWeekComboBox")->setCurrentIndex(6);
     widget<QSpinBox>("format1EDaySpinBox")->setValue(25);
     ModalSequence sequence({press(QMessageBox::Yes)});
     widget<QPushButton>("updateButton")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        rig.count(QStringLiteral("01 03 03 50 00 18")) == 2 && oneShotQueries.isEmpty(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.count(QStringLiteral("01 03 03 50 00 18")) == 2 &&
+                                 oneShotQueries.isEmpty(),
+                             patience::eventMs);
     QCOMPARE(rig.count(QStringLiteral("01 10 03 50 00 18 30")), 1);
     QCOMPARE(rig.registers(0x0350, 24), (QList<int>{1, 0, 3, 30, 2, 0,  60, 10, 25, 3, 0, 60,
                                                     3, 6, 2, 2,  0, 60, 11, 0,  1,  2, 0, 60}));

@@ -10,6 +10,7 @@
 #include "energyenglish.h"
 #include "energypagetesting.h"
 #include "energytables.h"
+#include "patience.h"
 #include "rtulinkbinding.h"
 
 #include <QComboBox>
@@ -20,10 +21,11 @@
 #include <QTest>
 
 #include <memory>
+#include <span>
 
 namespace {
 
-constexpr int longWait = 20000;
+constexpr int longWait = patience::eventMs;
 
 using namespace energytesting;
 
@@ -57,6 +59,46 @@ void setAllEdits(const QDialog &dialog, bool english, const QString &text)
     energytesting::setAllEdits(dialog, currentBlock(english), text);
 }
 
+// The values of a month block written out here, apart from the page's own tables.
+struct BlockValue
+{
+    const char *label;
+    const char *unit;
+};
+
+// The Chinese-display page: the 31 values of a month block, value k at registers start + 2k, start
+// + 2k + 1.
+const BlockValue chineseDisplayValues[] = {
+    {"EpCombiTLabel", " kWh"},     {"EpCombiT1Label", " kWh"},    {"EpCombiT2Label", " kWh"},
+    {"EpCombiT3Label", " kWh"},    {"EpCombiT4Label", " kWh"},    {"EpImpTLabel", " kWh"},
+    {"EpImpT1Label", " kWh"},      {"EpImpT2Label", " kWh"},      {"EpImpT3Label", " kWh"},
+    {"EpImpT4Label", " kWh"},      {"EpExpTLabel", " kWh"},       {"EpExpT1Label", " kWh"},
+    {"EpExpT2Label", " kWh"},      {"EpExpT3Label", " kWh"},      {"EpExpT4Label", " kWh"},
+    {"EqCombi1TLabel", " kvarh"},  {"EqCombi1T1Label", " kvarh"}, {"EqCombi1T2Label", " kvarh"},
+    {"EqCombi1T3Label", " kvarh"}, {"EqCombi1T4Label", " kvarh"}, {"EqCombi2TLabel", " kvarh"},
+    {"EqCombi2T1Label", " kvarh"}, {"EqCombi2T2Label", " kvarh"}, {"EqCombi2T3Label", " kvarh"},
+    {"EqCombi2T4Label", " kvarh"}, {"EqQ1TLabel", " kvarh"},      {"EqQ2TLabel", " kvarh"},
+    {"EqQ3TLabel", " kvarh"},      {"EqQ4TLabel", " kvarh"},      {"EsImpTLabel", " kVAh"},
+    {"EsExpTLabel", " kVAh"},
+};
+// The English-display page: the 41 values of a month block, in value order.
+const BlockValue englishDisplayValues[] = {
+    {"EpTotalLabel", " kWh"},      {"EpTari1Label", " kWh"},      {"EpTari2Label", " kWh"},
+    {"EpTari3Label", " kWh"},      {"EpTari4Label", " kWh"},      {"EpnetTLabel", " kWh"},
+    {"EpnetTari1Label", " kWh"},   {"EpnetTari2Label", " kWh"},   {"EpnetTari3Label", " kWh"},
+    {"EpnetTari4Label", " kWh"},   {"EpImpTLabel", " kWh"},       {"EpImpTari1Label", " kWh"},
+    {"EpImpTari2Label", " kWh"},   {"EpImpTari3Label", " kWh"},   {"EpImpTari4Label", " kWh"},
+    {"EpExpTLabel", " kWh"},       {"EpExpTari1Label", " kWh"},   {"EpExpTari2Label", " kWh"},
+    {"EpExpTari3Label", " kWh"},   {"EpExpTari4Label", " kWh"},   {"EqTotalLabel", " kvarh"},
+    {"EqTari1Label", " kvarh"},    {"EqTari2Label", " kvarh"},    {"EqTari3Label", " kvarh"},
+    {"EqTari4Label", " kvarh"},    {"EqnetTLabel", " kvarh"},     {"EqnetTari1Label", " kvarh"},
+    {"EqnetTari2Label", " kvarh"}, {"EqnetTari3Label", " kvarh"}, {"EqnetTari4Label", " kvarh"},
+    {"EqImpTLabel", " kvarh"},     {"EqImpTari1Label", " kvarh"}, {"EqImpTari2Label", " kvarh"},
+    {"EqImpTari3Label", " kvarh"}, {"EqImpTari4Label", " kvarh"}, {"EqExpTLabel", " kvarh"},
+    {"EqExpTari1Label", " kvarh"}, {"EqExpTari2Label", " kvarh"}, {"EqExpTari3Label", " kvarh"},
+    {"EqExpTari4Label", " kvarh"}, {"EsTotalLabel", " kVAh"},
+};
+
 } // namespace
 
 class TestEnergy : public QObject
@@ -70,6 +112,8 @@ private slots:
     void formsFitTheTables();
     void decode_data();
     void decode();
+    void labelsFromTheMetersValues_data();
+    void labelsFromTheMetersValues();
     void answersOfOtherBlocksIgnored_data();
     void answersOfOtherBlocksIgnored();
     void polling_data();
@@ -187,6 +231,48 @@ void TestEnergy::decode()
     auto page = makePage(english);
     feed(*page, 0x0900, blockWords(english, value, bits));
     QCOMPARE(labelText(*page, currentBlock(english).values[value].label), text);
+}
+
+// Every register of a month block answered with its own number (register r holds r): value k
+// of the block, at registers start + 2k and start + 2k + 1, shows (r << 16) + r + 1 for
+// r = start + 2k (in tenths: the meter's variant "HF"). The labels come in value order from the
+// tables written out here, not from the page's, so a value shown in another label's place is
+// caught.
+void TestEnergy::labelsFromTheMetersValues_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<int>("month");
+    for (bool english : {false, true}) {
+        for (int month = 0; month < 3; ++month)
+            QTest::addRow("%s month %d", english ? "English" : "Chinese", month)
+                << english << month;
+    }
+}
+
+void TestEnergy::labelsFromTheMetersValues()
+{
+    QFETCH(bool, english);
+    QFETCH(int, month);
+    meterVariant = QStringLiteral("HF");
+    auto page = makePage(english);
+    monthCombo(*page)->setCurrentIndex(month);
+    const quint16 start = quint16(0x0900 + 0x100 * month);
+    const std::span<const BlockValue> values =
+        english ? std::span<const BlockValue>(englishDisplayValues)
+                : std::span<const BlockValue>(chineseDisplayValues);
+    Words words(2 * int(values.size()));
+    for (int i = 0; i < words.size(); ++i)
+        words[i] = quint16(start + i);
+    feed(*page, start, words);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const quint32 first = start + 2 * quint32(k);
+        const quint32 value = (first << 16) + first + 1;
+        const QString label = QLatin1String(values[k].label);
+        QCOMPARE(label + QLatin1String(": ") + labelText(*page, values[k].label),
+                 label + QLatin1String(": ") +
+                     QStringLiteral("%1.%2").arg(value / 10).arg(value % 10) +
+                     QLatin1String(values[k].unit));
+    }
 }
 
 void TestEnergy::answersOfOtherBlocksIgnored_data()
@@ -627,13 +713,14 @@ void TestEnergy::presetOnMeter()
     MainWindow *window = connected.window.get();
     const int kind = display ? Orvex7100::Energy : Orvex7100::EnergyEnglish;
     // Identified first (a full model shows its real-time page), then to the energy page.
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::RealTimeMeter), longWait);
-    QTRY_COMPARE_WITH_TIMEOUT(displayModeFlag, display, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::RealTimeMeter),
+                              patience::eventMs);
+    QTRY_COMPARE_WITH_TIMEOUT(displayModeFlag, display, patience::eventMs);
     window->on_actionEnergy_triggered();
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), kind, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), kind, patience::eventMs);
     QWidget *page = window->shownPage();
     QPushButton *button = presetButton(*page);
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
 
     // The dialog runs modally while polling goes on; pre-filled, edited, OK, Yes.
     std::unique_ptr<BoxAnswers> boxes;
@@ -654,28 +741,31 @@ void TestEnergy::presetOnMeter()
     QVERIFY(boxes);
     QCOMPARE(boxes->titles, QStringList{"Confirm"});
     boxes.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(meter.command("get hr 0x0900 12"), words, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(meter.command("get hr 0x0900 12"), words, patience::eventMs);
     for (qsizetype i = 0; i < labels.size(); ++i)
-        QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, qPrintable(labels[i])), shown[i], longWait);
+        QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, qPrintable(labels[i])), shown[i],
+                                  patience::eventMs);
 
     // Last month: its block is polled, presetting is gone.
     monthCombo(*page)->setCurrentIndex(1);
     QVERIFY(!button->isEnabled());
     const QString lastMonth = display ? "^01 03 0A 00 00 3E " : "^01 03 0A 00 00 52 ";
     QTRY_VERIFY_WITH_TIMEOUT(!meter.requests().filter(QRegularExpression(lastMonth)).isEmpty(),
-                             longWait);
-    QTRY_VERIFY_WITH_TIMEOUT(labelText(*page, qPrintable(labels[0])) != shown[0], longWait);
+                             patience::eventMs);
+    QTRY_VERIFY_WITH_TIMEOUT(labelText(*page, qPrintable(labels[0])) != shown[0],
+                             patience::eventMs);
     QVERIFY(!button->isEnabled());
 
     // Sealed: the page refuses, and nothing reaches the meter.
     QCOMPARE(meter.command(QStringLiteral("set hr 0x0107 10")), QStringLiteral("OK"));
     window->on_actionDeviceInformation_triggered();
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::DeviceInformation), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::DeviceInformation),
+                              patience::eventMs);
     window->on_actionEnergy_triggered();
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), kind, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), kind, patience::eventMs);
     page = window->shownPage();
     button = presetButton(*page);
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
     BoxSeen seen;
     {
         ModalAnswerer sealedAnswer(recordAndClose(&seen));
@@ -688,7 +778,7 @@ void TestEnergy::presetOnMeter()
     QCOMPARE(meter.command("get hr 0x0900 12"), words);
 
     window->on_actionDisconnect_triggered();
-    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
     QVERIFY(!button->isEnabled());
 }
 

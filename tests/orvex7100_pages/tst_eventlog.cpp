@@ -2,6 +2,7 @@
 // labels with the Orvex 7100 code tables, and the page end to end against the simulated meter.
 #include "eventlog.h"
 #include "logpagerig.h"
+#include "patience.h"
 #include "rtulinkbinding.h"
 
 #include <QLabel>
@@ -151,16 +152,16 @@ void TestEventLog::fromMeter()
     QWidget *page = rig.page();
     QCOMPARE(rig.window->pageLabel->text(), QStringLiteral("Orvex 7104: Event Log"));
     QTRY_COMPARE_WITH_TIMEOUT(labelText(page, "programLSumLabel"),
-                              QStringLiteral("Set Device Clock"), longWait);
+                              QStringLiteral("Set Device Clock"), patience::eventMs);
     QTRY_COMPARE_WITH_TIMEOUT(labelText(page, "demandTTimeLabel"),
-                              QStringLiteral("0001-01-01\n  00:00:00"), longWait);
+                              QStringLiteral("0001-01-01\n  00:00:00"), patience::eventMs);
     QTRY_COMPARE_WITH_TIMEOUT(labelText(page, "openOEndLabel"),
-                              QStringLiteral("2016-01-05\n  10:02:00"), longWait);
+                              QStringLiteral("2016-01-05\n  10:02:00"), patience::eventMs);
     QCOMPARE(rig.meter.command("set hr 0x1E00 65535 65535"), QStringLiteral("OK"));
     QCOMPARE(rig.meter.command("set hr 0x1A0D 15"), QStringLiteral("OK"));
     QTRY_COMPARE_WITH_TIMEOUT(labelText(page, "clearMeterTotalNum"), QStringLiteral("4294967295"),
-                              longWait);
-    QTRY_COMPARE_WITH_TIMEOUT(labelText(page, "programTSumLabel"), QString(), longWait);
+                              patience::eventMs);
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(page, "programTSumLabel"), QString(), patience::eventMs);
     QCOMPARE(labelText(page, "programTTimeLabel"), QStringLiteral("2016-02-28\n  17:30:12"));
 }
 

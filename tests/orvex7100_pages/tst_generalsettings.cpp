@@ -109,7 +109,7 @@ const GeneralSettingsLayout &layoutOf(const QString &name)
                                                       : Orvex7100::generalSettingsLayout();
 }
 
-constexpr int longWait = 30000; // several query time-outs on a loaded machine
+constexpr int longWait = patience::eventMs;
 
 // Answers every message box while it lives: questions with the next of the given answers
 // (Yes once they run out), notices with OK; keeps their texts.
@@ -233,6 +233,8 @@ private slots:
     void fileRoundTrip();
     void goldenFile();
     void smallPageFileOnFullPage();
+    void sharedKeysBetweenFullAndSmall_data();
+    void sharedKeysBetweenFullAndSmall();
     void fileWithoutGroupRefused();
     void unwritablePathReported();
 
@@ -554,7 +556,7 @@ void TestGeneralSettings::clearGuard()
         {
             ModalAnswerer answerer(recordAndClose(&seen));
             child<QCheckBox>(*page, "clearEnergyDataCheckBox")->click();
-            QTRY_COMPARE(answerer.answered, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
         }
         QCOMPARE(seen.title, QStringLiteral("Prompt"));
         QCOMPARE(seen.text, QStringLiteral("Invalid permissions. Please upgrade it first!"));
@@ -738,7 +740,7 @@ void TestGeneralSettings::refusedFields()
     BoxSeen seen;
     ModalAnswerer answerer(recordAndClose(&seen));
     child<QPushButton>(page, "updateDeviceButton")->click();
-    QTRY_COMPARE(answerer.answered, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
     QCOMPARE(seen.text, message);
     QCOMPARE(oneShotQueries, QStringList());
 }
@@ -1233,6 +1235,141 @@ void TestGeneralSettings::smallPageFileOnFullPage()
     QVERIFY(!checked(full, "Watt13ECheckBox"));
 }
 
+namespace {
+// The 31 keys both general settings pages store, written out here (not taken from the pages'
+// own tables): key, kind, widget on GeneralSettings, widget on GeneralSettings02, and a value other
+// than the key's default (radio pairs: the second button of the pair checked).
+struct SharedKey
+{
+    const char *key;
+    SettingKind kind;
+    const char *fullWidget;
+    const char *smallWidget;
+    const char *value;
+};
+const SharedKey sharedKeys[] = {
+    {"Address", SettingKind::Number, "addressSpinBox", "addressSpinBox", "42"},
+    {"485Baudrate", SettingKind::ItemText, "RS485BaudRateComboBox", "RS485BaudRateComboBox",
+     "4800"},
+    {"485parity", SettingKind::Index, "RS485ParityComboBox", "RS485ParityComboBox", "2"},
+    {"ChoseofLineSide", SettingKind::Index, "lineSideComboBox", "lineSideComboBox", "1"},
+    {"EpImpCombiDefinition", SettingKind::Index, "EpImpCombiDefinitionComboBox",
+     "EpImpCombiDefinitionComboBox", "2"},
+    {"EpExpCombiDefinition", SettingKind::Index, "EpExpCombiDefinitionComboBox",
+     "EpExpCombiDefinitionComboBox", "1"},
+    {"EpImp", SettingKind::Flag, "EpImpCheckBox", "EpImpCheckBox", "true"},
+    {"EpExp", SettingKind::Flag, "EpExpCheckBox", "EpExpCheckBox", "true"},
+    {"Volts1-3N", SettingKind::Flag, "Volts13NCheckBox", "Volts13NCheckBox", "true"},
+    {"I1-3A", SettingKind::Flag, "I13ACheckBox", "I13ACheckBox", "true"},
+    {"WattTotal", SettingKind::Flag, "WattTCheckBox", "WattTCheckBox", "true"},
+    {"WattSplit-phase", SettingKind::Flag, "WattSplitPhaseCheckBox", "WattSplitPhaseCheckBox",
+     "true"},
+    {"Frequency", SettingKind::Flag, "frequencyCheckBox", "frequencyCheckBox", "true"},
+    {"Ep_netEnglish", SettingKind::Flag, "Ep_netCheckBox", "Ep_netCheckBox", "true"},
+    {"Ep_impEnglish", SettingKind::Flag, "Ep_impCheckBox", "Ep_impCheckBox", "true"},
+    {"Ep_expEnglish", SettingKind::Flag, "Ep_expCheckBox", "Ep_expCheckBox", "true"},
+    {"Volts1-3NEnglish", SettingKind::Flag, "Volts13NECheckBox", "volts13CheckBox", "true"},
+    {"I1-3AEnglish", SettingKind::Flag, "I13AECheckBox", "I13CheckBox", "true"},
+    {"WattTotalEnglish", SettingKind::Flag, "WattTECheckBox", "watt_totalCheckBox", "true"},
+    {"Watt1-3English", SettingKind::Flag, "Watt13ECheckBox", "watt13CheckBox", "true"},
+    {"FrequencyEnglish", SettingKind::Flag, "frequeryECheckBox", "frequencyECheckBox", "true"},
+    {"PrimarySide", SettingKind::Flag, "PrimarySideRadioButton", "primarySideRadioButton", "false"},
+    {"SecondarySide", SettingKind::Flag, "secondarySideRadioButton", "secondarySideRadioButton",
+     "true"},
+    {"3LN", SettingKind::Flag, "LN3RadioButton", "LN3RadioButton", "false"},
+    {"2LL", SettingKind::Flag, "LL2RadioButton", "LL2RadioButton", "true"},
+    {"CT1", SettingKind::Text, "CT1LineEdit", "CT1LineEdit", "123"},
+    {"CT2", SettingKind::Text, "CT2LineEdit", "CT2LineEdit", "5"},
+    {"PT1", SettingKind::Text, "PT1LineEdit", "PT1LineEdit", "380.5"},
+    {"PT2", SettingKind::Text, "PT2LineEdit", "PT2LineEdit", "110.0"},
+    {"SealMeterCover", SettingKind::Flag, "sealMeterCoverRadioButton", "sealMeterCoverRadioButton",
+     "false"},
+    {"SealButton", SettingKind::Flag, "sealButtonRadioButton", "sealButtonRadioButton", "true"},
+};
+} // namespace
+
+void TestGeneralSettings::sharedKeysBetweenFullAndSmall_data()
+{
+    QTest::addColumn<bool>("smallSaves");
+    QTest::newRow("full page's file on the small page") << false;
+    QTest::newRow("small page's file on the full page") << true;
+}
+
+// A file saved by one page holds every shared key under its name, and the other page loads
+// each into its widget.
+void TestGeneralSettings::sharedKeysBetweenFullAndSmall()
+{
+    QFETCH(bool, smallSaves);
+    GeneralSettings full(Orvex7100::generalSettingsLayout());
+    GeneralSettings02 small(Orvex7100::generalSettings02Layout());
+    GeneralSettingsPage &source = smallSaves ? static_cast<GeneralSettingsPage &>(small) : full;
+    GeneralSettingsPage &target = smallSaves ? static_cast<GeneralSettingsPage &>(full) : small;
+    const auto widgetOf = [](const SharedKey &key, bool onSmall) {
+        return QLatin1String(onSmall ? key.smallWidget : key.fullWidget);
+    };
+    for (const SharedKey &key : sharedKeys) {
+        auto *widget = source.findChild<QWidget *>(widgetOf(key, smallSaves));
+        QVERIFY2(widget, key.key);
+        const QString value = QLatin1String(key.value);
+        switch (key.kind) {
+        case SettingKind::Number:
+            static_cast<QSpinBox *>(widget)->setValue(value.toInt());
+            break;
+        case SettingKind::Index:
+            static_cast<QComboBox *>(widget)->setCurrentIndex(value.toInt());
+            break;
+        case SettingKind::ItemText:
+            static_cast<QComboBox *>(widget)->setCurrentText(value);
+            break;
+        case SettingKind::Flag:
+            if (value == QLatin1String("true"))
+                static_cast<QAbstractButton *>(widget)->setChecked(true);
+            break;
+        case SettingKind::Text:
+            static_cast<QLineEdit *>(widget)->setText(value);
+            break;
+        }
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.conf");
+    QCOMPARE(source.writeSettingsFile(path), QString());
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.beginGroup(QStringLiteral("GeneralSettings"));
+        for (const SharedKey &key : sharedKeys)
+            QCOMPARE(QLatin1String(key.key) + QLatin1Char('=') +
+                         file.value(QLatin1String(key.key)).toString(),
+                     QLatin1String(key.key) + QLatin1Char('=') + QLatin1String(key.value));
+    }
+
+    QCOMPARE(target.readSettingsFile(path), QString());
+    for (const SharedKey &key : sharedKeys) {
+        auto *widget = target.findChild<QWidget *>(widgetOf(key, !smallSaves));
+        QVERIFY2(widget, key.key);
+        QString loaded;
+        switch (key.kind) {
+        case SettingKind::Number:
+            loaded = QString::number(static_cast<QSpinBox *>(widget)->value());
+            break;
+        case SettingKind::Index:
+            loaded = QString::number(static_cast<QComboBox *>(widget)->currentIndex());
+            break;
+        case SettingKind::ItemText:
+            loaded = static_cast<QComboBox *>(widget)->currentText();
+            break;
+        case SettingKind::Flag:
+            loaded = static_cast<QAbstractButton *>(widget)->isChecked() ? QStringLiteral("true")
+                                                                         : QStringLiteral("false");
+            break;
+        case SettingKind::Text:
+            loaded = static_cast<QLineEdit *>(widget)->text();
+            break;
+        }
+        QCOMPARE(QLatin1String(key.key) + QLatin1Char('=') + loaded,
+                 QLatin1String(key.key) + QLatin1Char('=') + QLatin1String(key.value));
+    }
+}
+
 void TestGeneralSettings::fileWithoutGroupRefused()
 {
     QTemporaryDir dir;
@@ -1283,7 +1420,7 @@ GeneralSettingsPage *TestGeneralSettings::openPage(MeterSimProcess &meter, const
             ok->click();
     });
     window->show();
-    if (!QTest::qWaitFor([] { return portConnected && modelIndex != 0; }, longWait))
+    if (!QTest::qWaitFor([] { return portConnected && modelIndex != 0; }, patience::eventMs))
         return nullptr;
     // The identification may still replace the shown page: ask until the page stays.
     const bool opened = QTest::qWaitFor(
@@ -1296,7 +1433,7 @@ GeneralSettingsPage *TestGeneralSettings::openPage(MeterSimProcess &meter, const
                 window->on_actionGeneralSettings_triggered();
             return false;
         },
-        longWait);
+        patience::eventMs);
     if (!opened)
         return nullptr;
     auto *page = qobject_cast<GeneralSettingsPage *>(window->shownPage());
@@ -1312,7 +1449,7 @@ GeneralSettingsPage *TestGeneralSettings::openPage(MeterSimProcess &meter, const
 void TestGeneralSettings::closeWindow(MeterSimProcess &meter)
 {
     window->on_actionDisconnect_triggered();
-    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
     window.reset();
     meter.stop();
     qunsetenv("RTULINK_COM1");
@@ -1370,8 +1507,9 @@ void TestGeneralSettings::unchangedUpdateWritesTheBlockBack()
     QVERIFY(child<QPushButton>(*page, "updateDeviceButton")->isEnabled());
     child<QPushButton>(*page, "updateDeviceButton")->click();
     // Five writes and the read-back, all answered.
-    QTRY_COMPARE_WITH_TIMEOUT(writesAndBlockReads(meter).size(), requestsBefore + 6, longWait);
-    QTRY_COMPARE_WITH_TIMEOUT(oneShotQueries, QStringList(), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(writesAndBlockReads(meter).size(), requestsBefore + 6,
+                              patience::eventMs);
+    QTRY_COMPARE_WITH_TIMEOUT(oneShotQueries, QStringList(), patience::eventMs);
     QCOMPARE(answerer.texts,
              QStringList{"Are you sure you want to send these parameters to the device?"});
     QCOMPARE(meterWords(meter), before);
@@ -1457,7 +1595,8 @@ void TestGeneralSettings::addressAndBaudChange()
     // An edit made before the acknowledgements arrive does not move the library.
     child<QComboBox>(*page, "RS485BaudRateComboBox")->setCurrentText("4800");
     child<QComboBox>(*page, "RS485ParityComboBox")->setCurrentText("Odd");
-    QTRY_COMPARE_WITH_TIMEOUT(writesAndBlockReads(meter).size(), requestsBefore + 6, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(writesAndBlockReads(meter).size(), requestsBefore + 6,
+                              patience::eventMs);
 
     const QStringList sent = writesAndBlockReads(meter).mid(requestsBefore);
     const QStringList heads = {"01 10 02 00 00 01 02 00 05 ", "05 10 02 03 00 0D 1A 4B 00 00 02 ",
@@ -1472,9 +1611,10 @@ void TestGeneralSettings::addressAndBaudChange()
     QCOMPARE(api->GetParity(rtulinkHandle), 0u);
     QCOMPARE(api->GetStopBits(rtulinkHandle), 2u);
     // The read-back answered from the new address at the new speed.
-    QTRY_COMPARE_WITH_TIMEOUT(oneShotQueries, QStringList(), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(oneShotQueries, QStringList(), patience::eventMs);
     QTRY_VERIFY_WITH_TIMEOUT(
-        !meter.requests().filter(QRegularExpression("^05 03 02 10 00 01 ")).isEmpty(), longWait);
+        !meter.requests().filter(QRegularExpression("^05 03 02 10 00 01 ")).isEmpty(),
+        patience::eventMs);
     QCOMPARE(meterWords(meter).mid(3, 2), (Words{19200, 2}));
     QCOMPARE(child<QSpinBox>(*page, "addressSpinBox")->value(), 5);
     QCOMPARE(text(*page, "RS485BaudRateComboBox"), QStringLiteral("19200"));
@@ -1522,7 +1662,7 @@ void TestGeneralSettings::unansweredAddressWriteStopsTheRest()
                           "register 0x0201: not sent", "register 0x021F: not sent"}));
     QCOMPARE(meter.command("fault none"), QStringLiteral("OK"));
     const qsizetype seen = meter.requests().size();
-    QTRY_VERIFY_WITH_TIMEOUT(meter.requests().size() > seen + 2, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.requests().size() > seen + 2, patience::eventMs);
     QCOMPARE(deviceAddress, 1);
     QCOMPARE(meter.requests().filter(QRegularExpression("^09 ")), QStringList());
     QCOMPARE(meter.requests().filter(QRegularExpression("^01 10 02 00 00 01 02 00 09 ")).size(), 1);
@@ -1547,8 +1687,10 @@ void TestGeneralSettings::addressChangeOutlivesThePage()
         child<QPushButton>(*page, "updateDeviceButton")->click();
     }
     window->on_actionRealTimeMetering_triggered();
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::RealTimeMeter), longWait);
-    QTRY_COMPARE_WITH_TIMEOUT(writesAndBlockReads(meter).size(), requestsBefore + 6, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::RealTimeMeter),
+                              patience::eventMs);
+    QTRY_COMPARE_WITH_TIMEOUT(writesAndBlockReads(meter).size(), requestsBefore + 6,
+                              patience::eventMs);
     const QStringList sent = writesAndBlockReads(meter).mid(requestsBefore);
     QVERIFY2(sent.at(0).startsWith("01 10 02 00 00 01 02 00 05 "), qPrintable(sent.at(0)));
     for (qsizetype i = 1; i < sent.size(); ++i)
@@ -1562,7 +1704,8 @@ void TestGeneralSettings::addressChangeOutlivesThePage()
     // The shown page polls the meter at its new address and speed.
     const qsizetype seen = meter.requests().size();
     QTRY_VERIFY_WITH_TIMEOUT(
-        !meter.requests().mid(seen).filter(QRegularExpression("^05 03 ")).isEmpty(), longWait);
+        !meter.requests().mid(seen).filter(QRegularExpression("^05 03 ")).isEmpty(),
+        patience::eventMs);
     closeWindow(meter);
 }
 
@@ -1572,7 +1715,7 @@ void TestGeneralSettings::password()
     GeneralSettingsPage *page = openPage(meter, {"--model", "7102"});
     QVERIFY(page);
     QTRY_COMPARE_WITH_TIMEOUT(text(*page, "currentAuthorityLabel"), QStringLiteral("Low"),
-                              longWait);
+                              patience::eventMs);
     const auto enter = [](const QString &password) {
         return [password](QWidget *modal) {
             if (auto *edit = modal->findChild<QLineEdit *>("inputPasswordEdit")) {
@@ -1585,12 +1728,12 @@ void TestGeneralSettings::password()
     {
         ModalAnswerer dialog(enter("1111"));
         child<QPushButton>(*page, "upgradePermissionButton")->click();
-        QTRY_COMPARE(dialog.answered, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.answered, 1, patience::eventMs);
     }
     BoxSeen refusal;
     {
         ModalAnswerer box(recordAndClose(&refusal));
-        QTRY_COMPARE_WITH_TIMEOUT(box.answered, 1, longWait);
+        QTRY_COMPARE_WITH_TIMEOUT(box.answered, 1, patience::eventMs);
     }
     QCOMPARE(refusal.text, QStringLiteral("Parameters are over limit.Writing failed!"));
     QCOMPARE(text(*page, "currentAuthorityLabel"), QStringLiteral("Low"));
@@ -1606,28 +1749,28 @@ void TestGeneralSettings::password()
             modal->findChild<QPushButton *>("okButton")->click();
         });
         child<QPushButton>(*page, "changePasswordButton")->click();
-        QTRY_COMPARE(dialog.answered, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.answered, 1, patience::eventMs);
     }
     BoxSeen changed;
     {
         ModalAnswerer box(recordAndClose(&changed));
-        QTRY_COMPARE_WITH_TIMEOUT(box.answered, 1, longWait);
+        QTRY_COMPARE_WITH_TIMEOUT(box.answered, 1, patience::eventMs);
     }
     QCOMPARE(changed.title, QStringLiteral("Success"));
     QCOMPARE(changed.text, QStringLiteral("The password is changed!"));
     {
         ModalAnswerer dialog(enter("4321"));
         child<QPushButton>(*page, "upgradePermissionButton")->click();
-        QTRY_COMPARE(dialog.answered, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.answered, 1, patience::eventMs);
     }
     QTRY_COMPARE_WITH_TIMEOUT(text(*page, "currentAuthorityLabel"), QStringLiteral("High"),
-                              longWait);
+                              patience::eventMs);
     QCOMPARE(enteredPassword, 0); // forgotten once queued
     BoxSeen already;
     {
         ModalAnswerer box(recordAndClose(&already));
         child<QPushButton>(*page, "upgradePermissionButton")->click();
-        QTRY_COMPARE(box.answered, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(box.answered, 1, patience::eventMs);
     }
     QCOMPARE(already.text, QStringLiteral("It is already High Authority!"));
     closeWindow(meter);

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int longWait = 20000; // a few query time-outs of 3 s
+constexpr int longWait = patience::eventMs;
 
 using Words = QList<quint16>;
 
@@ -664,22 +664,23 @@ void TestRealTime::startWindow(MeterSimProcess &meter, const QStringList &args,
             ok->click();
     });
     window->show();
-    QTRY_VERIFY_WITH_TIMEOUT(portConnected, longWait);
-    QTRY_COMPARE_WITH_TIMEOUT(deviceModel, model, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(portConnected, patience::eventMs);
+    QTRY_COMPARE_WITH_TIMEOUT(deviceModel, model, patience::eventMs);
 }
 
 void TestRealTime::fullPageFromMeter()
 {
     MeterSimProcess meter;
     startWindow(meter, {"--model", "7103", "--variant", "F"}, QStringLiteral("Orvex 7103"));
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::RealTimeMeter), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::RealTimeMeter),
+                              patience::eventMs);
     QWidget *page = window->shownPage();
 
     // Moving values arrive and change between reads.
-    QTRY_VERIFY_WITH_TIMEOUT(labelText(*page, "Volts1NLabel").endsWith(" V"), longWait);
-    QTRY_VERIFY_WITH_TIMEOUT(labelText(*page, "rmsInLabel").endsWith(" A"), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(labelText(*page, "Volts1NLabel").endsWith(" V"), patience::eventMs);
+    QTRY_VERIFY_WITH_TIMEOUT(labelText(*page, "rmsInLabel").endsWith(" A"), patience::eventMs);
     const QString first = labelText(*page, "WattTotalLabel");
-    QTRY_VERIFY_WITH_TIMEOUT(labelText(*page, "WattTotalLabel") != first, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(labelText(*page, "WattTotalLabel") != first, patience::eventMs);
     QCOMPARE(labelText(*page, "loadTypeLabel"), QStringLiteral("L"));
 
     // Values set on the meter stay as set; the wiring method hides the per-phase rows at the
@@ -691,21 +692,23 @@ void TestRealTime::fullPageFromMeter()
              QStringLiteral("OK"));
     QCOMPARE(meter.command(QStringLiteral("set hr 0x0217 1")), QStringLiteral("OK"));
     QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, "frequencyLabel"), QStringLiteral("59.99 Hz"),
-                              longWait);
+                              patience::eventMs);
     QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, "PwrFTotalLabel"), QStringLiteral("-0.500"),
-                              longWait);
+                              patience::eventMs);
     window->on_actionDeviceInformation_triggered();
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::DeviceInformation), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::DeviceInformation),
+                              patience::eventMs);
     window->on_actionRealTimeMetering_triggered();
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::RealTimeMeter), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::RealTimeMeter),
+                              patience::eventMs);
     page = window->shownPage();
-    QTRY_VERIFY_WITH_TIMEOUT(!shown(*page, "VA2Label"), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown(*page, "VA2Label"), patience::eventMs);
     QVERIFY(shown(*page, "VATotalLabel"));
     QVERIFY(meter.requests().filter(QRegularExpression("^01 03 08 00 00 48 ")).size() > 0);
     QVERIFY(meter.requests().filter(QRegularExpression("^01 03 08 48 00 02 ")).size() > 0);
 
     window->on_actionDisconnect_triggered();
-    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
     window.reset();
     meter.stop();
     qunsetenv("RTULINK_COM1");
@@ -736,20 +739,21 @@ void TestRealTime::basicPageFromMeter()
                 {"--model", "7102", "--variant", variant, "--display", QString::number(display),
                  "--set", "hr:0x0210=2"},
                 QStringLiteral("Orvex 7102"));
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::RealTimeMeter02), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::RealTimeMeter02),
+                              patience::eventMs);
     QWidget *page = window->shownPage();
-    QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, label), text, longWait);
-    QTRY_VERIFY_WITH_TIMEOUT(labelText(*page, "frequencyLabel").endsWith(" Hz"), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, label), text, patience::eventMs);
+    QTRY_VERIFY_WITH_TIMEOUT(labelText(*page, "frequencyLabel").endsWith(" Hz"), patience::eventMs);
     auto *button = page->findChild<QPushButton *>(QStringLiteral("alterEnergyDataButton"));
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
     QCOMPARE(shown(*page, "rmsInLabel"), true); // the meter's In_rms flag is on
     if (variant == QLatin1String("F"))
-        QTRY_VERIFY_WITH_TIMEOUT(labelText(*page, "rmsInLabel").size() > 0, longWait);
+        QTRY_VERIFY_WITH_TIMEOUT(labelText(*page, "rmsInLabel").size() > 0, patience::eventMs);
     else
         QVERIFY(meter.requests().filter(QRegularExpression("^01 03 08 48 ")).isEmpty());
 
     window->on_actionDisconnect_triggered();
-    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
     QVERIFY(!button->isEnabled());
     window.reset();
     meter.stop();

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,6 +75,8 @@ class TestSettingsFile : public QObject
 {
     Q_OBJECT
 private slots:
+    void missingCountInChinese_data();
+    void missingCountInChinese();
     void suffix_data();
     void suffix();
     void roundTripKeepsOtherGroupsAndKeys();
@@ -91,6 +94,29 @@ private slots:
     void refusedFileStaysRefusedInTheSameRun();
     void everyKeyFindsItsWidget();
 };
+
+// The count of missing values in the catalogues' plural forms (Chinese has one).
+void TestSettingsFile::missingCountInChinese_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::newRow("Orvex7100") << "Orvex7100_zh_CN.qm";
+    QTest::newRow("Orvex5100") << "Orvex5100_zh_CN.qm";
+}
+
+void TestSettingsFile::missingCountInChinese()
+{
+    QFETCH(QString, catalogue);
+    QTranslator chinese;
+    QVERIFY(chinese.load(QDir(qEnvironmentVariable("ORVEX_BIN_DIR")).filePath(catalogue)));
+    QCoreApplication::installTranslator(&chinese);
+    const QString one = SettingsFile::missingText(1);
+    const QString many = SettingsFile::missingText(42);
+    QCoreApplication::removeTranslator(&chinese);
+    QCOMPARE(one,
+             QStringLiteral("文件中缺少 1 个值，各自使用了默认值：请在更新仪表前检查这些设置。"));
+    QCOMPARE(many,
+             QStringLiteral("文件中缺少 42 个值，各自使用了默认值：请在更新仪表前检查这些设置。"));
+}
 
 void TestSettingsFile::suffix_data()
 {
@@ -275,8 +301,11 @@ void TestSettingsFile::missingKeysTakeDefaults()
     QCOMPARE(form.load(path, &missing), QString());
     QCOMPARE(missing, 5); // and said so: nobody sends the defaults to a meter unaware
     QCOMPARE(SettingsFile::missingText(missing),
-             QString("5 values were missing from the file and took their default values. "
-                     "Check them before updating the meter."));
+             QString("Values missing from the file: 5. Each took its default value: check the "
+                     "settings before updating the meter."));
+    QCOMPARE(SettingsFile::missingText(1),
+             QString("Values missing from the file: 1. Each took its default value: check the "
+                     "settings before updating the meter."));
     QCOMPARE(f.address->value(), 1);
     QCOMPARE(f.baud->currentText(), QString("19200"));
     QCOMPARE(f.parity->currentIndex(), 0);

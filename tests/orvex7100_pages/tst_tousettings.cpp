@@ -7,6 +7,7 @@
 // with no edit leaves the meter as it was, a table of edits reaches the registers, Restore,
 // the meter's error flags and its refusal under seal.
 #include "daylightsavingtimesettings.h"
+#include "patience.h"
 #include "programdir.h"
 #include "rtulinkbinding.h"
 #include "settingspagerig.h"
@@ -484,7 +485,7 @@ void TestTouSettings::errorBox()
         QCOMPARE(sequence.answered, 0);
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(sequence.answered, 1, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(sequence.answered, 1, patience::eventMs);
     QCOMPARE(seen.title, QStringLiteral("Error"));
     QCOMPARE(seen.text, text);
 }
@@ -987,7 +988,7 @@ void TestTouSettings::openOnMeter(const QStringList &setup)
     QTRY_VERIFY_WITH_TIMEOUT(rig.count(QStringLiteral("01 03 05 9A 00 5A")) == 1 &&
                                  oneShotQueries.isEmpty() &&
                                  !widget<QLineEdit>("holidaySet1LineEdit")->text().isEmpty(),
-                             longWait);
+                             patience::eventMs);
 }
 
 #define OPEN_ON_METER(...)                                                                         \
@@ -1016,7 +1017,7 @@ void TestTouSettings::updateWithoutEditKeepsTheMeter()
     QVERIFY(clickAndAnswer("updateButton", {press(QMessageBox::Yes)}, 1).size() == 15);
     QTRY_VERIFY_WITH_TIMEOUT(rig.count(QStringLiteral("01 03 05 9A 00 5A")) == readsBefore + 1 &&
                                  oneShotQueries.isEmpty(),
-                             longWait);
+                             patience::eventMs);
     QCOMPARE(rig.registers(0x0402, 0x05F4 - 0x0402), before);
 
     // The log: the ten reads, then seven writes, then eight reads.
@@ -1109,7 +1110,7 @@ void TestTouSettings::editsReachTheMeter()
     if (!refused)
         QTRY_VERIFY_WITH_TIMEOUT(rig.count(QStringLiteral("01 03 05 9A 00 5A")) == 2 &&
                                      oneShotQueries.isEmpty(),
-                                 longWait);
+                                 patience::eventMs);
     QCOMPARE(rig.count(QStringLiteral("01 10")), refused ? writes : writes + 7);
     QCOMPARE(rig.registers(address, int(words.size())), words);
 }
@@ -1119,9 +1120,10 @@ void TestTouSettings::restoreOnTheMeter()
     OPEN_ON_METER(nonTrivialPlan());
     QCOMPARE(widget<QSpinBox>("daySchSegNumSpinBox")->value(), 14);
     clickAndAnswer("restoreButton", {press(QMessageBox::Yes)}, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(widget<QSpinBox>("daySchSegNumSpinBox")->value(), 4, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(widget<QSpinBox>("daySchSegNumSpinBox")->value(), 4,
+                              patience::eventMs);
     QTRY_COMPARE_WITH_TIMEOUT(widget<QLineEdit>("holidaySet3LineEdit")->text(),
-                              QStringLiteral("12-25,2"), longWait);
+                              QStringLiteral("12-25,2"), patience::eventMs);
     QCOMPARE(rig.registers(0x0402, 3), (QList<int>{2, 2, 4}));
     QCOMPARE(widget<QLineEdit>("TOUSch12LineEdit")->text(), QStringLiteral("08:00,2"));
     QVERIFY(!widget<QGroupBox>("TOUSch3GroupBox")->isVisibleTo(page));
@@ -1137,7 +1139,7 @@ void TestTouSettings::meterErrorFlagsShown()
     BoxSeen seen;
     ModalSequence sequence({press(QMessageBox::Yes), press(QMessageBox::Ok, &seen)});
     widget<QPushButton>("updateButton")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(sequence.answered, 2, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(sequence.answered, 2, patience::eventMs);
     QCOMPARE(seen.title, QStringLiteral("Error"));
     QCOMPARE(seen.text, QStringLiteral("Tariff number out of range!\nWeekend setting error!\n"));
 }
@@ -1145,7 +1147,7 @@ void TestTouSettings::meterErrorFlagsShown()
 void TestTouSettings::sealedMeterRefused()
 {
     OPEN_ON_METER({QStringLiteral("set hr 0x0107 10"), QStringLiteral("set hr 0x020F 1")});
-    QTRY_VERIFY_WITH_TIMEOUT(page->sealState().refusesWrites(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(page->sealState().refusesWrites(), patience::eventMs);
     widget<QSpinBox>("seasonNumSpinBox")->setValue(1);
     BoxSeen refusal;
     QVERIFY(clickAndAnswer("updateButton",

@@ -28,7 +28,7 @@
 using namespace Orvex7200;
 
 namespace {
-constexpr int longWait = 20000; // a few query time-outs of 3 s
+constexpr int longWait = patience::eventMs;
 
 QString labelText(const QWidget *page, const char *name)
 {
@@ -109,7 +109,7 @@ void TestOrvex7200::connectKeepingModel()
     });
     window->show();
     QVERIFY(rtulinkHandle != 0);
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
     window->on_actionConnect_triggered();
     QVERIFY(portConnected);
 }
@@ -117,7 +117,8 @@ void TestOrvex7200::connectKeepingModel()
 // The identification read goes out before the page's first polled block.
 void TestOrvex7200::waitForRealTimeValues()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!labelText(window->shownPage(), "I1Label").isEmpty(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!labelText(window->shownPage(), "I1Label").isEmpty(),
+                             patience::eventMs);
 }
 
 void TestOrvex7200::firstStart()
@@ -219,8 +220,8 @@ void TestOrvex7200::identification()
     } else {
         BoxSeen seen;
         ModalAnswerer answerer(recordAndClose(&seen));
-        QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
         QCOMPARE(seen.title, QStringLiteral("Error"));
         QCOMPARE(seen.text, QStringLiteral("Unknown device type, can't connect!"));
         QVERIFY(window->form()->actionConnect->isEnabled());
@@ -274,9 +275,10 @@ void TestOrvex7200::realTimeFromMeter()
     QCOMPARE(labelText(page, "WattTotalLabel"), QStringLiteral("3.266 kW"));
     QCOMPARE(labelText(page, "VAR3Label"), QStringLiteral("-0.118 kvar"));
     QCOMPARE(labelText(page, "PwrF3Label"), QStringLiteral("-0.975"));
-    QTRY_COMPARE_WITH_TIMEOUT(labelText(page, "loadTypeLabel"), QStringLiteral("L"), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(page, "loadTypeLabel"), QStringLiteral("L"),
+                              patience::eventMs);
     QCOMPARE(labelText(page, "dmdWattTLabel"), QStringLiteral("3.150 kW"));
-    QTRY_COMPARE_WITH_TIMEOUT(shown(page, "Volts3NLabel"), phaseC, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(page, "Volts3NLabel"), phaseC, patience::eventMs);
     QCOMPARE(shown(page, "rmsIrLabel"), rmsIr);
     QVERIFY(meter->requests().join(' ').contains(QStringLiteral("01 03 02 11 00 01")));
 }
@@ -295,15 +297,15 @@ void TestOrvex7200::deviceClockAndRelay()
     window = std::make_unique<MainWindow>();
     connectKeepingModel();
     window->form()->actionDeviceInformation->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(DeviceInformation), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(DeviceInformation), patience::eventMs);
     QWidget *page = window->shownPage();
     QTRY_COMPARE_WITH_TIMEOUT(labelText(page, "deviseTypeLabel"),
-                              QStringLiteral("HF73 (Orvex 7203)"), longWait);
+                              QStringLiteral("HF73 (Orvex 7203)"), patience::eventMs);
     QTRY_COMPARE_WITH_TIMEOUT(labelText(page, "sealsStatusLabel"),
                               seal == 10 ? QStringLiteral("Sealed") : QStringLiteral("Open"),
-                              longWait);
+                              patience::eventMs);
     QTRY_VERIFY_WITH_TIMEOUT(labelText(page, "runTimeLabel") == QStringLiteral("1234.56h"),
-                             longWait);
+                             patience::eventMs);
     QCOMPARE(labelText(page, "serialNumberLabel"), QStringLiteral("OX7203-20160301-0042"));
     QCOMPARE(labelText(page, "resultsofWiringLabel"), QStringLiteral("Normal"));
 
@@ -322,12 +324,12 @@ void TestOrvex7200::deviceClockAndRelay()
     }
     if (seal == 10) {
         ModalAnswerer answerer(recordAndClose(&refusal));
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
         QCOMPARE(refusal.title, QStringLiteral("Prompt"));
         QCOMPARE(refusal.text, QStringLiteral("Device Clock can't be set under seal status!"));
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(labelText(page, "dateLabel").startsWith("2031-05-06 12:30:"),
-                                 longWait);
+                                 patience::eventMs);
         QCOMPARE(labelText(page, "weekLabel"), QStringLiteral("Tuesday"));
     }
 
@@ -341,7 +343,8 @@ void TestOrvex7200::deviceClockAndRelay()
         page->findChild<QPushButton *>("relayStatusButton")->click();
         QCOMPARE(yes.answered, 1);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(meter->command("get coil 0") == QStringLiteral("VALUE 0"), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(meter->command("get coil 0") == QStringLiteral("VALUE 0"),
+                             patience::eventMs);
     QCOMPARE(page->findChild<QComboBox *>("relayStatusComboBox")->currentIndex(), 1);
 }
 
@@ -351,16 +354,16 @@ void TestOrvex7200::demandFromMeter()
     window = std::make_unique<MainWindow>();
     connectKeepingModel();
     window->form()->actionDemand->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(DemandEnglish), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(DemandEnglish), patience::eventMs);
     QWidget *page = window->shownPage();
     QCOMPARE(window->pageLabel->text(), QStringLiteral("Orvex 7202: Demand"));
     QTRY_COMPARE_WITH_TIMEOUT(labelText(page, "Ep_impT1MaxLabel"), QStringLiteral("21.075 kW"),
-                              longWait);
+                              patience::eventMs);
     QCOMPARE(labelText(page, "Ep_impT1TSLabel"), QStringLiteral("2026-01-02\n  09:30:00"));
     QCOMPARE(labelText(page, "Eq_expT2TSLabel"), QStringLiteral("0001-01-01\n  22:05:00"));
     QCOMPARE(labelText(page, "Eq_expTMaxLabel"), QStringLiteral("-3.250 kvar"));
     QCOMPARE(labelText(page, "currnet1MaxLabel"), QStringLiteral("58.375 A"));
-    QTRY_VERIFY_WITH_TIMEOUT(!shown(page, "currnet3MaxLabel"), longWait); // 1LL
+    QTRY_VERIFY_WITH_TIMEOUT(!shown(page, "currnet3MaxLabel"), patience::eventMs); // 1LL
     QVERIFY(shown(page, "currnet2MaxLabel"));
 }
 
@@ -421,9 +424,9 @@ void TestOrvex7200::connectionDialog()
     });
     BoxSeen failure;
     window->show();
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
     ModalAnswerer openFailure(recordAndClose(&failure));
-    QTRY_COMPARE_WITH_TIMEOUT(openFailure.answered, 1, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(openFailure.answered, 1, patience::eventMs);
     QCOMPARE(missing, QStringList());
     QCOMPARE(models, (QStringList{"Orvex 7202", "Orvex 7203", "Orvex 7204"}));
     QVERIFY(!display);
@@ -475,7 +478,7 @@ void TestOrvex7200::passwordChange()
     ModalAnswerer answerer(recordAndClose(&seen));
     dialog->on_okButton_clicked();
     if (queued.isEmpty()) {
-        QTRY_COMPARE(answerer.answered, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
         QCOMPARE(seen.text, box);
         QVERIFY(oneShotQueries.isEmpty());
         return;

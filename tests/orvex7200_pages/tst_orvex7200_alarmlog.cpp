@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int longWait = 60000; // many query time-outs of 3 s on a loaded machine
+constexpr int longWait = patience::eventMs;
 
 QStringList rowTexts(const QTableWidget *table, int row)
 {
@@ -153,11 +153,11 @@ void TestAlarmLog::fromMeter()
     MainWindow window;
     QVERIFY(connectWindow(window, 4, longWait));
     window.findChild<QAction *>(QStringLiteral("actionAlarm_Log"))->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(window.shownPageKind(), int(Orvex7200::AlarmLog), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window.shownPageKind(), int(Orvex7200::AlarmLog), patience::eventMs);
     QCOMPARE(window.pageLabel->text(), QStringLiteral("Orvex 7204: Alarm Log"));
     const auto *table = window.shownPage()->findChild<QTableWidget *>("tableWidget");
     QVERIFY(table);
-    QTRY_VERIFY_WITH_TIMEOUT(table->item(0, 0) && table->item(19, 0), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(table->item(0, 0) && table->item(19, 0), patience::eventMs);
     QCOMPARE(rowTexts(table, 0),
              (QStringList{"2026-03-14\n  08:15:00", "Phase Voltage A", "254.1", "Breakover"}));
     QCOMPARE(rowTexts(table, 1).at(3), QStringLiteral("Recovery"));
@@ -168,7 +168,7 @@ void TestAlarmLog::fromMeter()
     QCOMPARE(rowTexts(table, 19),
              (QStringList{"0001-01-01\n  00:00:00", "Current Total", "0.000", "Recovery"}));
     window.on_actionDisconnect_triggered();
-    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
 }
 
 QTEST_MAIN(TestAlarmLog)

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int longWait = 60000; // many query time-outs of 3 s on a loaded machine
+constexpr int longWait = patience::eventMs;
 constexpr quint16 wiringRegister = 0x0211;
 constexpr quint16 blockStart = 0x0700;
 
@@ -457,11 +457,12 @@ void TestAlarmSettings::fromMeter()
     MainWindow window;
     QVERIFY(connectWindow(window, 4, longWait));
     window.findChild<QAction *>(QStringLiteral("actionAlarm_Settings"))->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(window.shownPageKind(), int(Orvex7200::AlarmLogSettings), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window.shownPageKind(), int(Orvex7200::AlarmLogSettings),
+                              patience::eventMs);
     QCOMPARE(window.pageLabel->text(), QStringLiteral("Orvex 7204: Alarm Settings"));
     const QWidget &page = *window.shownPage();
     auto *update = child<QPushButton>(page, "updateDeviceButton");
-    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), patience::eventMs);
     QCOMPARE(combo(page, "alarm1NumParaComboBox")->currentText(),
              QStringLiteral("Phase Voltage A"));
     QCOMPARE(edit(page, "alarm1ValueLineEdit")->text(), QStringLiteral("253.0"));
@@ -476,13 +477,14 @@ void TestAlarmSettings::fromMeter()
     QStringList expected = before.split(' ');
     expected[1 + 7] = "2405";
     expected[1 + 52] = "2";
-    QTRY_COMPARE_WITH_TIMEOUT(meter->command("get hr 0x0700 53"), expected.join(' '), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(meter->command("get hr 0x0700 53"), expected.join(' '),
+                              patience::eventMs);
     // The read-back shows what the meter now holds.
     QTRY_COMPARE_WITH_TIMEOUT(edit(page, "alarm12DelayTimeLineEdit")->text(), QStringLiteral("20"),
-                              longWait);
+                              patience::eventMs);
     QCOMPARE(edit(page, "alarm1ValueLineEdit")->text(), QStringLiteral("240.5"));
     window.on_actionDisconnect_triggered();
-    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
 }
 
 // A meter holding a pulse time of 0 and a delay of 40000 ms, both beyond the tool tips: Update

@@ -67,10 +67,11 @@ void TestDataLog7200::offeredOnThe7205()
     if (!offered)
         return;
     ui->actionDataLogSettings->trigger();
-    QTRY_COMPARE(window.shownPageKind(), int(Orvex7200::DataLogSettings));
+    QTRY_COMPARE_WITH_TIMEOUT(window.shownPageKind(), int(Orvex7200::DataLogSettings),
+                              patience::eventMs);
     QVERIFY(qobject_cast<DataLogSettings *>(window.shownPage()));
     ui->actionDataLog->trigger();
-    QTRY_COMPARE(window.shownPageKind(), int(Orvex7200::DataLog));
+    QTRY_COMPARE_WITH_TIMEOUT(window.shownPageKind(), int(Orvex7200::DataLog), patience::eventMs);
     QVERIFY(qobject_cast<DataLog *>(window.shownPage()));
     QCOMPARE(window.pageLabel->text(), QStringLiteral("Orvex 7202: Data Log"));
 }

@@ -22,10 +22,11 @@
 #include <QTest>
 
 #include <memory>
+#include <span>
 
 namespace {
 
-constexpr int longWait = 60000;
+constexpr int longWait = patience::eventMs;
 
 const QString sealedText = QStringLiteral("Energy data can't be modified under seal status!");
 const QString lowText =
@@ -144,6 +145,167 @@ QString shownFlags(const QWidget &root, const QStringList &names)
     return flags;
 }
 
+// The labels' registers written out here, apart from the page's own tables.
+struct LabelRegisters
+{
+    const char *label;
+    quint16 first[3]; // current month, last month, two months ago
+};
+
+struct LabelRecordValue
+{
+    const char *label;
+    quint16 current; // first register in the current month
+    int value;       // value number j in a month record (registers start + 2j, + 2j + 1)
+};
+
+// Active energy: value label, first register in the current month, last month, 2 months ago.
+const LabelRegisters activeEnergyRegisters[] = {
+    {"EpConsTLabel", {0x1073, 0x1400, 0x1500}},    {"EpConsALabel", {0x1075, 0x1402, 0x1502}},
+    {"EpConsBLabel", {0x1077, 0x1404, 0x1504}},    {"EpConsCLabel", {0x1079, 0x1406, 0x1506}},
+    {"EpGenerTLabel", {0x106B, 0x1410, 0x1510}},   {"EpGenerALabel", {0x106D, 0x1412, 0x1512}},
+    {"EpGenerBLabel", {0x106F, 0x1414, 0x1514}},   {"EpGenerCLabel", {0x1071, 0x1416, 0x1516}},
+    {"EsConsTLabel", {0x1084, 0x14A4, 0x15A4}},    {"EsConsALabel", {0x1086, 0x14A6, 0x15A6}},
+    {"EsConsBLabel", {0x1088, 0x14A8, 0x15A8}},    {"EsConsCLabel", {0x108A, 0x14AA, 0x15AA}},
+    {"EsGenerTLabel", {0x107C, 0x149C, 0x159C}},   {"EsGenerALabel", {0x107E, 0x149E, 0x159E}},
+    {"EsGenerBLabel", {0x1080, 0x14A0, 0x15A0}},   {"EsGenerCLabel", {0x1082, 0x14A2, 0x15A2}},
+    {"EpTotalLabel", {0x1300, 0x1420, 0x1520}},    {"EpTari1Label", {0x1302, 0x1422, 0x1522}},
+    {"EpTari2Label", {0x1304, 0x1424, 0x1524}},    {"EpTari3Label", {0x1306, 0x1426, 0x1526}},
+    {"EpTari4Label", {0x1308, 0x1428, 0x1528}},    {"EpnetTLabel", {0x130A, 0x142A, 0x152A}},
+    {"EpnetTari1Label", {0x130C, 0x142C, 0x152C}}, {"EpnetTari2Label", {0x130E, 0x142E, 0x152E}},
+    {"EpnetTari3Label", {0x1310, 0x1430, 0x1530}}, {"EpnetTari4Label", {0x1312, 0x1432, 0x1532}},
+    {"EpImpTari1Label", {0x1314, 0x1408, 0x1508}}, {"EpImpTari2Label", {0x1316, 0x140A, 0x150A}},
+    {"EpImpTari3Label", {0x1318, 0x140C, 0x150C}}, {"EpImpTari4Label", {0x131A, 0x140E, 0x150E}},
+    {"EpExpTari1Label", {0x131C, 0x1418, 0x1518}}, {"EpExpTari2Label", {0x131E, 0x141A, 0x151A}},
+    {"EpExpTari3Label", {0x1320, 0x141C, 0x151C}}, {"EpExpTari4Label", {0x1322, 0x141E, 0x151E}},
+};
+// Reactive energy: value label, first register in the current month, value number in a month
+// record.
+const LabelRecordValue reactiveEnergyRegisters[] = {
+    {"EqConQ1TLabel", 0x108D, 0},    {"EqConQ1ALabel", 0x108F, 1},
+    {"EqConQ1BLabel", 0x1091, 2},    {"EqConQ1CLabel", 0x1093, 3},
+    {"EqConsQ2TLabel", 0x1095, 8},   {"EqConsQ2ALabel", 0x1097, 9},
+    {"EqConsQ2BLabel", 0x1099, 10},  {"EqConsQ2CLabel", 0x109B, 11},
+    {"EqGenerQ3TLabel", 0x109D, 16}, {"EqGenerQ3ALabel", 0x109F, 17},
+    {"EqGenerQ3BLabel", 0x10A1, 18}, {"EqGenerQ3CLabel", 0x10A3, 19},
+    {"EqGenerQ4TLabel", 0x10A5, 24}, {"EqGenerQ4ALabel", 0x10A7, 25},
+    {"EqGenerQ4BLabel", 0x10A9, 26}, {"EqGenerQ4CLabel", 0x10AB, 27},
+    {"EqTari1Label", 0x133A, 43},    {"EqTari2Label", 0x133C, 44},
+    {"EqTari3Label", 0x133E, 45},    {"EqTari4Label", 0x1340, 46},
+    {"EqTotalLabel", 0x1338, 42},    {"EqnetTari1Label", 0x1344, 48},
+    {"EqnetTari2Label", 0x1346, 49}, {"EqnetTari3Label", 0x1348, 50},
+    {"EqnetTari4Label", 0x134A, 51}, {"EqnetTLabel", 0x1342, 47},
+    {"EqImpTari1Label", 0x1326, 33}, {"EqImpTari2Label", 0x1328, 34},
+    {"EqImpTari3Label", 0x132A, 35}, {"EqImpTari4Label", 0x132C, 36},
+    {"EqImpTLabel", 0x1324, 32},     {"EqExpTari1Label", 0x1330, 38},
+    {"EqExpTari2Label", 0x1332, 39}, {"EqExpTari3Label", 0x1334, 40},
+    {"EqExpTari4Label", 0x1336, 41}, {"EqExpTLabel", 0x132E, 37},
+    {"EqConsQ1T1Label", 0x134C, 4},  {"EqConsQ1T2Label", 0x134E, 5},
+    {"EqConsQ1T3Label", 0x1350, 6},  {"EqConsQ1T4Label", 0x1352, 7},
+    {"EqConsQ2T1Label", 0x1354, 12}, {"EqConsQ2T2Label", 0x1356, 13},
+    {"EqConsQ2T3Label", 0x1358, 14}, {"EqConsQ2T4Label", 0x135A, 15},
+    {"EqConsQ3T1Label", 0x135C, 20}, {"EqConsQ3T2Label", 0x135E, 21},
+    {"EqConsQ3T3Label", 0x1360, 22}, {"EqConsQ3T4Label", 0x1362, 23},
+    {"EqConsQ4T1Label", 0x1364, 28}, {"EqConsQ4T2Label", 0x1366, 29},
+    {"EqConsQ4T3Label", 0x1368, 30}, {"EqConsQ4T4Label", 0x136A, 31},
+};
+
+// The reads of each month, written out here: first register, count.
+struct MonthRead
+{
+    quint16 start;
+    quint16 count;
+};
+const QList<MonthRead> activeReads[3] = {
+    {{0x106B, 34}, {0x1300, 36}}, {{0x1400, 52}, {0x149C, 16}}, {{0x1500, 52}, {0x159C, 16}}};
+const QList<MonthRead> reactiveReads[3] = {
+    {{0x108D, 33}, {0x1324, 72}}, {{0x1434, 104}}, {{0x1534, 104}}};
+
+// The register whose pair holds the label's value in the month, as the meter holds it.
+quint16 partRegister(int kind, int month, const char *label)
+{
+    if (kind == 1) {
+        for (const LabelRegisters &row : activeEnergyRegisters) {
+            if (qstrcmp(row.label, label) == 0)
+                return row.first[month];
+        }
+    } else {
+        for (const LabelRecordValue &row : reactiveEnergyRegisters) {
+            if (qstrcmp(row.label, label) == 0)
+                return month == 0 ? row.current
+                                  : quint16((month == 1 ? 0x1434 : 0x1534) + 2 * row.value);
+        }
+    }
+    return 0;
+}
+// The presetting dialogs' edits and the first register each writes, written out here; the
+// writes (first register, count).
+struct EditRegister
+{
+    const char *edit;
+    quint16 first;
+};
+// Active energy.
+const EditRegister activeEditRegisters[] = {
+    {"EpGenerTLineEdit", 0x106B}, {"EpGenerALineEdit", 0x106D}, {"EpGenerBLineEdit", 0x106F},
+    {"EpGenerCLineEdit", 0x1071}, {"EpConsTLineEdit", 0x1073},  {"EpConsALineEdit", 0x1075},
+    {"EpConsBLineEdit", 0x1077},  {"EpConsCLineEdit", 0x1079},  {"EsGenerTLineEdit", 0x107C},
+    {"EsGenerALineEdit", 0x107E}, {"EsGenerBLineEdit", 0x1080}, {"EsGenerCLineEdit", 0x1082},
+    {"EsConsTLineEdit", 0x1084},  {"EsConsALineEdit", 0x1086},  {"EsConsBLineEdit", 0x1088},
+    {"EsConsCLineEdit", 0x108A},  {"EpTotalEdit", 0x1300},      {"EpTariff1Edit", 0x1302},
+    {"EpTariff2Edit", 0x1304},    {"EpTariff3Edit", 0x1306},    {"EpTariff4Edit", 0x1308},
+    {"EpNetTotalEdit", 0x130A},   {"EpNetTariff1Edit", 0x130C}, {"EpNetTariff2Edit", 0x130E},
+    {"EpNetTariff3Edit", 0x1310}, {"EpNetTariff4Edit", 0x1312}, {"EpImpTariff1Edit", 0x1314},
+    {"EpImpTariff2Edit", 0x1316}, {"EpImpTariff3Edit", 0x1318}, {"EpImpTariff4Edit", 0x131A},
+    {"EpExpTariff1Edit", 0x131C}, {"EpExpTariff2Edit", 0x131E}, {"EpExpTariff3Edit", 0x1320},
+    {"EpExpTariff4Edit", 0x1322},
+};
+// Reactive energy.
+const EditRegister reactiveEditRegisters[] = {
+    {"EqConQ1TLineEdit", 0x108D},   {"EqConQ1ALineEdit", 0x108F},   {"EqConQ1BLineEdit", 0x1091},
+    {"EqConQ1CLineEdit", 0x1093},   {"EqConQ2TLineEdit", 0x1095},   {"EqConQ2ALineEdit", 0x1097},
+    {"EqConQ2BLineEdit", 0x1099},   {"EqConQ2CLineEdit", 0x109B},   {"EqGenerQ3TLineEdit", 0x109D},
+    {"EqGenerQ3ALineEdit", 0x109F}, {"EqGenerQ3BLineEdit", 0x10A1}, {"EqGenerQ3CLineEdit", 0x10A3},
+    {"EqGenerQ4TLineEdit", 0x10A5}, {"EqGenerQ4ALineEdit", 0x10A7}, {"EqGenerQ4BLineEdit", 0x10A9},
+    {"EqGenerQ4CLineEdit", 0x10AB}, {"EqImpTLineEdit", 0x1324},     {"EqImpTari1LineEdit", 0x1326},
+    {"EqImpTari2LineEdit", 0x1328}, {"EqImpTari3LineEdit", 0x132A}, {"EqImpTari4LineEdit", 0x132C},
+    {"EqExpTLineEdit", 0x132E},     {"EqExpTari1LineEdit", 0x1330}, {"EqExpTari2LineEdit", 0x1332},
+    {"EqExpTari3LineEdit", 0x1334}, {"EqExpTari4LineEdit", 0x1336}, {"EqTotalLineEdit", 0x1338},
+    {"EqTari1LineEdit", 0x133A},    {"EqTari2LineEdit", 0x133C},    {"EqTari3LineEdit", 0x133E},
+    {"EqTari4LineEdit", 0x1340},    {"EqnetTLineEdit", 0x1342},     {"EqnetTari1LineEdit", 0x1344},
+    {"EqnetTari2LineEdit", 0x1346}, {"EqnetTari3LineEdit", 0x1348}, {"EqnetTari4LineEdit", 0x134A},
+    {"EqConsQ1T1LineEdit", 0x134C}, {"EqConsQ1T2LineEdit", 0x134E}, {"EqConsQ1T3LineEdit", 0x1350},
+    {"EqConsQ1T4LineEdit", 0x1352}, {"EqConsQ2T1LineEdit", 0x1354}, {"EqConsQ2T2LineEdit", 0x1356},
+    {"EqConsQ2T3LineEdit", 0x1358}, {"EqConsQ2T4LineEdit", 0x135A}, {"EqConsQ3T1LineEdit", 0x135C},
+    {"EqConsQ3T2LineEdit", 0x135E}, {"EqConsQ3T3LineEdit", 0x1360}, {"EqConsQ3T4LineEdit", 0x1362},
+    {"EqConsQ4T1LineEdit", 0x1364}, {"EqConsQ4T2LineEdit", 0x1366}, {"EqConsQ4T3LineEdit", 0x1368},
+    {"EqConsQ4T4LineEdit", 0x136A},
+};
+const QList<MonthRead> activeWrites = {{0x106B, 16}, {0x107C, 16}, {0x1300, 36}};
+const QList<MonthRead> reactiveWrites = {{0x108D, 32}, {0x1324, 72}};
+
+// A function-10 query text's first register, count and words.
+struct WriteQuery
+{
+    quint16 start = 0;
+    quint16 count = 0;
+    Words words;
+};
+
+WriteQuery parseWrite(const QString &query)
+{
+    const QStringList bytes = query.split(QLatin1Char(','));
+    WriteQuery write;
+    if (bytes.size() < 7 || bytes.at(1) != QLatin1String("10"))
+        return write;
+    const auto byte = [&bytes](int i) { return quint16(bytes.value(i).toUInt(nullptr, 16)); };
+    write.start = quint16(byte(2) << 8 | byte(3));
+    write.count = quint16(byte(4) << 8 | byte(5));
+    for (int i = 7; i + 1 < bytes.size(); i += 2)
+        write.words << quint16(byte(i) << 8 | byte(i + 1));
+    return write;
+}
+
 } // namespace
 
 class TestEnergy7200 : public UtilityTest
@@ -159,6 +321,8 @@ private slots:
     void formFocusAndTips();
     void decode_data();
     void decode();
+    void labelsFromTheRegistersRegisters_data();
+    void labelsFromTheRegistersRegisters();
     void answersOfOtherShapesIgnored_data();
     void answersOfOtherShapesIgnored();
     void polling_data();
@@ -170,10 +334,14 @@ private slots:
     void gate_data();
     void gate();
     void gateForgetsAndRereads();
+    void gateWaitsForEveryBlockAfterReconnect_data();
+    void gateWaitsForEveryBlockAfterReconnect();
     void toolTips_data();
     void toolTips();
     void writes_data();
     void writes();
+    void dialogEditsAtThePartsRegisters_data();
+    void dialogEditsAtThePartsRegisters();
     void refusals_data();
     void refusals();
     void decimalsChangedWhileOpen();
@@ -358,6 +526,52 @@ void TestEnergy7200::decode()
     answerMonth(*page, month, {{label, bits}});
     QCOMPARE(labelText(*page, label), text);
     QCOMPARE(page->shownBits(qPrintable(label)), std::optional<quint32>(bits));
+}
+
+// Every register of a month's reads answered with its own number (register r holds r), the
+// meter's decimals 0: a label whose value starts at register r shows (r << 16) + r + 1. The
+// registers come from the tables written out here, not from the page's, so a value shown in another
+// label's place (tariffs swapped, a row shifted) is caught.
+void TestEnergy7200::labelsFromTheRegistersRegisters_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("month");
+    for (int kind : {1, 2}) {
+        for (int month = 0; month < 3; ++month)
+            QTest::addRow("Energy%d month %d", kind, month) << kind << month;
+    }
+}
+
+void TestEnergy7200::labelsFromTheRegistersRegisters()
+{
+    QFETCH(int, kind);
+    QFETCH(int, month);
+    modelIndex = 4;
+    auto page = makePage(kind);
+    monthBox(*page)->setCurrentIndex(month);
+    feed(*page, 0x021A, {0});
+    for (const MonthRead &read : (kind == 1 ? activeReads : reactiveReads)[month]) {
+        Words words(read.count);
+        for (int i = 0; i < read.count; ++i)
+            words[i] = quint16(read.start + i);
+        feed(*page, read.start, words);
+    }
+    const QString unit = kind == 1 ? QStringLiteral(" kWh") : QStringLiteral(" kvarh");
+    QStringList labels;
+    if (kind == 1) {
+        for (const LabelRegisters &row : activeEnergyRegisters)
+            labels << QLatin1String(row.label);
+    } else {
+        for (const LabelRecordValue &row : reactiveEnergyRegisters)
+            labels << QLatin1String(row.label);
+    }
+    QCOMPARE(labels.size(), kind == 1 ? 34 : 52);
+    for (const QString &label : std::as_const(labels)) {
+        const quint32 first = partRegister(kind, month, qPrintable(label));
+        const quint32 value = (first << 16) + first + 1;
+        QCOMPARE(label + QLatin1String(": ") + labelText(*page, qPrintable(label)),
+                 label + QLatin1String(": ") + QString::number(value) + unit);
+    }
 }
 
 void TestEnergy7200::answersOfOtherShapesIgnored_data()
@@ -665,6 +879,66 @@ void TestEnergy7200::gateForgetsAndRereads()
     QVERIFY(!button->isEnabled());
 }
 
+// After a reconnect the button waits for every read of the current month on the new
+// connection: the seal status, level and decimals answered again and one block read is not
+// enough, whichever block it is.
+void TestEnergy7200::gateWaitsForEveryBlockAfterReconnect_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("first"); // the read answered first on the new connection
+    for (int kind : {1, 2}) {
+        for (int first : {0, 1})
+            QTest::addRow("Energy%d, read %d first", kind, first) << kind << first;
+    }
+}
+
+void TestEnergy7200::gateWaitsForEveryBlockAfterReconnect()
+{
+    QFETCH(int, kind);
+    QFETCH(int, first);
+    auto page = makePage(kind);
+    QPushButton *button = initButton(*page);
+    const QList<MonthRead> &reads = (kind == 1 ? activeReads : reactiveReads)[0];
+    const auto answerRead = [&page](const MonthRead &read) {
+        feed(*page, read.start, Words(read.count, 0));
+    };
+    const auto answerState = [&page] {
+        feed(*page, 0x021A, {2});
+        feed(*page, 0x0101, {0});
+        feed(*page, 0x020A, {2});
+    };
+    portConnected = true;
+    page->sendInitialQuery();
+    answerState();
+    for (const MonthRead &read : reads)
+        answerRead(read);
+    QVERIFY(button->isEnabled());
+
+    // The port closes and opens again.
+    portConnected = false;
+    page->updateButtonState();
+    QVERIFY(!button->isEnabled());
+    portConnected = true;
+    page->sendInitialQuery();
+    answerState();
+    QVERIFY(!button->isEnabled());
+    answerRead(reads.at(first));
+    QVERIFY(!button->isEnabled());
+    answerRead(reads.at(1 - first));
+    QVERIFY(button->isEnabled());
+
+    // A disconnect requested while connected forgets it all the same.
+    disconnectPending = true;
+    page->updateButtonState();
+    disconnectPending = false;
+    page->sendInitialQuery();
+    answerState();
+    answerRead(reads.at(first));
+    QVERIFY(!button->isEnabled());
+    answerRead(reads.at(1 - first));
+    QVERIFY(button->isEnabled());
+}
+
 void TestEnergy7200::toolTips_data()
 {
     QTest::addColumn<int>("decimals");
@@ -770,6 +1044,75 @@ void TestEnergy7200::writes()
              QStringList{"Are you sure you want to initialize the energy data of meter?"});
     QCOMPARE(oneShotQueries, queries);
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
+}
+
+// Every value label holding its registers' own numbers (register r holds r) fills each edit of
+// the dialog with the value of the edit's own registers as the meter holds them; each edit set to
+// its first register's number writes that number there, in the writes listed here.
+void TestEnergy7200::dialogEditsAtThePartsRegisters_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("InitalizeEnergy1") << 1;
+    QTest::newRow("InitalizeEnergy2") << 2;
+}
+
+void TestEnergy7200::dialogEditsAtThePartsRegisters()
+{
+    QFETCH(int, kind);
+    modelIndex = 4;
+    auto page = makePage(kind);
+    feed(*page, 0x0211, {0}); // 3LN: every edit shown
+    makeReady(*page, 0);
+    for (const MonthRead &read : (kind == 1 ? activeReads : reactiveReads)[0]) {
+        Words words(read.count);
+        for (int i = 0; i < read.count; ++i)
+            words[i] = quint16(read.start + i);
+        feed(*page, read.start, words);
+    }
+    const std::span<const EditRegister> edits =
+        kind == 1 ? std::span<const EditRegister>(activeEditRegisters)
+                  : std::span<const EditRegister>(reactiveEditRegisters);
+    QCOMPARE(int(edits.size()), kind == 1 ? 34 : 52);
+    auto dialog = makeDialog(page.get());
+    for (const EditRegister &e : edits) {
+        QLineEdit *lineEdit = edit(*dialog, QLatin1String(e.edit));
+        QVERIFY2(lineEdit, e.edit);
+        const quint32 value = (quint32(e.first) << 16) + e.first + 1;
+        QCOMPARE(QLatin1String(e.edit) + QLatin1String(": ") + lineEdit->text().section(' ', 0, 0),
+                 QLatin1String(e.edit) + QLatin1String(": ") + QString::number(value));
+        lineEdit->setText(QString::number(e.first));
+    }
+    oneShotQueries.clear();
+    BoxAnswers boxes;
+    dialog->findChild<QPushButton *>("okButton")->click();
+    QCOMPARE(boxes.titles, QStringList{"Confirm"});
+    QList<WriteQuery> writes;
+    QList<MonthRead> blocks;
+    for (const QString &query : oneShotQueries.texts()) {
+        writes << parseWrite(query);
+        blocks << MonthRead{writes.last().start, writes.last().count};
+        QCOMPARE(writes.last().words.size(), int(writes.last().count));
+    }
+    const QList<MonthRead> &expected = kind == 1 ? activeWrites : reactiveWrites;
+    QCOMPARE(blocks.size(), expected.size());
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        QCOMPARE(blocks[i].start, expected[i].start);
+        QCOMPARE(blocks[i].count, expected[i].count);
+    }
+    for (const EditRegister &e : edits) {
+        quint32 written = 0;
+        bool found = false;
+        for (const WriteQuery &write : std::as_const(writes)) {
+            const int at = e.first - write.start;
+            if (at >= 0 && at + 1 < write.words.size()) {
+                written = quint32(write.words[at]) << 16 | write.words[at + 1];
+                found = true;
+            }
+        }
+        QVERIFY2(found, e.edit);
+        QCOMPARE(QLatin1String(e.edit) + QLatin1String(": ") + QString::number(written),
+                 QLatin1String(e.edit) + QLatin1String(": ") + QString::number(e.first));
+    }
 }
 
 void TestEnergy7200::refusals_data()
@@ -915,16 +1258,16 @@ void TestEnergy7200::presetOnMeter()
         window.on_actionEnergy2_triggered();
     QTRY_COMPARE_WITH_TIMEOUT(window.shownPageKind(),
                               kind == 1 ? int(Orvex7200::Energy1) : int(Orvex7200::Energy2),
-                              longWait);
+                              patience::eventMs);
     QWidget *page = window.shownPage();
     QCOMPARE(window.pageLabel->text(), kind == 1 ? QStringLiteral("Orvex 7204: Enegry1")
                                                  : QStringLiteral("Orvex 7204: Energy2"));
     QPushButton *button = initButton(*page);
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
     // The meter's counts grow while they are read.
     const QString growing = kind == 1 ? "EpConsTLabel" : "EqConQ1TLabel";
     const QString before = labelText(*page, growing);
-    QTRY_VERIFY_WITH_TIMEOUT(labelText(*page, growing) != before, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(labelText(*page, growing) != before, patience::eventMs);
     QVERIFY(labelText(*page, kind == 1 ? "EpnetTari3Label" : "EqnetTari3Label")
                 .startsWith(QLatin1Char('-')));
 
@@ -942,23 +1285,23 @@ void TestEnergy7200::presetOnMeter()
     QVERIFY(boxes);
     QCOMPARE(boxes->titles, QStringList{"Confirm"});
     boxes.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(meter->command("get hr " + reg + " 2"), words, longWait);
-    QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, label), shownText, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(meter->command("get hr " + reg + " 2"), words, patience::eventMs);
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, label), shownText, patience::eventMs);
     QVERIFY(!meter->requests().filter(QRegularExpression(writeHead)).isEmpty());
 
     // Sealed now: the next connection reads it, and presetting is refused with the prompt.
     QCOMPARE(meter->command("set hr 0x0101 10"), QStringLiteral("OK"));
     window.on_actionDisconnect_triggered();
-    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
     window.on_actionConnect_triggered();
-    QTRY_VERIFY_WITH_TIMEOUT(portConnected, longWait);
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(portConnected, patience::eventMs);
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
     BoxSeen seen;
     ModalAnswerer prompt(recordAndClose(&seen));
     button->click();
     QCOMPARE(seen.text, sealedText);
     window.on_actionDisconnect_triggered();
-    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
 }
 
 QTEST_MAIN(TestEnergy7200)

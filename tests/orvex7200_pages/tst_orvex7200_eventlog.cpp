@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int longWait = 60000; // many query time-outs of 3 s on a loaded machine
+constexpr int longWait = patience::eventMs;
 
 using Texts = QMap<QString, QString>; // label name -> text
 
@@ -122,16 +122,16 @@ void TestEventLog7200::fromMeter()
     MainWindow window;
     QVERIFY(connectWindow(window, 4, longWait));
     window.requestPage(Orvex7200::EventLog);
-    QTRY_COMPARE_WITH_TIMEOUT(window.shownPageKind(), int(Orvex7200::EventLog), longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window.shownPageKind(), int(Orvex7200::EventLog), patience::eventMs);
     QCOMPARE(window.pageLabel->text(), QStringLiteral("Orvex 7204: Event Log"));
     const QWidget &page = *window.shownPage();
     // Every block is read before any label is judged: the never-written texts are empty too.
-    QTRY_VERIFY_WITH_TIMEOUT(!labelText(page, "clearMeterTotalNum").isEmpty(), longWait);
-    QTRY_VERIFY_WITH_TIMEOUT(!labelText(page, "progTotalNum").isEmpty(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!labelText(page, "clearMeterTotalNum").isEmpty(), patience::eventMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!labelText(page, "progTotalNum").isEmpty(), patience::eventMs);
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        QTRY_COMPARE_WITH_TIMEOUT(labelText(page, it.key()), it.value(), longWait);
+        QTRY_COMPARE_WITH_TIMEOUT(labelText(page, it.key()), it.value(), patience::eventMs);
     window.on_actionDisconnect_triggered();
-    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
 }
 
 QTEST_MAIN(TestEventLog7200)

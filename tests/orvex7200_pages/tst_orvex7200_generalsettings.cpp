@@ -33,8 +33,7 @@
 
 namespace {
 
-constexpr int longWait = 60000; // many query time-outs of 3 s on a loaded machine
-// How long a lost block answer may stay unasked: a few query time-outs of 3 s.
+constexpr int longWait = patience::eventMs;
 
 // A block a meter might hold: 9600 Bd even, CT 100/5, PT 400.0/400.0, 3LN, 5000 pulses of 80 ms.
 Words meterBlock()
@@ -201,7 +200,7 @@ void TestGeneralSettings7200::cleanup()
 {
     if (window) {
         window->on_actionDisconnect_triggered();
-        QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
         window.reset();
     }
     closeRig();
@@ -528,7 +527,7 @@ void TestGeneralSettings7200::selectAllAndClearGuard()
         BoxSeen seen;
         ModalAnswerer answerer(recordAndClose(&seen));
         child<QCheckBox>(page, name)->click();
-        QTRY_COMPARE(answerer.answered, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
         QCOMPARE(seen.text, QStringLiteral("Invalid permissions. Please upgrade it first!"));
         QVERIFY2(!checked(page, name), name);
     }
@@ -664,7 +663,7 @@ void TestGeneralSettings7200::refusedFields()
     BoxSeen seen;
     ModalAnswerer answerer(recordAndClose(&seen));
     child<QPushButton>(page, "updateDeviceButton")->click();
-    QTRY_COMPARE(answerer.answered, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
     QCOMPARE(seen.text, message);
     QCOMPARE(oneShotQueries, QStringList());
 }
@@ -966,7 +965,7 @@ GeneralSettings *TestGeneralSettings7200::openPage()
     window->requestPage(Orvex7200::GeneralSettings);
     if (!QTest::qWaitFor(
             [this] { return window->shownPageKind() == int(Orvex7200::GeneralSettings); },
-            longWait))
+            patience::eventMs))
         return nullptr;
     return qobject_cast<GeneralSettings *>(window->shownPage());
 }
@@ -1085,7 +1084,7 @@ void TestGeneralSettings7200::writeBack()
     QVERIFY(startMeter(args));
     GeneralSettings *page = connectAndOpen(9600, model.right(1).toInt());
     QVERIFY(page);
-    QTRY_COMPARE_WITH_TIMEOUT(page->sealed, sealed, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(page->sealed, sealed, patience::eventMs);
     QCOMPARE(shown(*page, "cTNLineEdit"), model >= QLatin1String("7204"));
     if (!withoutItem.isEmpty())
         QCOMPARE(page->findChild<QComboBox *>(withoutItem)->currentIndex(), -1);
@@ -1186,21 +1185,21 @@ void TestGeneralSettings7200::addressAndBaudSwitch()
         // An edit made before the acknowledgements does not move the library.
         child<QComboBox>(*page, "RS485BaudRateComboBox")->setCurrentText("4800");
     }
-    QTRY_COMPARE_WITH_TIMEOUT(blockTraffic(*meter).size(), seen + 6, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(blockTraffic(*meter).size(), seen + 6, patience::eventMs);
     const QStringList sent = blockTraffic(*meter).mid(seen);
     QVERIFY2(sent.at(0).startsWith("01 10 10 44 00 01 02 00 05 "), qPrintable(sent.at(0)));
     QVERIFY2(sent.at(1).startsWith("05 10 02 01 00 09 12 25 80 "), qPrintable(sent.at(1)));
     for (const QString &request : sent)
         QVERIFY2(!request.contains("other speed"), qPrintable(request));
-    QTRY_COMPARE_WITH_TIMEOUT(deviceAddress, 5, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(deviceAddress, 5, patience::eventMs);
     const RtulinkApi *api = rtulinkApi();
-    QTRY_COMPARE_WITH_TIMEOUT(api->GetBaudrate(rtulinkHandle), 9600, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(api->GetBaudrate(rtulinkHandle), 9600, patience::eventMs);
     QCOMPARE(meterWords(*meter).mid(0, 2), (Words{5, 9600}));
     // Polling goes on at the new address and speed.
     const qsizetype before = meter->requests().size();
     QTRY_VERIFY_WITH_TIMEOUT(
         meter->requests().mid(before).filter(QRegularExpression("^05 03 [^(]*$")).size() >= 3,
-        longWait);
+        patience::eventMs);
     if (leavePage)
         QCOMPARE(window->shownPageKind(), int(Orvex7200::RealTimeMeter));
 }

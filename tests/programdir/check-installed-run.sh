@@ -14,8 +14,8 @@ for program in Orvex7100 Orvex7200 Orvex5100; do
         "$prefix/$program" >"$home/$program.log" 2>&1) &
     pid=$!
     loaded=
-    # Waits for the library to be mapped, up to a minute on a loaded machine.
-    for _ in $(seq 600); do
+    # Waits for the library to be mapped: up to five minutes, for a machine with every core busy.
+    for _ in $(seq 3000); do
         kill -0 "$pid" 2>/dev/null || break
         if grep -qF "$prefix/libRtulink.so" "/proc/$pid/maps" 2>/dev/null; then
             loaded=1

@@ -7,6 +7,7 @@
 #include <QString>
 #include <fcntl.h>
 #include <memory>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -40,6 +41,12 @@ public:
     void send(const QByteArray &bytes)
     {
         (void)!::write(master, bytes.constData(), size_t(bytes.size()));
+    }
+    // Bytes sent that the other end has not read yet.
+    int unread() const
+    {
+        int count = 0;
+        return ioctl(slave, FIONREAD, &count) == 0 ? count : -1;
     }
     QByteArray takeReceived()
     {

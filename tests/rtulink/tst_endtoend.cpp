@@ -18,8 +18,10 @@ class TestEndToEnd : public QObject
     };
 
     // One exchange (StartQuery non-continuous) of `query` against a running simulator.
+    // The time-out is long for an answer that comes: a simulator on a loaded machine may take
+    // a while to send it.
     bool runOne(MeterSimProcess &sim, const QByteArray &query, Exchange &out, int parity = 2,
-                int timeout = 1000)
+                int timeout = 10000)
     {
         qputenv("RTULINK_COM3", sim.ptyPath().toLocal8Bit());
         const RtuHandle h = api.CreateObject();
@@ -31,8 +33,9 @@ class TestEndToEnd : public QObject
         api.SetParity(h, uint32_t(parity));
         api.SetQueryInterval(h, 50);
         api.SetQueryTimeout(h, timeout);
-        bool ok = api.OpenPort(h) && api.StartQuery(h, 0) &&
-                  QTest::qWaitFor([&] { return events.log.contains("QueryFinish"); }, 10000);
+        bool ok =
+            api.OpenPort(h) && api.StartQuery(h, 0) &&
+            QTest::qWaitFor([&] { return events.log.contains("QueryFinish"); }, patience::eventMs);
         if (ok) {
             for (const QString &line : events.log) {
                 if (line.startsWith("RecvData"))
@@ -103,7 +106,9 @@ private slots:
         if (!fault.isEmpty())
             QCOMPARE(sim.command(fault), QStringLiteral("OK"));
         Exchange ex;
-        QVERIFY(runOne(sim, query, ex));
+        // An answer that never comes holds the exchange for the whole time-out.
+        const bool silent = fault == QLatin1String("fault noanswer");
+        QVERIFY(runOne(sim, query, ex, 2, silent ? 1000 : 10000));
         QCOMPARE(ex.tail, tail);
         QCOMPARE(ex.result, result);
         if (QTest::currentDataTag() == QLatin1String("split answer"))
@@ -122,9 +127,10 @@ private slots:
         QVERIFY(sim.requests().size() >= 2);
     }
 
-    // Real runs of the timeline, with generous upper bounds: an answered exchange never comes
-    // sooner than one query interval after the previous send, an unanswered one holds the
-    // cycle for the whole time-out.
+    // Real runs of the timeline, with upper bounds that only catch a cycle that stopped (a
+    // loaded machine stretches any period): an answered exchange never comes sooner than one
+    // query interval after the previous send, an unanswered one holds the cycle for the whole
+    // time-out.
     void timelineOnTheLine_data()
     {
         QTest::addColumn<QString>("fault");
@@ -164,10 +170,10 @@ private slots:
         api.SetQueryTimeout(h, timeout);
         QVERIFY(api.OpenPort(h));
         QVERIFY(api.StartQuery(h, 1));
-        QTRY_VERIFY_WITH_TIMEOUT(sends.size() >= 5, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(sends.size() >= 5, patience::eventMs);
         for (qsizetype i = 1; i < sends.size(); ++i) {
             const qint64 period = sends[i] - sends[i - 1];
-            QVERIFY2(period >= atLeast && period < atLeast + 2000,
+            QVERIFY2(period >= atLeast && period < atLeast + 10000,
                      qPrintable(QStringLiteral("period %1 ms").arg(period)));
         }
         CallbackLog::detach(h);

@@ -1,9 +1,11 @@
 // The library through its exports only, loaded by bare name as the utilities load it; the
 // line is a pseudo-terminal whose far end the test drives byte by byte.
+#include "patience.h"
 #include "ptypeer.h"
 #include "rtulinkapi.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,23 +53,42 @@ class TestExports : public QObject
             CallbackLog::detach(h);
             api.DestroyObject(h);
         }
+        // For an exchange the test answers: a time-out that a loaded machine does not reach
+        // before the test's own answer goes out.
+        void answeredInTime() { api.SetQueryTimeout(h, 5000); }
         // Answers the next request once it has arrived.
         bool answer(const QList<QByteArray> &blocks, int expectedRequest = 8)
         {
-            if (!QTest::qWaitFor([&] { return peer.received.size() >= expectedRequest; }, 5000))
+            if (!QTest::qWaitFor([&] { return peer.received.size() >= expectedRequest; },
+                                 patience::eventMs))
                 return false;
             peer.received.clear();
-            for (const QByteArray &b : blocks) {
-                peer.send(b);
-                QTest::qWait(15); // let each block arrive as its own read
+            for (qsizetype i = 0; i < blocks.size(); ++i) {
+                peer.send(blocks[i]);
+                if (i + 1 < blocks.size() && !readAlone(int(blocks[i].size())))
+                    return false;
             }
+            return true;
+        }
+        // Each block its own read: the library (on this thread) reads the block once it is on
+        // the line, and the line then stays quiet for longer than the pause that ends a block
+        // (5 ms); a slower machine only makes the pause longer.
+        bool readAlone(int size)
+        {
+            QDeadlineTimer deadline(patience::eventMs);
+            while (peer.unread() < size && !deadline.hasExpired())
+                QThread::usleep(200); // on the line, not yet read: nothing here reads it
+            if (!QTest::qWaitFor([&] { return peer.unread() == 0; }, patience::eventMs))
+                return false;
+            QTest::qWait(15);
             return true;
         }
         // Answers the next request from another thread, in parts `pauseMs` apart, while this
         // thread's event loop runs on.
         bool answerInParts(const QList<QByteArray> &parts, int pauseMs, int expectedRequest = 8)
         {
-            if (!QTest::qWaitFor([&] { return peer.received.size() >= expectedRequest; }, 5000))
+            if (!QTest::qWaitFor([&] { return peer.received.size() >= expectedRequest; },
+                                 patience::eventMs))
                 return false;
             peer.received.clear();
             writer = std::thread([this, parts, pauseMs] {
@@ -295,12 +316,13 @@ void TestExports::sendDataRefusesEmpty()
     QVERIFY(m.events.log.isEmpty());
     QCOMPARE(api.SendData(m.h, bytes, 2), -1);
     QCOMPARE(m.events.log, QStringList{"SendData 11 22"});
-    QTRY_COMPARE_WITH_TIMEOUT(m.peer.received, QByteArray("\x11\x22"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m.peer.received, QByteArray("\x11\x22"), patience::eventMs);
 }
 
 void TestExports::callbackOrderOfOneExchange()
 {
     Master m(api);
+    m.answeredInTime(); // the test itself answers
     m.events.queue = {"01,03,00,00,00,02"};
     QVERIFY(api.OpenPort(m.h));
     const QByteArray reply = withCrc(api, QByteArray::fromHex("010304000A000B"));
@@ -314,7 +336,7 @@ void TestExports::callbackOrderOfOneExchange()
     QVERIFY(qAbs(sent - expected) < 1.0 / 1440);
 
     QVERIFY(m.answer({reply.left(3), reply.mid(3)}));
-    QTRY_VERIFY_WITH_TIMEOUT(m.events.log.contains("QueryFinish"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m.events.log.contains("QueryFinish"), patience::eventMs);
     QCOMPARE(m.events.folded(), (QStringList{"QueryData", "SendData 01 03 00 00 00 02 C4 0B",
                                              "RecvData " + reply.toHex(' ').toUpper(),
                                              "Words 1 0 10,11", "AfterResponse", "QueryFinish"}));
@@ -330,51 +352,77 @@ void TestExports::callbackOrderOfOneExchange()
     QVERIFY(api.GetRecvDataTime(m.h) >= sent);
 }
 
+// A pause shorter than the library's 5 ms is the input of the next two tests. A loaded machine
+// may stretch it (the writing thread or this one not run in time), and the library then rightly
+// sees two blocks: such a try is made again, up to ten times. A library that split short
+// pauses would show two blocks in every try.
+constexpr int shortPauseTries = 10;
+
 // The line pauses for 2 ms only: one block. The answer is complete with it, so it is not held
 // back for the pause either.
 void TestExports::partsTwoMillisecondsApartAreOneBlock()
 {
-    Master m(api);
-    m.events.queue = {"01,03,00,00,00,02"};
-    QVERIFY(api.OpenPort(m.h));
-    QVERIFY(api.StartQuery(m.h, 0));
     const QByteArray reply = withCrc(api, QByteArray::fromHex("010304000A000B"));
-    QVERIFY(m.answerInParts({reply.left(4), reply.mid(4)}, 2));
-    QTRY_VERIFY_WITH_TIMEOUT(m.events.log.contains("QueryFinish"), 5000);
-    m.joinWriter();
-    QCOMPARE(m.events.count("RecvData"), 1);
-    QVERIFY(m.events.log.contains("RecvData " + reply.toHex(' ').toUpper()));
-    QCOMPARE(api.GetResponseResult(m.h), uint32_t(rrOk));
+    QStringList tries;
+    for (int attempt = 0; attempt < shortPauseTries; ++attempt) {
+        Master m(api);
+        m.answeredInTime(); // the test itself answers
+        m.events.queue = {"01,03,00,00,00,02"};
+        QVERIFY(api.OpenPort(m.h));
+        QVERIFY(api.StartQuery(m.h, 0));
+        QVERIFY(m.answerInParts({reply.left(4), reply.mid(4)}, 2));
+        QTRY_VERIFY_WITH_TIMEOUT(m.events.log.contains("QueryFinish"), patience::eventMs);
+        m.joinWriter();
+        QCOMPARE(api.GetResponseResult(m.h), uint32_t(rrOk));
+        if (m.events.count("RecvData") == 1) {
+            QVERIFY(m.events.log.contains("RecvData " + reply.toHex(' ').toUpper()));
+            return;
+        }
+        tries << m.events.log.join(QLatin1String(", "));
+    }
+    QFAIL(
+        qPrintable(QStringLiteral("two blocks in every try: ") + tries.join(QLatin1String("; "))));
 }
 
 // Without the protocol the first block ends the answer window: "AB" and "CD" 3 ms apart are
 // one block, so the answer is all four bytes.
 void TestExports::protocolOffAnswerIsTheWholeBlock()
 {
-    Master m(api, 0);
-    api.SetQueryTimeout(m.h, 5000);
-    api.SetProtocolEnabled(m.h, 0);
-    m.events.queue = {"Q?"};
-    QVERIFY(api.OpenPort(m.h));
-    QVERIFY(api.StartQuery(m.h, 0));
-    QVERIFY(m.answerInParts({"AB", "CD"}, 3, 2));
-    QTRY_VERIFY_WITH_TIMEOUT(m.events.log.contains("QueryFinish"), 5000);
-    m.joinWriter();
-    uint8_t buffer[RTULINK_MAX_RESPONSE_DATA];
-    QCOMPARE(QByteArray(reinterpret_cast<char *>(buffer), int(api.GetResponseData(m.h, buffer))),
-             QByteArray("ABCD"));
-    QCOMPARE(m.events.log.mid(2),
-             (QStringList{"RecvData 41 42 43 44", "AfterResponse", "QueryFinish"}));
+    QStringList tries;
+    for (int attempt = 0; attempt < shortPauseTries; ++attempt) {
+        Master m(api, 0);
+        api.SetQueryTimeout(m.h, 5000);
+        api.SetProtocolEnabled(m.h, 0);
+        m.events.queue = {"Q?"};
+        QVERIFY(api.OpenPort(m.h));
+        QVERIFY(api.StartQuery(m.h, 0));
+        QVERIFY(m.answerInParts({"AB", "CD"}, 3, 2));
+        QTRY_VERIFY_WITH_TIMEOUT(m.events.log.contains("QueryFinish"), patience::eventMs);
+        m.joinWriter();
+        if (m.events.count("RecvData") == 1) {
+            uint8_t buffer[RTULINK_MAX_RESPONSE_DATA];
+            QCOMPARE(
+                QByteArray(reinterpret_cast<char *>(buffer), int(api.GetResponseData(m.h, buffer))),
+                QByteArray("ABCD"));
+            QCOMPARE(m.events.log.mid(2),
+                     (QStringList{"RecvData 41 42 43 44", "AfterResponse", "QueryFinish"}));
+            return;
+        }
+        tries << m.events.log.join(QLatin1String(", "));
+    }
+    QFAIL(
+        qPrintable(QStringLiteral("two blocks in every try: ") + tries.join(QLatin1String("; "))));
 }
 
 void TestExports::exceptionAnswer()
 {
     Master m(api);
+    m.answeredInTime(); // the test itself answers
     m.events.queue = {"01,03,00,00,00,02"};
     QVERIFY(api.OpenPort(m.h));
     QVERIFY(api.StartQuery(m.h, 0));
     QVERIFY(m.answer({withCrc(api, QByteArray::fromHex("018302"))}));
-    QTRY_VERIFY_WITH_TIMEOUT(m.events.log.contains("QueryFinish"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m.events.log.contains("QueryFinish"), patience::eventMs);
     QCOMPARE(m.events.log.mid(3), (QStringList{"Exception 1 2", "AfterResponse", "QueryFinish"}));
     QCOMPARE(api.GetResponseResult(m.h), uint32_t(rrException));
     QCOMPARE(api.GetExceptionCode(m.h), 2);
@@ -386,7 +434,7 @@ void TestExports::stopQueryFinishesAfterExchange()
     QVERIFY(api.OpenPort(m.h));
     QVERIFY(api.StartQuery(m.h, 1));
     api.StopQuery(m.h);
-    QTRY_VERIFY_WITH_TIMEOUT(m.events.log.contains("QueryFinish"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m.events.log.contains("QueryFinish"), patience::eventMs);
     QCOMPARE(m.events.count("QueryData"), 1);
     QCOMPARE(m.events.count("AfterResponse"), 1);
     QCOMPARE(api.GetQueryPort(m.h), 0);
@@ -402,7 +450,7 @@ void TestExports::pauseQueryEndsWithoutFinish()
     QVERIFY(api.OpenPort(m.h));
     QVERIFY(api.StartQuery(m.h, 1));
     api.PauseQuery(m.h);
-    QTRY_COMPARE_WITH_TIMEOUT(api.GetQueryPort(m.h), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(api.GetQueryPort(m.h), 0, patience::eventMs);
     QCOMPARE(m.events.count("AfterResponse"), 1);
     QVERIFY(!m.events.log.contains("QueryFinish"));
 }
@@ -426,7 +474,7 @@ void TestExports::ignoreNullQuerySendsNothing()
     m.events.queue = {"00"};
     QVERIFY(api.OpenPort(m.h));
     QVERIFY(api.StartQuery(m.h, 0));
-    QTRY_VERIFY_WITH_TIMEOUT(m.events.log.contains("QueryFinish"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m.events.log.contains("QueryFinish"), patience::eventMs);
     QCOMPARE(m.events.log, (QStringList{"QueryData", "AfterResponse", "QueryFinish"}));
     uint8_t buffer[16];
     QCOMPARE(api.GetQueryData(m.h, buffer), 0u);
@@ -452,12 +500,12 @@ void TestExports::oversizedQueryLengthIsNotTrusted()
     QVERIFY(api.StartQuery(m.h, 0));
     uint8_t buffer[RTULINK_MAX_QUERY_DATA];
     QCOMPARE(api.GetQueryData(m.h, buffer), 0u); // taken as empty: nothing framed yet
-    QTRY_COMPARE_WITH_TIMEOUT(api.GetQueryPort(m.h), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(api.GetQueryPort(m.h), 0, patience::eventMs);
     // A callback that writes no length at all: the preset 0 holds.
     api.SetOnQueryData(m.h, &silentQuery);
     QVERIFY(api.StartQuery(m.h, 0));
     QCOMPARE(api.GetQueryData(m.h, buffer), 0u);
-    QTRY_COMPARE_WITH_TIMEOUT(api.GetQueryPort(m.h), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(api.GetQueryPort(m.h), 0, patience::eventMs);
 }
 
 void TestExports::destroyInsideCallback()
@@ -477,7 +525,7 @@ void TestExports::destroyInsideCallback()
     api.SetQueryTimeout(h, 100);
     QVERIFY(api.OpenPort(h));
     QVERIFY(api.StartQuery(h, 1));
-    QTRY_VERIFY_WITH_TIMEOUT(events.log.contains("ResponseError"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(events.log.contains("ResponseError"), patience::eventMs);
     QCOMPARE(api.GetPortOpen(h), 0); // the handle is gone at once
     QTest::qWait(300);
     QCOMPARE(events.log.last(), QStringLiteral("ResponseError")); // no callback after it
@@ -498,7 +546,8 @@ void TestExports::deviceVanishesWhilePolling()
     events.attach(api, h);
     api.SetPortNum(h, 8);
     api.SetQueryInterval(h, 20);
-    api.SetQueryTimeout(h, 2000);
+    // Far longer than the wait below: the loss is noticed by the port, not by a time-out.
+    api.SetQueryTimeout(h, 10 * patience::eventMs);
     bool portOpenAtFinish = true;
     events.hook = [&](const QString &what) {
         if (what == "QueryData")
@@ -508,13 +557,13 @@ void TestExports::deviceVanishesWhilePolling()
     };
     QVERIFY(api.OpenPort(h));
     QVERIFY(api.StartQuery(h, 1));
-    QTRY_VERIFY_WITH_TIMEOUT(events.count("SendData") >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(events.count("SendData") >= 1, patience::eventMs);
     events.log.clear();
     peer.reset(); // the far end goes away while an answer is awaited
     QVERIFY(QFile::remove(device));
-    // The exchange under way is judged unanswered at once (well before its time-out), then the
+    // The exchange under way is judged unanswered at once (long before its time-out), then the
     // cycle ends: the caller is told by QueryFinish with the port closed.
-    QTRY_VERIFY_WITH_TIMEOUT(events.log.contains("QueryFinish"), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(events.log.contains("QueryFinish"), patience::eventMs);
     QCOMPARE(events.log, (QStringList{"ResponseError", "AfterResponse", "QueryFinish"}));
     QVERIFY(!portOpenAtFinish);
     QCOMPARE(api.GetResponseResult(h), uint32_t(rrNoResponse));
@@ -526,6 +575,7 @@ void TestExports::deviceVanishesWhilePolling()
     QCOMPARE(api.OpenPort(h), 0);   // the device is gone
 
     // The device back (another terminal at the same name): the port opens and polls again.
+    api.SetQueryTimeout(h, 2000);
     peer = std::make_unique<PtyPeer>();
     QVERIFY(QFile::link(peer->path, device));
     QVERIFY(api.OpenPort(h));

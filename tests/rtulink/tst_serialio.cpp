@@ -1,5 +1,6 @@
 // The engine's Qt platform layer on a pseudo-terminal: received bytes joined into blocks and
 // line errors taken from the kernel's counters, here from a stand-in for the ioctl.
+#include "patience.h"
 #include "ptypeer.h"
 #include "qtengineio.h"
 #include "zumodbus.h"
@@ -119,13 +120,13 @@ void TestSerialIo::lineErrorsFromCounters()
     QVERIFY(m.modbus.OpenPort());
     m.events.texts = {read2};
     QVERIFY(m.modbus.StartQuery(false));
-    QTRY_COMPARE_WITH_TIMEOUT(m.peer.received.size(), qsizetype(8), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m.peer.received.size(), qsizetype(8), patience::eventMs);
 
     m.kernel.counters.parity += delta.parity;
     m.kernel.counters.frame += delta.frame;
     m.kernel.counters.overrun += delta.overrun;
     m.peer.send(answer2);
-    QTRY_VERIFY_WITH_TIMEOUT(m.events.log.contains("AfterResponse"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m.events.log.contains("AfterResponse"), patience::eventMs);
     QCOMPARE(m.modbus.responseResult(), result);
     QCOMPARE(m.modbus.frameError(), result == rrBadFrame);
 }

@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int longWait = 30000; // a few query time-outs of 3 s on a loaded machine
+constexpr int longWait = patience::eventMs;
 constexpr QSize windowSize(1280, 800);
 
 struct Page
@@ -374,8 +374,8 @@ bool Shooter::openPage(const Page &page)
         return false;
     }
     MeterPage *shown = window->shownPage();
-    if (qobject_cast<PlaceholderPage *>(shown))
-        fail(page.name, "a placeholder page");
+    if (shown->metaObject() == &MeterPage::staticMetaObject)
+        fail(page.name, "a bare page of no kind");
     if (!shown->missingWidgets().isEmpty())
         fail(page.name, qPrintable(QStringLiteral("widgets missing from the form: ") +
                                    shown->missingWidgets().join(QStringLiteral(", "))));

@@ -31,6 +31,7 @@ bool MeterSimProcess::start(const QStringList &args, int timeoutMs)
     stop();
     pending_.clear();
     requests_.clear();
+    moves_.clear();
     answers_.clear();
     ptyPath_.clear();
     process_->start(program, args);
@@ -75,6 +76,22 @@ QStringList MeterSimProcess::requests() const
     return requests_;
 }
 
+bool MeterSimProcess::waitForRequests(qsizetype count, int timeoutMs)
+{
+    return waitFor(timeoutMs, [&] { return requests_.size() >= count; });
+}
+
+QStringList MeterSimProcess::moves() const
+{
+    readOutput();
+    return moves_;
+}
+
+bool MeterSimProcess::waitForMove(const QString &move, int timeoutMs)
+{
+    return waitFor(timeoutMs, [&] { return moves_.contains(move); });
+}
+
 void MeterSimProcess::stop()
 {
     if (process_->state() == QProcess::NotRunning)
@@ -95,6 +112,8 @@ void MeterSimProcess::readOutput() const
         pending_.remove(0, end + 1);
         if (line.startsWith(QLatin1String("REQ ")))
             requests_.append(line.mid(4));
+        else if (line.startsWith(QLatin1String("MOVED ")))
+            moves_.append(line.mid(6));
         else if (line.startsWith(QLatin1String("READY ")))
             ptyPath_ = line.mid(6);
         else

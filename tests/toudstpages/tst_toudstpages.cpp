@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int longWait = 20000; // a few query time-outs of 3 s
+constexpr int longWait = patience::eventMs;
 
 // What differs between the utilities' pages and meters.
 struct UtilityRow
@@ -599,15 +599,15 @@ void TestTouDstPages::openOnMeter(int kind, const QStringList &setup)
             ok->click();
     });
     window->show();
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
     QTRY_VERIFY_WITH_TIMEOUT(portConnected && deviceModel == QLatin1String(utility.modelText) &&
                                  window->shownPageKind() != 0 && window->pendingPageKind == 0,
-                             longWait);
+                             patience::eventMs);
     window
         ->findChild<QAction *>(kind == utility.touKind ? QStringLiteral("actionTOUSettings")
                                                        : QStringLiteral("actionDaylightSTSettings"))
         ->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), kind, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), kind, patience::eventMs);
     page = window->shownPage();
     QVERIFY(
         window->pageLabel->text().endsWith(QStringLiteral(": ") + page->accessibleDescription()));
@@ -621,7 +621,7 @@ void TestTouDstPages::openOnMeter(int kind, const QStringList &setup)
     QTRY_VERIFY_WITH_TIMEOUT(
         oneShotQueries.isEmpty() && !meter->requests().filter(lastRead).isEmpty() &&
             (!timeOfUse || !widget<QLineEdit>("holidaySet1LineEdit")->text().isEmpty()),
-        longWait);
+        patience::eventMs);
 }
 
 QList<int> TestTouDstPages::registers(int address, int count)
@@ -677,7 +677,7 @@ void TestTouDstPages::roundTripOnTheMeter()
     clickAndAnswer("updateButton", {press(QMessageBox::Yes)});
     QTRY_VERIFY_WITH_TIMEOUT(meter->requests().filter(lastRead).size() == readsBefore + 1 &&
                                  oneShotQueries.isEmpty(),
-                             longWait);
+                             patience::eventMs);
     // Every other word went back as it was read.
     QCOMPARE(registers(first, count), expected);
     QCOMPARE(TouSettingsPage::meterErrorFlags, (std::array<quint16, 2>{0, 0}));
@@ -751,17 +751,17 @@ void TestTouDstPages::meterChecksThePlan()
     BoxSeen box;
     ModalSequence sequence({press(QMessageBox::Yes), press(QMessageBox::Ok, &box)});
     widget<QPushButton>("updateButton")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(sequence.answered, 2, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(sequence.answered, 2, patience::eventMs);
     QCOMPARE(box.title, QStringLiteral("Error"));
     QCOMPARE(box.text, QStringLiteral("Season setting error!\nTOU schedule # 1 setting error!\n"));
     QCOMPARE(registers(0x0400, 2), (QList<int>{0x10, 0x01}));
 
     // Restore puts the default plan back and the meter finds nothing wrong with it.
-    QTRY_VERIFY_WITH_TIMEOUT(oneShotQueries.isEmpty(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(oneShotQueries.isEmpty(), patience::eventMs);
     ModalSequence restore({press(QMessageBox::Yes)});
     widget<QPushButton>("restoreButton")->click();
     QTRY_COMPARE_WITH_TIMEOUT(widget<QLineEdit>("TOUSch13LineEdit")->text(),
-                              QStringLiteral("12:00,1"), longWait);
+                              QStringLiteral("12:00,1"), patience::eventMs);
     QCOMPARE(registers(0x0400, 2), (QList<int>{0, 0}));
 }
 

@@ -2,9 +2,9 @@
 // knows, end to end: the real library and widgets against the simulated meter on a pty as COM1.
 // Built once per utility (WALK_UTILITY names its row in walktables.h). For each meter the
 // window connects, waits until the meter is identified, and then triggers its actions in turn:
-// each page action shows a page of its own (no placeholder, no widget its logic binds missing),
-// each dialog action runs its dialog, which is closed again; the actions the window hides for
-// the model stay hidden and are not triggered. Qt may print no warning during the walk. The
+// each page action shows a page of its own (not the bare base page, no widget its logic binds
+// missing), each dialog action runs its dialog, which is closed again; the actions the window hides
+// for the model stay hidden and are not triggered. Qt may print no warning during the walk. The
 // Chinese rows switch the interface through the language action and look for English texts of
 // the translation tables on every page, dialog, menu and action.
 #include "mainwindow.h"
@@ -39,7 +39,7 @@ using namespace walk;
 
 namespace {
 
-constexpr int longWait = 30000; // a few query time-outs of 3 s on a loaded machine
+constexpr int longWait = patience::eventMs;
 
 const Utility &table = utility(WALK_UTILITY);
 
@@ -322,7 +322,8 @@ void TestEveryAction::everyPageKindBuilds()
     QVERIFY(!profile.pages.isEmpty());
     for (auto it = profile.pages.cbegin(); it != profile.pages.cend(); ++it) {
         const std::unique_ptr<MeterPage> page(it.value()());
-        QVERIFY2(!qobject_cast<PlaceholderPage *>(page.get()),
+        // A page of its own, not the bare base that shows and reads nothing.
+        QVERIFY2(page->metaObject() != &MeterPage::staticMetaObject,
                  qPrintable(QStringLiteral("page kind %1").arg(it.key())));
         QCOMPARE(page->missingWidgets(), QStringList());
         QCOMPARE(standIns(page.get()), QStringList());
@@ -374,12 +375,12 @@ void TestEveryAction::waitForIdentification(const Meter &m, qsizetype requestsBe
                 return true;
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(answered(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(answered(), patience::eventMs);
     QTRY_VERIFY_WITH_TIMEOUT(deviceModel == m.model && modelIndex == m.index &&
                                  (m.display < 0 || displayModeFlag == m.display) &&
                                  (m.variant.isEmpty() || meterVariant == m.variant) &&
                                  window->pendingPageKind == 0,
-                             longWait);
+                             patience::eventMs);
 }
 
 void TestEveryAction::expectNoEnglish(QWidget *root)
@@ -397,22 +398,21 @@ void TestEveryAction::openPage(const Action &action)
     window->findChild<QAction *>(QLatin1String(action.name))->trigger();
     QTRY_VERIFY2_WITH_TIMEOUT(window->shownPage() && window->shownPage() != before.data() &&
                                   window->pendingPageKind == 0,
-                              action.name, longWait);
+                              action.name, patience::eventMs);
     MeterPage *page = window->shownPage();
-    QVERIFY2(!qobject_cast<PlaceholderPage *>(page), action.name);
-    QVERIFY(window->findChildren<PlaceholderPage *>().isEmpty());
+    QVERIFY2(page->metaObject() != &MeterPage::staticMetaObject, action.name);
     QVERIFY(page->isVisible());
     QCOMPARE(page->missingWidgets(), QStringList());
     QCOMPARE(standIns(page), QStringList());
     // The page's reads handed out, then one exchange more (a page that does not poll hands
     // out the empty query), so its answers are decoded during the walk; in Chinese a polling
     // page is given more, so that the texts its answers bring are on screen too.
-    QTRY_VERIFY2_WITH_TIMEOUT(oneShotQueries.isEmpty(), action.name, longWait);
+    QTRY_VERIFY2_WITH_TIMEOUT(oneShotQueries.isEmpty(), action.name, patience::eventMs);
     const qsizetype sent = meter->requests().size();
     const qsizetype more = chinese() ? 10 : 2;
     QTRY_VERIFY2_WITH_TIMEOUT(queryInFlight() == QLatin1String("00") ||
                                   meter->requests().size() >= sent + more,
-                              action.name, longWait);
+                              action.name, patience::eventMs);
     QCOMPARE(window->shownPage(), page);
     QCOMPARE(watch->seen.size(), modals); // no box on the way
     expectNoEnglish(window.get());
@@ -422,7 +422,7 @@ void TestEveryAction::runDialog(const Action &action)
 {
     const qsizetype modals = watch->seen.size();
     window->findChild<QAction *>(QLatin1String(action.name))->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(watch->seen.size(), modals + 1, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(watch->seen.size(), modals + 1, patience::eventMs);
     const Modal &seen = watch->seen.last();
     QCOMPARE(seen.className, QLatin1String(action.dialogClass));
     QCOMPARE(seen.missing, QStringList());
@@ -440,7 +440,7 @@ void TestEveryAction::switchLanguageTwice()
         QCOMPARE(window->languageId(), id);
         QTRY_VERIFY_WITH_TIMEOUT(window->shownPage() && window->shownPage() != before.data() &&
                                      window->pendingPageKind == 0,
-                                 longWait);
+                                 patience::eventMs);
     }
 }
 
@@ -481,7 +481,7 @@ void TestEveryAction::walk()
     watch = std::make_unique<ModalWatch>([this] { return chinese(); });
     window->show();
     // The connection dialog opens by itself; cancelled, it keeps the stored settings.
-    QTRY_COMPARE_WITH_TIMEOUT(watch->seen.size(), 1, longWait);
+    QTRY_COMPARE_WITH_TIMEOUT(watch->seen.size(), 1, patience::eventMs);
     QCOMPARE(watch->seen.first().className, QStringLiteral("ConnectSetting"));
     QCOMPARE(watch->seen.first().missing, QStringList());
 
@@ -500,7 +500,7 @@ void TestEveryAction::walk()
         case Role::Connect:
             QVERIFY(qaction->isEnabled());
             qaction->trigger();
-            QTRY_VERIFY_WITH_TIMEOUT(portConnected, longWait);
+            QTRY_VERIFY_WITH_TIMEOUT(portConnected, patience::eventMs);
             waitForIdentification(m, requestsBefore);
             if (QTest::currentTestFailed())
                 return;
@@ -509,7 +509,7 @@ void TestEveryAction::walk()
             if (inChinese) {
                 qaction->trigger();
                 QCOMPARE(window->languageId(), chineseLanguageId);
-                QTRY_VERIFY_WITH_TIMEOUT(window->pendingPageKind == 0, longWait);
+                QTRY_VERIFY_WITH_TIMEOUT(window->pendingPageKind == 0, patience::eventMs);
                 expectNoEnglish(window.get());
             } else {
                 switchLanguageTwice();
@@ -524,12 +524,12 @@ void TestEveryAction::walk()
         case Role::Disconnect:
             QVERIFY(qaction->isEnabled());
             qaction->trigger();
-            QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+            QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
             QVERIFY(window->findChild<QAction *>(QStringLiteral("actionConnect"))->isEnabled());
             break;
         case Role::Exit:
             qaction->trigger();
-            QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), longWait);
+            QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), patience::eventMs);
             break;
         }
         if (QTest::currentTestFailed())

@@ -150,6 +150,18 @@ QString keyOf(int log, const char *name)
     return QStringLiteral("DataLog%1%2").arg(log).arg(QLatin1String(name));
 }
 
+// An item read from the meter keeps its register pair as it came, to be written back so.
+constexpr int PairRole = Qt::UserRole;
+
+std::optional<std::pair<quint16, quint16>> pairAsRead(const QListWidgetItem *item)
+{
+    const QVariant pair = item->data(PairRole);
+    if (!pair.isValid())
+        return std::nullopt;
+    const QList<QVariant> words = pair.toList();
+    return std::pair{quint16(words.value(0).toUInt()), quint16(words.value(1).toUInt())};
+}
+
 } // namespace
 
 namespace DataLogRegisters {
@@ -200,6 +212,15 @@ QList<int> classCodes(int classIndex)
     for (int i = 0; i < c.count; ++i)
         codes << c.first + 2 * i;
     return codes;
+}
+
+bool catalogued(int code)
+{
+    for (int classIndex = 0; classIndex < int(std::size(classes)); ++classIndex) {
+        if (classCodes(classIndex).contains(code))
+            return true;
+    }
+    return false;
 }
 
 bool sectorsFit(int s1, int s2, int s3)
@@ -333,9 +354,12 @@ void DataLogSettingsPage::decodeSettings(int n, const quint16 *w)
     log.enable->setChecked(w[0] != 0);
     log.mode->setCurrentIndex(w[1]);
     log.interval->setValue(w[2]);
-    QString snapshot = wordToQueryBytes(w[0] != 0 ? 1 : 0);
-    for (int i = 1; i < SettingsWordCount; ++i)
-        snapshot += wordToQueryBytes(i == 5 || i == 8 ? w[i] & 0xFF00 : w[i]);
+    ReadSettings read;
+    QString snapshot;
+    for (int i = 0; i < SettingsWordCount; ++i) {
+        read.words[size_t(i)] = w[i];
+        snapshot += wordToQueryBytes(w[i]);
+    }
     dataLogSettingsSnapshots()[size_t(n)] = snapshot;
     const auto setDate = [](QDateEdit *edit, const QString &text) {
         const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
@@ -352,6 +376,9 @@ void DataLogSettingsPage::decodeSettings(int n, const quint16 *w)
     setDate(log.endDate, stampDateText(w[6], w[7]));
     setTime(log.endTime, stampTimeText(w[7], w[8]), QStringLiteral("hh:mm:ss"));
     setTime(log.specify, specifyTimeText(w[9]), QStringLiteral("hh:mm"));
+    // What the form shows of each word now: a word whose field still shows it goes back as read.
+    read.shown = formSettingsWords(n);
+    readSettings[size_t(n - 1)] = read;
 }
 
 void DataLogSettingsPage::decodeList(int n, const quint16 *w)
@@ -363,7 +390,8 @@ void DataLogSettingsPage::decodeList(int n, const quint16 *w)
     // title stays in the list, so a later write keeps it on the meter.
     const int used = qMin<int>(w[0], 2 * MaxItems);
     for (int i = 0; i < used; i += 2) {
-        log.all->addItem(itemText(w[1 + i]));
+        auto *item = new QListWidgetItem(itemText(w[1 + i]), log.all);
+        item->setData(PairRole, QList<QVariant>{w[1 + i], w[2 + i]});
         snapshot += wordToQueryBytes(w[1 + i]);
     }
     dataLogSettingsSnapshots()[size_t(Logs + n)] = snapshot;
@@ -515,7 +543,7 @@ QString DataLogSettingsPage::sectorWords() const
     return words;
 }
 
-QString DataLogSettingsPage::settingsWords(int n) const
+std::array<int, 10> DataLogSettingsPage::formSettingsWords(int n) const
 {
     const Log &log = logs[size_t(n - 1)];
     const QDate start = log.startDate->date();
@@ -523,19 +551,27 @@ QString DataLogSettingsPage::settingsWords(int n) const
     const QTime startTime = log.startTime->time();
     const QTime endTime = log.endTime->time();
     const QTime specify = log.specify->time();
-    const int words[] = {log.enable->isChecked() ? 1 : 0,
-                         log.mode->currentIndex(),
-                         log.interval->value(),
-                         (start.year() - 2000) * 256 + start.month(),
-                         start.day() * 256 + startTime.hour(),
-                         startTime.minute() * 256,
-                         (end.year() - 2000) * 256 + end.month(),
-                         end.day() * 256 + endTime.hour(),
-                         endTime.minute() * 256,
-                         specify.hour() * 256 + specify.minute()};
+    return {log.enable->isChecked() ? 1 : 0,
+            log.mode->currentIndex(),
+            log.interval->value(),
+            (start.year() - 2000) * 256 + start.month(),
+            start.day() * 256 + startTime.hour(),
+            startTime.minute() * 256,
+            (end.year() - 2000) * 256 + end.month(),
+            end.day() * 256 + endTime.hour(),
+            endTime.minute() * 256,
+            specify.hour() * 256 + specify.minute()};
+}
+
+QString DataLogSettingsPage::settingsWords(int n) const
+{
+    const std::array<int, 10> words = formSettingsWords(n);
+    const std::optional<ReadSettings> &read = readSettings[size_t(n - 1)];
     QString text;
-    for (int word : words)
-        text += wordToQueryBytes(quint32(word));
+    for (size_t i = 0; i < words.size(); ++i) {
+        const bool asRead = read && words[i] == read->shown[i];
+        text += wordToQueryBytes(asRead ? read->words[i] : quint16(words[i]));
+    }
     return text;
 }
 
@@ -547,11 +583,15 @@ QString DataLogSettingsPage::listWords(int n, bool payload) const
     QString text = wordToQueryBytes(quint32(2 * list->count()));
     int words = 1;
     for (int i = 0; i < list->count(); ++i) {
-        const int code = registerCode(list->item(i)->text()).value_or(0);
-        text += wordToQueryBytes(quint32(code));
+        // A pair read from the meter goes back as it came; a register of the catalogue is
+        // written as its code and the next.
+        const QListWidgetItem *item = list->item(i);
+        const int code = registerCode(item->text()).value_or(0);
+        const auto pair = pairAsRead(item).value_or(std::pair{quint16(code), quint16(code + 1)});
+        text += wordToQueryBytes(pair.first);
         ++words;
         if (payload) {
-            text += wordToQueryBytes(quint32(code + 1));
+            text += wordToQueryBytes(pair.second);
             ++words;
         }
     }
@@ -570,8 +610,11 @@ QStringList DataLogSettingsPage::listProblems() const
                                                "Data log %1 holds more than %2 registers."))
                             .arg(n)
                             .arg(MaxItems);
+        // What came from the meter goes back as it was read; anything else must be a register
+        // of the catalogue.
         for (int i = 0; i < list->count(); ++i) {
-            if (!registerCode(list->item(i)->text())) {
+            const std::optional<int> code = registerCode(list->item(i)->text());
+            if (!pairAsRead(list->item(i)) && !(code && catalogued(*code))) {
                 problems << text(QT_TRANSLATE_NOOP("DataLogSettings",
                                                    "Data log %1 holds \"%2\", which is no "
                                                    "register."))
@@ -580,8 +623,11 @@ QStringList DataLogSettingsPage::listProblems() const
                 break;
             }
         }
-        // A mode word the meter sent beyond the three modes leaves the box without one.
-        if (logs[size_t(n - 1)].mode->currentIndex() < 0)
+        // A mode word the meter sent beyond the three modes leaves the box without one, and goes
+        // back as read; a box emptied otherwise (a settings file's mode) names no mode.
+        const std::optional<ReadSettings> &read = readSettings[size_t(n - 1)];
+        const bool modeAsRead = read && read->shown[1] < 0;
+        if (logs[size_t(n - 1)].mode->currentIndex() < 0 && !modeAsRead)
             problems << text(QT_TRANSLATE_NOOP("DataLogSettings",
                                                "Choose a logging mode for data log %1."))
                             .arg(n);
@@ -684,6 +730,7 @@ QString DataLogSettingsPage::readSettingsFile(const QString &path, int *missing)
     // cannot stand together, refuse the whole file.
     std::array<QStringList, 3> lists;
     std::array<int, 3> sectors{};
+    std::array<int, 3> classIndexes{};
     for (int n = 1; n <= Logs; ++n) {
         const QString joined = value(n, "List", QString()).toString();
         const QStringList parts = joined.isEmpty() ? QStringList() : joined.split(QLatin1Char(','));
@@ -692,10 +739,10 @@ QString DataLogSettingsPage::readSettingsFile(const QString &path, int *missing)
                                           "Data log %1 holds more than %2 registers."))
                 .arg(n)
                 .arg(MaxItems);
+        // Only the registers the catalogue builds: a file is no way to write other words.
         for (const QString &part : parts) {
             const std::optional<int> code = registerCode(part);
-            const bool known = code && !title(*code).isEmpty();
-            if (!code || (!known && part.mid(6) != QLatin1String("?")))
+            if (!code || !catalogued(*code))
                 return text(QT_TRANSLATE_NOOP("DataLogSettings",
                                               "Data log %1 holds \"%2\", which is no register."))
                     .arg(n)
@@ -703,13 +750,17 @@ QString DataLogSettingsPage::readSettingsFile(const QString &path, int *missing)
             lists[size_t(n - 1)] << itemText(*code);
         }
         sectors[size_t(n - 1)] = SettingsFile::toNumber(value(n, "Sector", 0));
-        // A class the box does not have would leave the choose list naming no register.
-        const int classIndex = SettingsFile::toNumber(value(n, "Classify", 0));
-        if (classCodes(classIndex).isEmpty())
+        // A class the box does not have would leave the choose list naming no register: only a
+        // whole 0 or 1 names one.
+        const QString classText = value(n, "Classify", 0).toString().trimmed();
+        bool whole = false;
+        const int classIndex = classText.toInt(&whole);
+        if (!whole || classCodes(classIndex).isEmpty())
             return text(QT_TRANSLATE_NOOP("DataLogSettings",
                                           "Data log %1 names no register class (%2)."))
                 .arg(n)
-                .arg(classIndex);
+                .arg(classText);
+        classIndexes[size_t(n - 1)] = classIndex;
     }
     if (!sectorsFit(sectors[0], sectors[1], sectors[2]))
         return text(QT_TRANSLATE_NOOP("DataLogSettings",
@@ -718,7 +769,7 @@ QString DataLogSettingsPage::readSettingsFile(const QString &path, int *missing)
 
     for (int n = 1; n <= Logs; ++n) {
         const Log &log = logs[size_t(n - 1)];
-        log.classify->setCurrentIndex(SettingsFile::toNumber(value(n, "Classify", 0)));
+        log.classify->setCurrentIndex(classIndexes[size_t(n - 1)]);
         log.enable->setChecked(SettingsFile::toFlag(value(n, "Enable", false)));
         log.mode->setCurrentIndex(SettingsFile::toNumber(value(n, "Mode", 0)));
         log.interval->setValue(SettingsFile::toNumber(value(n, "Interval", 1)));

@@ -42,6 +42,8 @@ inline constexpr int FreeSlot = 0xFFFF;
 std::optional<int> registerCode(const QString &text);
 // Codes of a class: 0 real-time metering, 1 energy; none for any other index.
 QList<int> classCodes(int classIndex);
+// Whether the register catalogue builds the code (a code of one of the classes).
+bool catalogued(int code);
 // Whether three sector counts may stand together.
 bool sectorsFit(int s1, int s2, int s3);
 // Records a log of that many sectors holds with that many registers.
@@ -49,8 +51,9 @@ int maxRecords(int sectors, int registers);
 
 } // namespace DataLogRegisters
 
-// The blocks as last read from the meter: sectors, then settings of logs 1 to 3, then register
-// lists of logs 1 to 3, each as its query bytes; empty until read. They outlive the page.
+// The blocks as last read from the meter, word for word: sectors, then settings of logs 1 to 3,
+// then register lists of logs 1 to 3 (the used-slot count, then the first code of each pair),
+// each as its query bytes; empty until read. They outlive the page.
 std::array<QString, 7> &dataLogSettingsSnapshots();
 
 class DataLogSettingsPage : public MeterPage
@@ -62,8 +65,9 @@ public:
     void handleF03Response(quint16 start, const quint16 *words, quint16 count) override;
 
     // The settings file: one group, fifteen keys per log. A file whose lists or sectors could
-    // not stand is refused as a whole; the reason is returned, empty on success. Reading gives
-    // the number of values that were missing and took their defaults in *missing.
+    // not stand is refused as a whole (a register the catalogue does not build, a class other
+    // than a whole 0 or 1); the reason is returned, empty on success. Reading gives the number
+    // of values that were missing and took their defaults in *missing.
     QString writeSettingsFile(const QString &path) const;
     QString readSettingsFile(const QString &path, int *missing = nullptr);
 
@@ -105,12 +109,25 @@ private:
     void decodeList(int log, const quint16 *w);
 
     QString sectorWords() const;
+    // The ten words the form holds, -1 for a box without an item.
+    std::array<int, 10> formSettingsWords(int log) const;
+    // The words Update writes: a word whose field still shows what the meter's word gave goes
+    // back as it was read.
     QString settingsWords(int log) const;
     QString listWords(int log, bool payload) const;
     QStringList listProblems() const;
 
+    // A log's settings block as the meter sent it, and the form's words right after it was
+    // shown.
+    struct ReadSettings
+    {
+        std::array<quint16, 10> words{};
+        std::array<int, 10> shown{};
+    };
+
     FormBinding form{this};
     std::array<Log, 3> logs{};
+    std::array<std::optional<ReadSettings>, 3> readSettings{};
     QPushButton *updateButton = nullptr;
     std::array<QLabel *, 4> bar{};
     bool settingSectors = false;

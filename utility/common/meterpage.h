@@ -60,11 +60,3 @@ protected:
 private:
     QStringList unboundNames;
 };
-
-// Stands in for a page whose issue has not landed: says so, reads nothing.
-class PlaceholderPage : public MeterPage
-{
-    Q_OBJECT
-public:
-    explicit PlaceholderPage(const QString &description, QWidget *parent = nullptr);
-};

@@ -187,10 +187,12 @@ void reportFailure(const QString &title, const QString &reason)
 
 QString missingText(int missing)
 {
+    // Worded to read right in English for any count; the catalogues give each language's plural
+    // forms.
     return QCoreApplication::translate("SettingsFile",
-                                       "%1 values were missing from the file and took their "
-                                       "default values. Check them before updating the meter.")
-        .arg(missing);
+                                       "Values missing from the file: %n. Each took its default "
+                                       "value: check the settings before updating the meter.",
+                                       nullptr, missing);
 }
 
 void reportMissing(int missing)

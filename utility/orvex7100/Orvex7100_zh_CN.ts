@@ -3643,13 +3643,6 @@ Opening Meter Cover</source>
     </message>
 </context>
 <context>
-    <name>PlaceholderPage</name>
-    <message>
-        <source>The page &quot;%1&quot; is not available yet.</source>
-        <translation>“%1”页面暂不可用。</translation>
-    </message>
-</context>
-<context>
     <name>PresetGate</name>
     <message>
         <source>Prompt</source>
@@ -4017,9 +4010,11 @@ Do you want to replace it?</source>
         <source>The file &quot;%1&quot; could not be written: %2</source>
         <translation>无法写入文件“%1”：%2</translation>
     </message>
-    <message>
-        <source>%1 values were missing from the file and took their default values. Check them before updating the meter.</source>
-        <translation>文件中缺少 %1 个值，已使用默认值。请在更新仪表前检查这些值。</translation>
+    <message numerus="yes">
+        <source>Values missing from the file: %n. Each took its default value: check the settings before updating the meter.</source>
+        <translation>
+            <numerusform>文件中缺少 %n 个值，各自使用了默认值：请在更新仪表前检查这些设置。</numerusform>
+        </translation>
     </message>
     <message>
         <source>Load</source>
