@@ -149,7 +149,17 @@ void TestPageReads5100::pageChangeDuringAddressChange()
     QCOMPARE(after.filter(QRegularExpression("^01 ")), QStringList());
     QCOMPARE(after.filter(QStringLiteral("foreign")), QStringList());
     QCOMPARE(after.filter(QRegularExpression("^05 03 F0 40 00 10 ")).size(), 1);
+
+    // The rest of the update reaches the meter too: nothing is left to tell.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        oneShotQueries.isEmpty() &&
+            requestIndex(rig.meter->requests().mid(seen), "05 03 02 00 00 16 ") >= 0,
+        longWait);
+    const int lastFrames = txFrameCount;
+    QTRY_VERIFY_WITH_TIMEOUT(txFrameCount > lastFrames, longWait);
     QCOMPARE(responseErrorCount, 0);
+    QCOMPARE(boxes.texts,
+             QStringList{"Are you sure you want to send these parameters to the device?"});
 }
 
 QTEST_MAIN(TestPageReads5100)

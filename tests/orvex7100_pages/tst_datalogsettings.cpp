@@ -65,6 +65,23 @@ Words listBlock(const Words &codes, int used = -1)
     return words;
 }
 
+// A meter's blocks, all seven, as the page's first reads bring them: logs off, lists empty.
+const QList<std::pair<quint16, Words>> &meterBlocks()
+{
+    static const Words settings = {0, 0, 1, 0x1001, 0x0100, 0, 0x1001, 0x0100, 0, 0};
+    static const QList<std::pair<quint16, Words>> blocks = {
+        {0x2000, Words{10, 10, 10}}, {0x2100, settings},           {0x210A, listBlock(Words{})},
+        {0x2200, settings},          {0x220A, listBlock(Words{})}, {0x2300, settings},
+        {0x230A, listBlock(Words{})}};
+    return blocks;
+}
+
+void readEverything(DataLogSettings &page)
+{
+    for (const auto &[start, words] : meterBlocks())
+        answer(page, start, words);
+}
+
 } // namespace
 
 class TestDataLogSettings : public QObject
@@ -83,6 +100,7 @@ private slots:
     void listFromMeter();
     void updateRefusesWhatCannotBeWritten();
     void meterWordsGoBackAsRead();
+    void updateWaitsForEveryBlock();
     void noClassAddsNoRegister();
     void fileRoundTrip();
     void fileRefused_data();
@@ -228,6 +246,7 @@ void TestDataLogSettings::listFromMeter()
 void TestDataLogSettings::updateRefusesWhatCannotBeWritten()
 {
     DataLogSettings page;
+    readEverything(page);
     // A settings file's mode beyond the three leaves the box without one.
     QTemporaryDir dir;
     const QString path = dir.filePath("mode.conf");
@@ -305,9 +324,35 @@ void TestDataLogSettings::meterWordsGoBackAsRead()
 
 // A class box left at no item names no register: Add adds nothing, and a typed free-slot item
 // never reaches a write.
+// The form's start values are no meter's settings: Update waits for every block of this
+// connection, and a new connection forgets them.
+void TestDataLogSettings::updateWaitsForEveryBlock()
+{
+    DataLogSettings page;
+    portConnected = true;
+    page.sendInitialQuery();
+    oneShotQueries.clear();
+    auto *update = child<QPushButton>(&page, "updateButton");
+    const auto &blocks = meterBlocks();
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        QVERIFY(!update->isEnabled());
+        answer(page, blocks.at(i).first, blocks.at(i).second);
+    }
+    QVERIFY(update->isEnabled());
+    page.sendInitialQuery();
+    QVERIFY(!update->isEnabled());
+    // Called all the same, it asks nothing and writes nothing.
+    oneShotQueries.clear();
+    ModalScript script;
+    page.update();
+    QCOMPARE(script.seen.size(), 0);
+    QCOMPARE(oneShotQueries.texts(), QStringList());
+}
+
 void TestDataLogSettings::noClassAddsNoRegister()
 {
     DataLogSettings page;
+    readEverything(page);
     child<QComboBox>(&page, "classify1ComboBox")->setCurrentIndex(-1);
     auto *choose = child<QListWidget>(&page, "choose1ListWidget");
     choose->item(0)->setSelected(true);

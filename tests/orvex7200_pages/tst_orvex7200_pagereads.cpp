@@ -181,6 +181,13 @@ void TestPageReads7200::pageChangeDuringAddressChange()
     QCOMPARE(after.filter(QRegularExpression("^01 ")), QStringList());
     QCOMPARE(after.filter(QRegularExpression("foreign")), QStringList());
     QCOMPARE(after.filter(QRegularExpression("^05 03 07 00 00 35 ")).size(), 1);
+
+    // The rest of the update reaches the meter too: nothing is left to tell.
+    QTRY_VERIFY_WITH_TIMEOUT(oneShotQueries.isEmpty() && requestIndex(meter->requests().mid(seen),
+                                                                      "05 03 02 00 00 1D ") >= 0,
+                             longWait);
+    // This page does not poll: the read-back's exchange is over once the null query is out.
+    QTRY_COMPARE_WITH_TIMEOUT(queryInFlight(), QStringLiteral("00"), longWait);
     QCOMPARE(responseErrorCount, 0);
     QCOMPARE(boxes.texts,
              QStringList{"Are you sure you want to send these parameters to the device?"});

@@ -2,6 +2,7 @@
 
 #include "comm.h"
 #include "settingsfile.h"
+#include "writereport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -308,9 +309,14 @@ void DataLogSettingsPage::bindForm()
     recordBinding(form);
 }
 
+namespace {
+constexpr quint8 allBlocks = 0x7F; // the sectors, then settings and list of each log
+} // namespace
+
 void DataLogSettingsPage::updateButtonState()
 {
-    updateButton->setEnabled(portConnected && !disconnectPending);
+    // The form's start values are no meter's settings: nothing is written before every block.
+    updateButton->setEnabled(portConnected && !disconnectPending && blocksRead == allBlocks);
     for (const Log &log : logs) {
         log.del->setEnabled(log.all->count() > 0);
         log.delAll->setEnabled(log.all->count() > 0);
@@ -319,6 +325,9 @@ void DataLogSettingsPage::updateButtonState()
 
 void DataLogSettingsPage::sendInitialQuery()
 {
+    // A new connection may reach another meter.
+    blocksRead = 0;
+    updateButtonState();
     const QString address = addressField();
     oneShotQueries << address + read(SectorBlock, 3);
     for (int n = 1; n <= Logs; ++n) {
@@ -338,14 +347,24 @@ void DataLogSettingsPage::handleF03Response(quint16 start, const quint16 *words,
         setSectors(words[0], words[1], words[2]);
         if (!sectorsFit(words[0], words[1], words[2]))
             QTimer::singleShot(MessageDelayMs, this, &DataLogSettingsPage::msgBoxSectorSum);
+        blockRead(0);
         return;
     }
     for (int n = 1; n <= Logs; ++n) {
-        if (start == settingsBlock(n) && count == SettingsWordCount)
+        if (start == settingsBlock(n) && count == SettingsWordCount) {
             decodeSettings(n, words);
-        else if (start == listBlock(n) && count == ListWordCount)
+            blockRead(2 * n - 1);
+        } else if (start == listBlock(n) && count == ListWordCount) {
             decodeList(n, words);
+            blockRead(2 * n);
+        }
     }
+}
+
+void DataLogSettingsPage::blockRead(int bit)
+{
+    blocksRead |= quint8(1u << bit);
+    updateButtonState();
 }
 
 void DataLogSettingsPage::decodeSettings(int n, const quint16 *w)
@@ -637,6 +656,8 @@ QStringList DataLogSettingsPage::listProblems() const
 
 void DataLogSettingsPage::update()
 {
+    if (blocksRead != allBlocks)
+        return;
     if (!askYes(text(QT_TRANSLATE_NOOP("DataLogSettings", "Update Device")),
                 text(QT_TRANSLATE_NOOP(
                     "DataLogSettings",
@@ -652,14 +673,15 @@ void DataLogSettingsPage::update()
     const QString address = addressField();
     const auto &snapshot = dataLogSettingsSnapshots();
     const QString sectors = sectorWords();
+    const std::shared_ptr<WriteReport> report = newWriteReport();
     if (sectors != snapshot[0]) {
         if (!askYes(text(QT_TRANSLATE_NOOP("DataLogSettings", "Set Sector")),
                     text(QT_TRANSLATE_NOOP("DataLogSettings",
                                            "This operation will clear all data logs. Are you "
                                            "sure you want to continue?"))))
             return;
-        oneShotQueries << address + write(SectorBlock, 3) + sectors
-                       << address + read(SectorBlock, 3);
+        queueTrackedWrite(report, address + write(SectorBlock, 3) + sectors);
+        oneShotQueries << address + read(SectorBlock, 3);
     }
     static const char *const titles[] = {QT_TRANSLATE_NOOP("DataLogSettings", "Set Data Log 1"),
                                          QT_TRANSLATE_NOOP("DataLogSettings", "Set Data Log 2"),
@@ -678,10 +700,11 @@ void DataLogSettingsPage::update()
             continue;
         if (!askYes(text(titles[n - 1]), text(questions[n - 1])))
             return;
-        oneShotQueries << address + write(settingsBlock(n), SettingsWordCount) + settings
-                       << address + read(settingsBlock(n), SettingsWordCount)
-                       << address + write(listBlock(n), ListWordCount) + listWords(n, true)
-                       << address + read(listBlock(n), ListWordCount);
+        queueTrackedWrite(report, address + write(settingsBlock(n), SettingsWordCount) + settings);
+        oneShotQueries << address + read(settingsBlock(n), SettingsWordCount);
+        queueTrackedWrite(report,
+                          address + write(listBlock(n), ListWordCount) + listWords(n, true));
+        oneShotQueries << address + read(listBlock(n), ListWordCount);
     }
 }
 

@@ -94,6 +94,7 @@ private:
         QPushButton *add, *del, *delAll;
     };
 
+    void blockRead(int bit);
     void sectorChanged(int log, int value);
     void modeChanged(int log, int index);
     void classifyChanged(int log, int index);
@@ -128,6 +129,9 @@ private:
     FormBinding form{this};
     std::array<Log, 3> logs{};
     std::array<std::optional<ReadSettings>, 3> readSettings{};
+    // The blocks read on this connection, a bit each: the sectors, then settings and list of
+    // each log. Update waits for all of them.
+    quint8 blocksRead = 0;
     QPushButton *updateButton = nullptr;
     std::array<QLabel *, 4> bar{};
     bool settingSectors = false;

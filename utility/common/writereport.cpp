@@ -105,8 +105,12 @@ WriteReport::~WriteReport()
     // Without a window there is no one to tell.
     if (body.isEmpty() || !mainWindow)
         return;
+    // Opened without a loop of its own: the report may end inside a callback of the library.
     QTimer::singleShot(messageDelayMs, mainWindow, [title = title, body] {
-        QMessageBox::warning(nullptr, title, body, QMessageBox::Ok, QMessageBox::NoButton);
+        auto *box =
+            new QMessageBox(QMessageBox::Warning, title, body, QMessageBox::Ok, mainWindow);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
     });
 }
 
