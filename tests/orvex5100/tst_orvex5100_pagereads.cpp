@@ -2,6 +2,7 @@
 // asked again and the Device Information page fills, and the page opened while an address
 // change awaits its acknowledgement reads from the meter at its new address.
 #include "lostanswers.h"
+#include "requestlog.h"
 #include "rig5100.h"
 
 #include <QLabel>
@@ -150,6 +151,14 @@ void TestPageReads5100::pageChangeDuringAddressChange()
     QCOMPARE(after.filter(QStringLiteral("foreign")), QStringList());
     QCOMPARE(after.filter(QRegularExpression("^05 03 F0 40 00 10 ")).size(), 1);
     QCOMPARE(responseErrorCount, 0);
+    // The rest of the update follows the page's reads: once its read-back is over, every box
+    // has come (a disconnect before would drop the rest and tell so).
+    QTRY_VERIFY_WITH_TIMEOUT(
+        requestFollowed(rig.meter->requests().mid(seen), QStringLiteral("05 03 02 00 00 16 ")),
+        longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), longWait);
+    QCOMPARE(boxes.texts,
+             QStringList{"Are you sure you want to send these parameters to the device?"});
 }
 
 QTEST_MAIN(TestPageReads5100)

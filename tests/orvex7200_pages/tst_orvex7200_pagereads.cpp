@@ -182,6 +182,13 @@ void TestPageReads7200::pageChangeDuringAddressChange()
     QCOMPARE(after.filter(QRegularExpression("foreign")), QStringList());
     QCOMPARE(after.filter(QRegularExpression("^05 03 07 00 00 35 ")).size(), 1);
     QCOMPARE(responseErrorCount, 0);
+    // The rest of the update follows the page's reads. Once the exchange after its read-back
+    // has begun, every box has come (a disconnect before would drop the rest and tell so).
+    const QString readBack = QStringLiteral("05,03,02,00,00,1D");
+    QTRY_VERIFY_WITH_TIMEOUT(requestIndex(meter->requests(), "05 03 02 00 00 1D ", seen) >= 0 &&
+                                 queryInFlight() != readBack,
+                             longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), longWait);
     QCOMPARE(boxes.texts,
              QStringList{"Are you sure you want to send these parameters to the device?"});
 }
