@@ -5,7 +5,8 @@
 // (exceptions 2 and 4), the meter stopped (it takes the requests but answers none until the
 // update has been told), and the user disconnecting while the write is under way. Afterwards
 // the utility's address and line settings are the meter's, or the one box has said where the
-// meter may answer now; and the box lists each write the meter did not take, as it went.
+// meter may answer now; and the box lists each write the meter did not take, as it went. The
+// meter's own "over limit" box is read before that box, also by a user who reads them late.
 #include "generalsettingspage.h"
 #include "mainwindow.h"
 #include "modalhelper.h"
@@ -141,6 +142,7 @@ private slots:
 
     void faultAtOneWrite_data();
     void faultAtOneWrite();
+    void boxesReadAfterTheUpdate();
 
 private:
     GeneralSettingsPage *openOnMeter(const QString &model);
@@ -387,6 +389,41 @@ void TestUpdateFaults::faultAtOneWrite()
     if (!told.isEmpty())
         expected = notice(told) + QStringLiteral("\n\n") + expected;
     QCOMPARE(report, expected);
+}
+
+// The meter refuses the port settings with exception 4 and takes the rest of the update. A
+// user who reads the boxes once the update is over reads the meter's own message first, then
+// the report.
+void TestUpdateFaults::boxesReadAfterTheUpdate()
+{
+    GeneralSettingsPage *page = openOnMeter(QLatin1String(utility.models.front()));
+    QVERIFY(page);
+    page->findChild<QSpinBox *>(QStringLiteral("addressSpinBox"))->setValue(newAddress);
+    const Registers &port = utility.writes.at(1);
+    bool commandFailed = false;
+    QString previous;  // the text handed out before
+    bool over = false; // the exchange after the update's read-back has begun
+    QueryWatch watch([&](const QString &text) {
+        over =
+            over || (isReadQuery(previous) && previous.startsWith(QLatin1String("05,03,02,00,")));
+        previous = text;
+        if (text.startsWith(QStringLiteral("05,10,%1,").arg(wordToQueryBytes(port.start).mid(1))))
+            commandFailed = meter->command(QStringLiteral("fault exception:4 1")) != "OK";
+    });
+    {
+        BoxAnswers confirm;
+        page->findChild<QPushButton *>(QStringLiteral("updateDeviceButton"))->click();
+    }
+    BoxAnswers reader(QMessageBox::Yes, [&over] { return over; });
+    QTRY_COMPARE_WITH_TIMEOUT(reader.texts.size(), 2, longWait);
+    QVERIFY(!commandFailed);
+    QCOMPARE(reader.texts,
+             (QStringList{overLimit, reportHead + QLatin1Char('\n') + registersText(port) +
+                                         QStringLiteral(": refused by the meter")}));
+    window->on_actionDisconnect_triggered();
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), longWait);
+    QCOMPARE(reader.texts.size(), 2);
 }
 
 QTEST_MAIN(TestUpdateFaults)
