@@ -2,6 +2,7 @@
 // asked again and the Device Information page fills, and the page opened while an address
 // change awaits its acknowledgement reads from the meter at its new address.
 #include "lostanswers.h"
+#include "requestlog.h"
 #include "rig5100.h"
 
 #include <QLabel>

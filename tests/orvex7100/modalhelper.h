@@ -62,15 +62,19 @@ inline std::function<void(QWidget *)> recordAndClose(BoxSeen *seen)
 }
 
 // Answers every message box that comes up: the question with Yes (or No), any other box with
-// OK; records titles and texts.
+// OK; records titles and texts. With `ready`, a box waits until it holds, as for a user who
+// reads the boxes later: the one on top first.
 class BoxAnswers
 {
 public:
-    explicit BoxAnswers(QMessageBox::StandardButton questionAnswer = QMessageBox::Yes)
+    explicit BoxAnswers(QMessageBox::StandardButton questionAnswer = QMessageBox::Yes,
+                        std::function<bool()> ready = {})
         : answer(questionAnswer)
     {
         timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
+        QObject::connect(&timer, &QTimer::timeout, [this, ready = std::move(ready)] {
+            if (ready && !ready())
+                return;
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || box == last)
                 return;

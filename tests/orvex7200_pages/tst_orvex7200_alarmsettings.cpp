@@ -2,13 +2,14 @@
 // the block written back as read where nothing was changed (also for what the page cannot
 // show and for values beyond the tool tips' ranges), typed values beyond those ranges written,
 // only text that the words cannot hold refused, Update only after the block answer, the
-// settings file, and a simulated Orvex 7204 end to end.
+// settings file, and a simulated Orvex 7204 end to end, also refusing the block.
 #include "alarmlogsettings.h"
 #include "comm.h"
 #include "connectedwindow.h"
 #include "mainwindow.h"
 #include "modalhelper.h"
 #include "pagetesting.h"
+#include "querywatch.h"
 #include "rtulinkbinding.h"
 #include "utilitytest.h"
 #include "writtenwords.h"
@@ -118,8 +119,10 @@ private slots:
     void fileWithoutGroupRefused();
     void fromMeter();
     void unchangedUpdateOnMeter();
+    void refusedUpdateOnMeter();
 
 private:
+    const QWidget *openOnMeter(MainWindow &window, const QStringList &meterArgs);
     std::unique_ptr<AlarmLogSettings> readPage(int wiring, const Words &block);
 };
 
@@ -451,18 +454,13 @@ void TestAlarmSettings::fileWithoutGroupRefused()
 // and every other word as before.
 void TestAlarmSettings::fromMeter()
 {
-    QVERIFY(startMeter({"--model", "7204"}));
+    MainWindow window;
+    const QWidget *shown = openOnMeter(window, {"--model", "7204"});
+    QVERIFY(shown);
+    const QWidget &page = *shown;
+    QCOMPARE(window.pageLabel->text(), QStringLiteral("Orvex 7204: Alarm Settings"));
     const QString before = meter->command("get hr 0x0700 53");
     QVERIFY(before.startsWith("VALUE "));
-    MainWindow window;
-    QVERIFY(connectWindow(window, 4, longWait));
-    window.findChild<QAction *>(QStringLiteral("actionAlarm_Settings"))->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(window.shownPageKind(), int(Orvex7200::AlarmLogSettings),
-                              patience::eventMs);
-    QCOMPARE(window.pageLabel->text(), QStringLiteral("Orvex 7204: Alarm Settings"));
-    const QWidget &page = *window.shownPage();
-    auto *update = child<QPushButton>(page, "updateDeviceButton");
-    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), patience::eventMs);
     QCOMPARE(combo(page, "alarm1NumParaComboBox")->currentText(),
              QStringLiteral("Phase Voltage A"));
     QCOMPARE(edit(page, "alarm1ValueLineEdit")->text(), QStringLiteral("253.0"));
@@ -491,15 +489,13 @@ void TestAlarmSettings::fromMeter()
 // with nothing edited sends the block exactly as read.
 void TestAlarmSettings::unchangedUpdateOnMeter()
 {
-    QVERIFY(startMeter({"--model", "7204", "--set", "hr:0x0704=0", "--set", "hr:0x070C=4000"}));
+    MainWindow window;
+    const QWidget *shown =
+        openOnMeter(window, {"--model", "7204", "--set", "hr:0x0704=0", "--set", "hr:0x070C=4000"});
+    QVERIFY(shown);
+    const QWidget &page = *shown;
     const QString before = meter->command("get hr 0x0700 53");
     QVERIFY(before.startsWith("VALUE "));
-    MainWindow window;
-    QVERIFY(connectWindow(window, 4, longWait));
-    window.findChild<QAction *>(QStringLiteral("actionAlarm_Settings"))->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(window.shownPageKind(), int(Orvex7200::AlarmLogSettings), longWait);
-    const QWidget &page = *window.shownPage();
-    QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(page, "updateDeviceButton")->isEnabled(), longWait);
     QCOMPARE(edit(page, "outputTimePulseLineEdit")->text(), QStringLiteral("0"));
     QCOMPARE(edit(page, "alarm2DelayTimeLineEdit")->text(), QStringLiteral("40000"));
 
@@ -513,6 +509,54 @@ void TestAlarmSettings::unchangedUpdateOnMeter()
     QCOMPARE(meter->command("get hr 0x0700 53"), before);
     window.on_actionDisconnect_triggered();
     QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+}
+
+// The meter refuses the block: the box names it, and the read-back shows what the meter holds.
+void TestAlarmSettings::refusedUpdateOnMeter()
+{
+    MainWindow window;
+    const QWidget *page = openOnMeter(window, {"--model", "7204"});
+    QVERIFY(page);
+    edit(*page, "alarm1ValueLineEdit")->setText("240.5");
+    bool commandFailed = false;
+    QueryWatch watch([&](const QString &text) {
+        if (text.startsWith(QLatin1String("01,10,07,00,")))
+            commandFailed = meter->command(QStringLiteral("fault exception:2 1")) != "OK";
+    });
+    BoxAnswers boxes;
+    child<QPushButton>(*page, "updateDeviceButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 2, longWait);
+    QVERIFY(!commandFailed);
+    QCOMPARE(boxes.texts,
+             (QStringList{"Are you sure you want to send these parameters to the device?",
+                          "These writes did not reach the meter:\n"
+                          "registers 0x0700-0x0734: refused by the meter"}));
+    QCOMPARE(boxes.titles.at(1), QStringLiteral("Error"));
+    QTRY_COMPARE_WITH_TIMEOUT(edit(*page, "alarm1ValueLineEdit")->text(), QStringLiteral("253.0"),
+                              longWait);
+    QCOMPARE(meter->command("get hr 0x0707"), QStringLiteral("VALUE 2530"));
+    window.on_actionDisconnect_triggered();
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), longWait);
+    QCOMPARE(boxes.texts.size(), 2);
+}
+
+// The window connected to a simulated meter started with these arguments, showing the alarm
+// settings page once its block has been read.
+const QWidget *TestAlarmSettings::openOnMeter(MainWindow &window, const QStringList &meterArgs)
+{
+    if (!startMeter(meterArgs) || !connectWindow(window, 4, longWait))
+        return nullptr;
+    window.findChild<QAction *>(QStringLiteral("actionAlarm_Settings"))->trigger();
+    if (!QTest::qWaitFor(
+            [&window] { return window.shownPageKind() == int(Orvex7200::AlarmLogSettings); },
+            longWait))
+        return nullptr;
+    const QWidget *page = window.shownPage();
+    auto *update = child<QPushButton>(*page, "updateDeviceButton");
+    if (!QTest::qWaitFor([update] { return update->isEnabled(); }, longWait))
+        return nullptr;
+    return page;
 }
 
 QTEST_MAIN(TestAlarmSettings)

@@ -1,13 +1,14 @@
 // The Orvex 7200 energy pages Energy1 and Energy2 and their presetting dialogs: the forms, a
 // decode table per page over the three months, the model and wiring visibility, the polling
 // rotation, the gate of the presetting button, the dialogs' tool tips, words and refusals, and
-// the preset round trip against a simulated Orvex 7204.
+// against a simulated Orvex 7204 the preset round trip and a preset the meter partly refuses.
 #include "connectedwindow.h"
 #include "energy1.h"
 #include "energy2.h"
 #include "initalizeenergy1.h"
 #include "initalizeenergy2.h"
 #include "pagetesting.h"
+#include "querywatch.h"
 #include "rtulinkbinding.h"
 #include "ui_energy1.h"
 #include "ui_energy2.h"
@@ -348,6 +349,10 @@ private slots:
     void hiddenValuesGoBackAsRead();
     void presetOnMeter_data();
     void presetOnMeter();
+    void presetWithTheSecondWriteRefused();
+
+private:
+    QWidget *openOnMeter(MainWindow &window, int kind);
 };
 
 void TestEnergy7200::init()
@@ -1248,22 +1253,12 @@ void TestEnergy7200::presetOnMeter()
     QFETCH(QString, label);
     QFETCH(QString, shownText);
     QFETCH(QString, writeHead);
-    QVERIFY2(loadRtulink(), "libRtulink could not be loaded");
-    QVERIFY(startMeter({"--model", "7204", "--set", "hr:0x020A=2"}));
     MainWindow window;
-    QVERIFY(connectWindow(window, 4, longWait));
-    if (kind == 1)
-        window.on_actionEnergy1_triggered();
-    else
-        window.on_actionEnergy2_triggered();
-    QTRY_COMPARE_WITH_TIMEOUT(window.shownPageKind(),
-                              kind == 1 ? int(Orvex7200::Energy1) : int(Orvex7200::Energy2),
-                              patience::eventMs);
-    QWidget *page = window.shownPage();
+    QWidget *page = openOnMeter(window, kind);
+    QVERIFY(page);
     QCOMPARE(window.pageLabel->text(), kind == 1 ? QStringLiteral("Orvex 7204: Enegry1")
                                                  : QStringLiteral("Orvex 7204: Energy2"));
     QPushButton *button = initButton(*page);
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
     // The meter's counts grow while they are read.
     const QString growing = kind == 1 ? "EpConsTLabel" : "EqConQ1TLabel";
     const QString before = labelText(*page, growing);
@@ -1302,6 +1297,68 @@ void TestEnergy7200::presetOnMeter()
     QCOMPARE(seen.text, sealedText);
     window.on_actionDisconnect_triggered();
     QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
+}
+
+// The second of the three writes of a preset refused: one box names it; the third goes out
+// after it, the meter takes it, and the box does not list it.
+void TestEnergy7200::presetWithTheSecondWriteRefused()
+{
+    MainWindow window;
+    QWidget *page = openOnMeter(window, 1);
+    QVERIFY(page);
+    int writes = 0;
+    bool commandFailed = false;
+    QueryWatch watch([&](const QString &text) {
+        if (text.section(QLatin1Char(','), 1, 1) == QLatin1String("10") && ++writes == 2)
+            commandFailed = meter->command(QStringLiteral("fault exception:2 1")) != "OK";
+    });
+    const qsizetype seen = meter->requests().size();
+    std::unique_ptr<BoxAnswers> boxes;
+    ModalAnswerer dialogAnswer([&](QWidget *modal) {
+        auto *dialog = qobject_cast<EnergyPresetDialog *>(modal);
+        if (!dialog)
+            return;
+        dialog->findChild<QLineEdit *>(QStringLiteral("EpNetTotalEdit"))->setText("-12.5");
+        boxes = std::make_unique<BoxAnswers>();
+        QTimer::singleShot(0, dialog->findChild<QPushButton *>("okButton"), &QPushButton::click);
+    });
+    initButton(*page)->click();
+    QCOMPARE(dialogAnswer.answered, 1);
+    QVERIFY(boxes);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes->titles.size(), 2, longWait);
+    QVERIFY(!commandFailed);
+    QCOMPARE(writes, 3);
+    QCOMPARE(boxes->titles, (QStringList{"Confirm", "Error"}));
+    QCOMPARE(boxes->texts.at(1), QStringLiteral("These writes did not reach the meter:\n"
+                                                "registers 0x107C-0x108B: refused by the meter"));
+    QCOMPARE(meter->command("get hr 0x130A 2"), QStringLiteral("VALUE 65535 64286"));
+    QVERIFY(
+        !meter->requests().mid(seen).filter(QRegularExpression("^01 10 13 00 00 24 ")).isEmpty());
+    window.on_actionDisconnect_triggered();
+    QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), longWait);
+    QCOMPARE(boxes->titles.size(), 2);
+}
+
+// The window connected to a simulated Orvex 7204 at high permission, showing the energy page
+// of this kind with its presetting button enabled.
+QWidget *TestEnergy7200::openOnMeter(MainWindow &window, int kind)
+{
+    if (!loadRtulink() || !startMeter({"--model", "7204", "--set", "hr:0x020A=2"}) ||
+        !connectWindow(window, 4, longWait))
+        return nullptr;
+    if (kind == 1)
+        window.on_actionEnergy1_triggered();
+    else
+        window.on_actionEnergy2_triggered();
+    const int pageKind = kind == 1 ? int(Orvex7200::Energy1) : int(Orvex7200::Energy2);
+    if (!QTest::qWaitFor([&window, pageKind] { return window.shownPageKind() == pageKind; },
+                         longWait))
+        return nullptr;
+    QWidget *page = window.shownPage();
+    if (!QTest::qWaitFor([page] { return initButton(*page)->isEnabled(); }, longWait))
+        return nullptr;
+    return page;
 }
 
 QTEST_MAIN(TestEnergy7200)

@@ -189,6 +189,13 @@ void TestPageReads7200::pageChangeDuringAddressChange()
     // This page does not poll: the read-back's exchange is over once the null query is out.
     QTRY_COMPARE_WITH_TIMEOUT(queryInFlight(), QStringLiteral("00"), longWait);
     QCOMPARE(responseErrorCount, 0);
+    // The rest of the update follows the page's reads. Once the exchange after its read-back
+    // has begun, every box has come (a disconnect before would drop the rest and tell so).
+    const QString readBack = QStringLiteral("05,03,02,00,00,1D");
+    QTRY_VERIFY_WITH_TIMEOUT(requestIndex(meter->requests(), "05 03 02 00 00 1D ", seen) >= 0 &&
+                                 queryInFlight() != readBack,
+                             longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), longWait);
     QCOMPARE(boxes.texts,
              QStringList{"Are you sure you want to send these parameters to the device?"});
 }

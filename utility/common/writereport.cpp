@@ -3,6 +3,7 @@
 #include "comm.h"
 #include "shellwindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QStringList>
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr int messageDelayMs = 10; // a box opens from the event loop, never inside a callback
+// Later than the boxes a page opens from the same answer.
+constexpr int reportDelayMs = 2 * messageDelayMs;
 
 QString text(const char *source)
 {
@@ -29,6 +32,23 @@ struct Tracker
     std::shared_ptr<WriteReport> report;
     std::function<void(WriteReport::Outcome)> settle;
 };
+
+// The report is read after any box already open (the meter's own message, "over limit"): it
+// opens only once none is, so it never stands on top of one.
+void showWhenNoBoxIsOpen(const QString &title, const QString &body)
+{
+    if (!mainWindow)
+        return;
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(messageDelayMs, mainWindow,
+                           [title, body] { showWhenNoBoxIsOpen(title, body); });
+        return;
+    }
+    // Opened without a loop of its own: the report may end inside a callback of the library.
+    auto *box = new QMessageBox(QMessageBox::Warning, title, body, QMessageBox::Ok, mainWindow);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
 
 } // namespace
 
@@ -105,13 +125,8 @@ WriteReport::~WriteReport()
     // Without a window there is no one to tell.
     if (body.isEmpty() || !mainWindow)
         return;
-    // Opened without a loop of its own: the report may end inside a callback of the library.
-    QTimer::singleShot(messageDelayMs, mainWindow, [title = title, body] {
-        auto *box =
-            new QMessageBox(QMessageBox::Warning, title, body, QMessageBox::Ok, mainWindow);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    });
+    QTimer::singleShot(reportDelayMs, mainWindow,
+                       [title = title, body] { showWhenNoBoxIsOpen(title, body); });
 }
 
 void queueTrackedWrite(const std::shared_ptr<WriteReport> &report, const QString &queryText)

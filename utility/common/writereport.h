@@ -1,8 +1,8 @@
 // The writes of one Update or preset, told to the user once: when the last of them has been
 // acknowledged, refused, left unanswered or dropped unsent, one box lists those the meter did
-// not take. Only the follow-ups hold the report, so it ends with the last of them; a write whose
-// follow-up was dropped before it settled (the connection ended, an earlier write stopped the
-// update) counts as not sent.
+// not take, once no other box is open (the meter's own message is read first). Only the follow-ups
+// hold the report, so it ends with the last of them; a write whose follow-up was dropped before it
+// settled (the connection ended, an earlier write stopped the update) counts as not sent.
 #pragma once
 
 #include "queryqueue.h"
