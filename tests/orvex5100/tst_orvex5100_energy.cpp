@@ -4,6 +4,7 @@
 // month selection, the gate of the presetting buttons, the words written, the range table and
 // the refusals; end to end against the simulated meter, the three presets round trip with
 // exact words, and a sealed or low-authority meter takes nothing.
+#include "energyblockvalues.h"
 #include "patience.h"
 #include "rig5100.h"
 
@@ -31,6 +32,8 @@ using namespace rig5100;
 using namespace energytesting;
 
 namespace {
+
+using namespace EnergyBlocks;
 
 std::unique_ptr<EnergyPage> makePage(bool english)
 {
@@ -66,46 +69,6 @@ const QString question =
     QStringLiteral("Are you sure you want to initialize the energy data of meter?");
 const QString symbolQuestion =
     QStringLiteral("Are you sure you want to initialize the energydata of meter?");
-
-// The values of a month block written out here, apart from the page's own tables.
-struct BlockValue
-{
-    const char *label;
-    const char *unit;
-};
-
-// The Chinese-display page: the values of a month block, value k at registers start + 2k, start +
-// 2k + 1.
-const BlockValue symbolDisplayValues[] = {
-    {"EpCombiTLabel", " kWh"},     {"EpCombiT1Label", " kWh"},    {"EpCombiT2Label", " kWh"},
-    {"EpCombiT3Label", " kWh"},    {"EpCombiT4Label", " kWh"},    {"EpImpTLabel", " kWh"},
-    {"EpImpT1Label", " kWh"},      {"EpImpT2Label", " kWh"},      {"EpImpT3Label", " kWh"},
-    {"EpImpT4Label", " kWh"},      {"EpExpTLabel", " kWh"},       {"EpExpT1Label", " kWh"},
-    {"EpExpT2Label", " kWh"},      {"EpExpT3Label", " kWh"},      {"EpExpT4Label", " kWh"},
-    {"EqCombi1TLabel", " kvarh"},  {"EqCombi1T1Label", " kvarh"}, {"EqCombi1T2Label", " kvarh"},
-    {"EqCombi1T3Label", " kvarh"}, {"EqCombi1T4Label", " kvarh"}, {"EqCombi2TLabel", " kvarh"},
-    {"EqCombi2T1Label", " kvarh"}, {"EqCombi2T2Label", " kvarh"}, {"EqCombi2T3Label", " kvarh"},
-    {"EqCombi2T4Label", " kvarh"}, {"EqQ1TLabel", " kvarh"},      {"EqQ2TLabel", " kvarh"},
-    {"EqQ3TLabel", " kvarh"},      {"EqQ4TLabel", " kvarh"},      {"EsImpTLabel", " kVAh"},
-    {"EsExpTLabel", " kVAh"},
-};
-// The English-display page: the values of a month block, in value order.
-const BlockValue englishDisplayValues[] = {
-    {"EpTotalLabel", " kWh"},      {"EpTari1Label", " kWh"},      {"EpTari2Label", " kWh"},
-    {"EpTari3Label", " kWh"},      {"EpTari4Label", " kWh"},      {"EpnetTLabel", " kWh"},
-    {"EpnetTari1Label", " kWh"},   {"EpnetTari2Label", " kWh"},   {"EpnetTari3Label", " kWh"},
-    {"EpnetTari4Label", " kWh"},   {"EpImpTLabel", " kWh"},       {"EpImpTari1Label", " kWh"},
-    {"EpImpTari2Label", " kWh"},   {"EpImpTari3Label", " kWh"},   {"EpImpTari4Label", " kWh"},
-    {"EpExpTLabel", " kWh"},       {"EpExpTari1Label", " kWh"},   {"EpExpTari2Label", " kWh"},
-    {"EpExpTari3Label", " kWh"},   {"EpExpTari4Label", " kWh"},   {"EqTotalLabel", " kvarh"},
-    {"EqTari1Label", " kvarh"},    {"EqTari2Label", " kvarh"},    {"EqTari3Label", " kvarh"},
-    {"EqTari4Label", " kvarh"},    {"EqnetTLabel", " kvarh"},     {"EqnetTari1Label", " kvarh"},
-    {"EqnetTari2Label", " kvarh"}, {"EqnetTari3Label", " kvarh"}, {"EqnetTari4Label", " kvarh"},
-    {"EqImpTLabel", " kvarh"},     {"EqImpTari1Label", " kvarh"}, {"EqImpTari2Label", " kvarh"},
-    {"EqImpTari3Label", " kvarh"}, {"EqImpTari4Label", " kvarh"}, {"EqExpTLabel", " kvarh"},
-    {"EqExpTari1Label", " kvarh"}, {"EqExpTari2Label", " kvarh"}, {"EqExpTari3Label", " kvarh"},
-    {"EqExpTari4Label", " kvarh"}, {"EsTotalLabel", " kVAh"},
-};
 
 } // namespace
 
@@ -310,9 +273,9 @@ void TestOrvex5100Energy::labelsFromTheMetersValues()
     auto page = makePage(english);
     monthCombo(*page)->setCurrentIndex(month);
     const quint16 start = quint16(0x0900 + 0x100 * month);
-    const std::span<const BlockValue> values = english
-                                                  ? std::span<const BlockValue>(englishDisplayValues)
-                                                  : std::span<const BlockValue>(symbolDisplayValues);
+    const std::span<const BlockValue> values =
+        english ? std::span<const BlockValue>(englishDisplayValues)
+                : std::span<const BlockValue>(chineseDisplayValues);
     Words words(2 * int(values.size()));
     for (int i = 0; i < words.size(); ++i)
         words[i] = quint16(start + i);
