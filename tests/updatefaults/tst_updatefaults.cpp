@@ -3,10 +3,11 @@
 // meter. Built once per utility (UPDATEFAULTS_UTILITY names its row below) with that utility's
 // main window and page table. The faults: the answer lost or damaged, the meter refusing
 // (exceptions 2 and 4), the meter stopped (it takes the requests but answers none until the
-// update has been told), and the user disconnecting while the write is under way. Afterwards
-// the utility's address and line settings are the meter's, or the one box has said where the
-// meter may answer now; and the box lists each write the meter did not take, as it went. The
-// meter's own "over limit" box is read before that box, also by a user who reads them late.
+// update has been told), and the user disconnecting while the write is under way, also while
+// the meter is stopped. Afterwards the utility's address and line settings are the meter's, or
+// the one box has said where the meter may answer now; and the box lists each write the meter
+// did not take, as it went. The meter's own "over limit" box is read before that box, also by a
+// user who reads them late.
 #include "generalsettingspage.h"
 #include "mainwindow.h"
 #include "modalhelper.h"
@@ -268,14 +269,17 @@ void TestUpdateFaults::faultAtOneWrite_data()
         {"address: exception 4", 0, "exception:4", "address refused"},
         {"address: meter stopped", 0, "stopped", "address lost"},
         {"address: disconnect", 0, "disconnect", ""},
+        {"address: meter stopped, disconnect", 0, "stopped, disconnect", "address lost"},
         {"port settings: bad CRC", port, "badcrc", "port lost"},
         {"port settings: exception 2", port, "exception:2", ""},
         {"port settings: meter stopped", port, "stopped", "port lost"},
         {"port settings: disconnect", port, "disconnect", ""},
+        {"port settings: meter stopped, disconnect", port, "stopped, disconnect", "port lost"},
         {"third: no answer", third, "noanswer", ""},
         {"third: exception 2", third, "exception:2", ""},
         {"third: meter stopped", third, "stopped", ""},
         {"third: disconnect", third, "disconnect", ""},
+        {"third: meter stopped, disconnect", third, "stopped, disconnect", ""},
         {"last: bad CRC", last, "badcrc", ""},
         {"last: exception 4", last, "exception:4", ""},
     };
@@ -319,13 +323,14 @@ void TestUpdateFaults::faultAtOneWrite()
         }
         if (writes++ != write)
             return;
-        if (fault == QLatin1String("disconnect")) {
+        if (fault.endsWith(QLatin1String("disconnect"))) {
             // The user's click comes from the event loop while this write is under way.
             QTimer::singleShot(0, window.get(),
                                [this] { window->on_actionDisconnect_triggered(); });
-            return;
         }
-        stopped = fault == QLatin1String("stopped");
+        if (fault == QLatin1String("disconnect"))
+            return;
+        stopped = fault.startsWith(QLatin1String("stopped"));
         const QString command =
             stopped ? QStringLiteral("fault noanswer") : QStringLiteral("fault %1 1").arg(fault);
         commandFailed = commandFailed || meter->command(command) != QLatin1String("OK");

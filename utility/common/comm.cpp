@@ -361,6 +361,10 @@ void RTULINK_CALL onF10Response(RtuHandle, uint32_t, uint32_t start, uint32_t co
 void RTULINK_CALL onResponseError(RtuHandle)
 {
     ++responseErrorCount;
+    // A write that went out is unanswered now, not unsent, also when the cycle ends after this
+    // exchange (a disconnect): the meter may have taken it.
+    if (inFlightSent)
+        settleFollowUp(Settled::Unanswered);
     // A query that was not written (the port failed under it) still counts among the frames.
     if (!inFlightSent && !inFlight.isEmpty()) {
         inFlightSent = true;

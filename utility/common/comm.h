@@ -24,8 +24,9 @@ extern bool disconnectPending;  // disconnect asked for, not finished yet
 extern QueryQueue oneShotQueries; // sent once, first in first out, ahead of polling
 // A query queued with a QueryFollowUp (oneShotQueries.append(text, followUp)) has it run by the
 // connection, before the shown page sees the answer: acknowledged on its function-10
-// acknowledgement; failed on an exception answer, or when the next query is asked for without
-// an acknowledgement having come. A closed connection drops it unrun.
+// acknowledgement; failed on an exception answer, on a damaged answer or none once it was sent,
+// or when the next query is asked for without an acknowledgement having come. A closed
+// connection drops it unrun when it was not sent.
 // A read (function 01 to 04) goes to the address in force when it is sent: its address field is
 // replaced with deviceAddress then, so reads queued behind an address change reach the meter
 // where it is by then. Writes keep the address they were queued with.
