@@ -10,6 +10,7 @@
 #include "modalhelper.h"
 #include "pagetable.h"
 #include "programdir.h"
+#include "requestlog.h"
 #include "rtulinkbinding.h"
 #include "settingscheck.h"
 
@@ -167,15 +168,9 @@ Words meterWords(MeterSimProcess &meter)
 QMap<int, quint16> writtenWords(const QStringList &requests)
 {
     QMap<int, quint16> words;
-    for (const QString &request : requests) {
-        const QStringList bytes = request.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const auto byte = [&bytes](int i) { return bytes.at(i).toUInt(nullptr, 16); };
-        if (bytes.size() < 9 || byte(1) != 0x10)
-            continue;
-        const int start = int(byte(2) << 8 | byte(3)) - 0x0200;
-        const int count = int(byte(4) << 8 | byte(5));
-        for (int i = 0; i < count && 8 + 2 * i < bytes.size(); ++i)
-            words[start + i] = quint16(byte(7 + 2 * i) << 8 | byte(8 + 2 * i));
+    for (const LoggedWrite &write : blockWrites(requests, 0x0200, 32)) {
+        for (qsizetype i = 0; i < write.words.size(); ++i)
+            words[int(write.start - 0x0200 + i)] = write.words.at(i);
     }
     return words;
 }
