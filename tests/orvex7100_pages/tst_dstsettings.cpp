@@ -82,6 +82,9 @@ void TestDstSettings::init()
     prepareShell(dir->path());
     ownPage = std::make_unique<DaylightSavingTimeSettings>();
     page = ownPage.get();
+    // A meter that is not sealed: Update waits for these answers too.
+    feed(0x0107, {0});
+    feed(0x020F, {0});
 }
 
 void TestDstSettings::cleanup()

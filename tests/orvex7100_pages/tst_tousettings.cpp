@@ -62,11 +62,16 @@ Words parameterWords(quint16 seasons, quint16 schedules, quint16 segments, quint
 }
 
 // Answers the blocks the page writes: these parameters, every row zero.
-void answerBlocks(MeterPage &page, const Words &parameters)
+// The blocks as an Orvex 7100 answers them, with (withSeal) its seal registers unsealed.
+void answerBlocks(MeterPage &page, const Words &parameters, bool withSeal = true)
 {
     const auto answer = [&page](quint16 start, const Words &words) {
         page.handleF03Response(start, words.constData(), quint16(words.size()));
     };
+    if (withSeal) {
+        answer(0x0107, {0});
+        answer(0x020F, {0});
+    }
     answer(0x0402, parameters);
     answer(0x0420, Words(42, 0));
     for (const quint16 start : {0x044A, 0x049E, 0x04F2, 0x0546})
@@ -210,6 +215,11 @@ void TestTouSettings::init()
     TouSettingsPage::meterErrorFlags = {0, 0};
     ownPage = std::make_unique<TOUSettings>();
     page = ownPage.get();
+    // A meter that is not sealed: Update and Restore wait for these answers.
+    for (const quint16 reg : {0x0107, 0x020F}) {
+        const quint16 word = 0;
+        page->handleF03Response(reg, &word, 1);
+    }
 }
 
 void TestTouSettings::cleanup()
@@ -631,6 +641,10 @@ void TestTouSettings::sealRule_data()
         QTest::newRow(a + ": 7100 open, options set")
             << QString(a) << false << 9 << 0xFFFF << false;
         QTest::newRow(a + ": 7100 no answers yet") << QString(a) << false << -1 << -1 << false;
+        QTest::newRow(a + ": 7100 sealed, options not yet read")
+            << QString(a) << false << 10 << -1 << false;
+        QTest::newRow(a + ": 7200 options set, status not yet read")
+            << QString(a) << true << -1 << 1 << false;
         QTest::newRow(a + ": 7100 options 6 count") << QString(a) << false << 10 << 6 << true;
         QTest::newRow(a + ": 7200 sealed, bit 0") << QString(a) << true << 10 << 1 << true;
         QTest::newRow(a + ": 7200 sealed, bits 1-2") << QString(a) << true << 10 << 6 << false;
@@ -658,7 +672,7 @@ void TestTouSettings::sealRule()
                              3, 0, 2, 2,  0, 60, 11, 0,  1,  2, 0, 60};
         tested->handleF03Response(0x0350, block.constData(), quint16(block.size()));
     } else {
-        answerBlocks(*tested, parameterWords(14, 8, 14, 30));
+        answerBlocks(*tested, parameterWords(14, 8, 14, 30), false);
     }
     const quint16 statusRegister = orvex7200 ? 0x0101 : 0x0107;
     const quint16 optionsRegister = orvex7200 ? 0x0209 : 0x020F;
@@ -670,13 +684,19 @@ void TestTouSettings::sealRule()
         const quint16 word = quint16(options);
         tested->handleF03Response(optionsRegister, &word, 1);
     }
+    auto *button = tested->findChild<QPushButton *>(action.endsWith(QLatin1String("restore"))
+                                                        ? QStringLiteral("restoreButton")
+                                                        : QStringLiteral("updateButton"));
+    // Until both seal answers are in, the seal rule cannot be applied: nothing is written.
+    QCOMPARE(button->isEnabled(), status >= 0 && options >= 0);
+    if (!button->isEnabled()) {
+        button->click();
+        QVERIFY(oneShotQueries.isEmpty());
+        return;
+    }
     BoxSeen second;
     ModalSequence sequence({press(QMessageBox::Yes), press(QMessageBox::Ok, &second)});
-    tested
-        ->findChild<QPushButton *>(action.endsWith(QLatin1String("restore"))
-                                       ? QStringLiteral("restoreButton")
-                                       : QStringLiteral("updateButton"))
-        ->click();
+    button->click();
     QCOMPARE(sequence.answered, refused ? 2 : 1);
     QCOMPARE(oneShotQueries.isEmpty(), refused);
     if (refused) {

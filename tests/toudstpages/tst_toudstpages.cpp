@@ -169,9 +169,14 @@ private:
     {
         page->handleF03Response(start, words.constData(), quint16(words.size()));
     }
-    // The blocks the page writes, as a meter answers them.
-    void feedBlocks(int kind)
+    // The blocks the page writes, as a meter answers them, and (withSeal) the seal registers of
+    // a meter that is not sealed.
+    void feedBlocks(int kind, bool withSeal = true)
     {
+        if (withSeal) {
+            feed(utility.sealStatus, {0});
+            feed(utility.sealOptions, {0});
+        }
         if (kind == utility.dstKind) {
             feed(0x0350, dstBlock);
             return;
@@ -374,7 +379,7 @@ void TestTouDstPages::sealRule_data()
     QTest::addColumn<bool>("timeOfUse");
     QTest::addColumn<int>("status"); // -1: no answer yet
     QTest::addColumn<int>("options");
-    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("refused"); // else written, once both seal answers are in
     struct Case
     {
         const char *name;
@@ -382,9 +387,13 @@ void TestTouDstPages::sealRule_data()
         bool refusedOnBitZero, refusedOnAnyBit;
     };
     const Case cases[] = {
-        {"sealed, options 1", 10, 1, true, true},       {"sealed, options 6", 10, 6, false, true},
-        {"open, all options", 9, 0xFFFF, false, false}, {"sealed, no options", 10, 0, false, false},
+        {"sealed, options 1", 10, 1, true, true},
+        {"sealed, options 6", 10, 6, false, true},
+        {"open, all options", 9, 0xFFFF, false, false},
+        {"sealed, no options", 10, 0, false, false},
         {"no answers yet", -1, -1, false, false},
+        {"sealed, options not yet read", 10, -1, false, false},
+        {"options 1, status not yet read", -1, 1, false, false},
     };
     const struct
     {
@@ -408,11 +417,16 @@ void TestTouDstPages::sealRule()
     QFETCH(int, options);
     QFETCH(bool, refused);
     makePage(timeOfUse ? utility.touKind : utility.dstKind);
-    feedBlocks(timeOfUse ? utility.touKind : utility.dstKind);
+    feedBlocks(timeOfUse ? utility.touKind : utility.dstKind, false);
     if (status >= 0)
         feed(utility.sealStatus, {quint16(status)});
     if (options >= 0)
         feed(utility.sealOptions, {quint16(options)});
+    // Until both seal answers are in the seal rule cannot be applied: nothing may be written.
+    auto *pressed = page->findChild<QPushButton *>(button);
+    QCOMPARE(pressed->isEnabled(), status >= 0 && options >= 0);
+    if (!pressed->isEnabled())
+        return;
     BoxSeen refusal;
     ModalSequence sequence({press(QMessageBox::Yes), press(QMessageBox::Ok, &refusal)});
     page->findChild<QPushButton *>(button)->click();
@@ -466,8 +480,14 @@ void TestTouDstPages::updateOnlyAfterTheBlocks()
     makePage(kind);
     auto *update = widget<QPushButton>("updateButton");
     QVERIFY(!update->isEnabled());
+    if (kind == utility.touKind)
+        QVERIFY(!widget<QPushButton>("restoreButton")->isEnabled());
+    // The seal answers first: alone they do not make the form the meter's.
+    feed(utility.sealStatus, {0});
+    feed(utility.sealOptions, {0});
+    QVERIFY(!update->isEnabled());
     if (kind == utility.touKind) {
-        // Restore writes nothing of the form.
+        // Restore writes nothing of the form: the seal answers are all it waits for.
         QVERIFY(widget<QPushButton>("restoreButton")->isEnabled());
         for (qsizetype b = 0; b < touBlocks.size(); ++b) {
             QVERIFY(!update->isEnabled());
@@ -618,9 +638,11 @@ void TestTouDstPages::openOnMeter(int kind, const QStringList &setup)
         timeOfUse ? QStringLiteral("01 03 05 9A 00 5A")
                   : logged(QStringLiteral("01,03") + wordToQueryBytes(utility.sealOptions) +
                            QStringLiteral(",00,01"));
+    // Update is enabled once every read it needs has been answered.
     QTRY_VERIFY_WITH_TIMEOUT(
         oneShotQueries.isEmpty() && !meter->requests().filter(lastRead).isEmpty() &&
-            (!timeOfUse || !widget<QLineEdit>("holidaySet1LineEdit")->text().isEmpty()),
+            (!timeOfUse || !widget<QLineEdit>("holidaySet1LineEdit")->text().isEmpty()) &&
+            widget<QPushButton>("updateButton")->isEnabled(),
         patience::eventMs);
 }
 

@@ -140,12 +140,13 @@ bool DstSettingsPage::writesAllowed() const
 
 bool DstSettingsPage::updateAllowed() const
 {
-    return writesAllowed() && blockRead.isRead();
+    return writesAllowed() && blockRead.isRead() && seal.isKnown();
 }
 
 void DstSettingsPage::updateButtonState()
 {
-    // Before the block answer the form holds its start values, which must not reach the meter.
+    // Before the block answer the form holds its start values, which must not reach the meter;
+    // before the seal answers the seal rule cannot be applied.
     if (updateButton)
         updateButton->setEnabled(updateAllowed());
 }
@@ -159,6 +160,7 @@ void DstSettingsPage::sendInitialQuery()
 {
     // A new connection may reach another meter.
     blockRead.forget();
+    seal.forget();
     updateButtonState();
     oneShotQueries.append(readQuery());
     oneShotQueries.append(seal.statusRead());
@@ -167,8 +169,12 @@ void DstSettingsPage::sendInitialQuery()
 
 void DstSettingsPage::handleF03Response(quint16 start, const quint16 *words, quint16 count)
 {
-    if (wordWidgets.isEmpty() || !words || seal.take(start, words, count))
+    if (wordWidgets.isEmpty() || !words)
         return;
+    if (seal.take(start, words, count)) {
+        updateButtonState();
+        return;
+    }
     if (start != blockStart || count != blockWords)
         return;
     for (int i = 0; i < blockWords; ++i) {

@@ -80,7 +80,7 @@ protected:
 
 private:
     bool writesAllowed() const;
-    // Connected, and the block read on this connection.
+    // Connected, and the block and both seal registers read on this connection.
     bool updateAllowed() const;
     QString readQuery() const;
 

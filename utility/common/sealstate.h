@@ -37,14 +37,21 @@ public:
             return false;
         if (start == regs.status) {
             sealed = words[0] == sealedValue;
+            statusIn = true;
             return true;
         }
         if (start == regs.options) {
             optionsSet = (words[0] & regs.optionsMask) != 0;
+            optionsIn = true;
             return true;
         }
         return false;
     }
+
+    // A new connection may reach another meter: its answers are awaited anew.
+    void forget() { statusIn = optionsIn = false; }
+    // Both answers in since the last forget(): only then does refusesWrites() say the truth.
+    bool isKnown() const { return statusIn && optionsIn; }
 
     // Both answers seen and both set; until they come the meter counts as not sealed.
     bool refusesWrites() const { return sealed && optionsSet; }
@@ -63,4 +70,6 @@ private:
     SealRegisters regs;
     bool sealed = false;
     bool optionsSet = false;
+    bool statusIn = false;
+    bool optionsIn = false;
 };

@@ -223,9 +223,14 @@ bool TouSettingsPage::writesAllowed() const
     return portConnected && !disconnectPending;
 }
 
+bool TouSettingsPage::restoreAllowed() const
+{
+    return writesAllowed() && seal.isKnown();
+}
+
 bool TouSettingsPage::updateAllowed() const
 {
-    if (!writesAllowed() || !parametersRead.isRead())
+    if (!writesAllowed() || !parametersRead.isRead() || !seal.isKnown())
         return false;
     for (const Block &block : writtenBlocks()) {
         if (block.start != parameters.start && !rowsRead.contains(block.start))
@@ -239,9 +244,9 @@ void TouSettingsPage::updateButtonState()
     if (!ui)
         return;
     // Before the blocks are read the form holds its start values, which must not reach the
-    // meter. Restore writes nothing of the form.
+    // meter. Restore writes nothing of the form, but like Update it waits for the seal answers.
     ui->update->setEnabled(updateAllowed());
-    ui->restore->setEnabled(writesAllowed());
+    ui->restore->setEnabled(restoreAllowed());
 }
 
 void TouSettingsPage::sendInitialQuery()
@@ -249,6 +254,7 @@ void TouSettingsPage::sendInitialQuery()
     // A new connection may reach another meter.
     parametersRead.forget();
     rowsRead.clear();
+    seal.forget();
     updateButtonState();
     const QString address = addressField();
     oneShotQueries.append(seal.statusRead());
@@ -260,8 +266,12 @@ void TouSettingsPage::sendInitialQuery()
 
 void TouSettingsPage::handleF03Response(quint16 start, const quint16 *words, quint16 count)
 {
-    if (!ui || !words || seal.take(start, words, count))
+    if (!ui || !words)
         return;
+    if (seal.take(start, words, count)) {
+        updateButtonState();
+        return;
+    }
     if (start == TouBlocks::errorFlags.start && count == TouBlocks::errorFlags.count) {
         meterErrorFlags = {words[0], words[1]};
         if (words[0] != 0 || words[1] != 0)
@@ -503,7 +513,7 @@ void TouSettingsPage::restoreDefaults()
                 QCoreApplication::translate(
                     "TOUSettings", "Are you sure you want to restore TOU settings to default?")))
         return;
-    if (!writesAllowed() || refusedUnderSeal())
+    if (!restoreAllowed() || refusedUnderSeal())
         return;
     const QString address = addressField();
     queueTrackedWrite(newWriteReport(), address + writeQuery(restoreRegister, {restoreValue}));

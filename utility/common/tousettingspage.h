@@ -81,7 +81,9 @@ private:
     struct Widgets;
 
     bool writesAllowed() const;
-    // Connected, and every block Update writes read on this connection.
+    // Connected, and both seal registers read on this connection.
+    bool restoreAllowed() const;
+    // That, and every block Update writes read on this connection.
     bool updateAllowed() const;
     bool refusedUnderSeal() const;
     // The parameter block as Update writes it: each word as read while its widgets show what
