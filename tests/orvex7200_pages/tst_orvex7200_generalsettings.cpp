@@ -167,6 +167,7 @@ private slots:
     void clearQuestions();
     void pulseQuestion_data();
     void pulseQuestion();
+    void updateWaitsForTheAddressRegister();
 
     void fileRoundTrip();
     void orvex7100File();
@@ -174,6 +175,7 @@ private slots:
 
     void writeBack_data();
     void writeBack();
+    void lostBlockAnswer_data();
     void lostBlockAnswer();
     void addressAndBaudSwitch_data();
     void addressAndBaudSwitch();
@@ -643,6 +645,7 @@ void TestGeneralSettings7200::refusedFields()
     words[2] = 1;
     feed(page, 0x0200, words);
     feed(page, 0x0101, {quint16(sealed ? 10 : 0)});
+    feed(page, 0x1044, {1});
     if (auto *combo = page.findChild<QComboBox *>(widget))
         combo->setCurrentIndex(-1);
     else
@@ -753,42 +756,52 @@ void TestGeneralSettings7200::clearQuestions_data()
     QTest::addColumn<QList<QMessageBox::StandardButton>>("answers"); // after the confirmation
     QTest::addColumn<QStringList>("asked");
     QTest::addColumn<quint16>("clearWord");
+    QTest::addColumn<QStringList>("stillTicked"); // after the update
+    QTest::addColumn<QStringList>("askedAgain");  // by the next Update
 
     using B = QMessageBox::StandardButton;
     const QString all = "Are you sure you want to clear all data of meter?";
+    const QString energy = "Are you sure you want to clear energy data of meter?";
+    const QString demand = "Are you sure you want to clear demand data of meter?";
+    const QString loadTime = "Are you sure you want to clear load-time?";
+    const QString alarm = "Are you sure you want to clear event log of alarm?";
+    const QString runTime = "Are you sure you want to clear run-time?";
     QTest::newRow("all data Yes, energy not asked")
         << QStringList{"clearMeterDataCheckBox", "clearEnergyDataCheckBox"} << QList<B>{B::Yes}
-        << QStringList{all} << quint16(0x100);
+        << QStringList{all} << quint16(0x100)
+        << QStringList{"clearMeterDataCheckBox", "clearEnergyDataCheckBox"} << QStringList{all};
     QTest::newRow("all data No, energy not asked")
         << QStringList{"clearMeterDataCheckBox", "clearEnergyDataCheckBox"} << QList<B>{B::No}
-        << QStringList{all} << quint16(0);
+        << QStringList{all} << quint16(0) << QStringList{"clearEnergyDataCheckBox"}
+        << QStringList{energy};
     QTest::newRow("demand Yes, load-time No")
         << QStringList{"clearDmdDataCheckBox", "clearLoadTimeCheckBox"} << QList<B>{B::Yes, B::No}
-        << QStringList{"Are you sure you want to clear demand data of meter?",
-                       "Are you sure you want to clear load-time?"}
-        << quint16(0x01);
+        << QStringList{demand, loadTime} << quint16(0x01) << QStringList{"clearDmdDataCheckBox"}
+        << QStringList{demand};
     QTest::newRow("alarm and run-time Yes")
         << QStringList{"cleanEventLogofAlarmCheckBox", "clearRunTimeCheckBox"}
-        << QList<B>{B::Yes, B::Yes}
-        << QStringList{"Are you sure you want to clear event log of alarm?",
-                       "Are you sure you want to clear run-time?"}
-        << quint16(0x60);
+        << QList<B>{B::Yes, B::Yes} << QStringList{alarm, runTime} << quint16(0x60)
+        << QStringList{"cleanEventLogofAlarmCheckBox", "clearRunTimeCheckBox"}
+        << QStringList{alarm, runTime};
 }
 
-// The clear questions build the clear word; a sent command does not stay ticked for the next
-// update.
+// The clear questions build the clear word; a box answered Yes stays ticked and is asked about
+// again at the next Update, one answered No is unticked.
 void TestGeneralSettings7200::clearQuestions()
 {
     QFETCH(QStringList, ticked);
     QFETCH(QList<QMessageBox::StandardButton>, answers);
     QFETCH(QStringList, asked);
     QFETCH(quint16, clearWord);
+    QFETCH(QStringList, stillTicked);
+    QFETCH(QStringList, askedAgain);
     GeneralSettings page;
     portConnected = true;
     page.updateButtonState();
     feed(page, 0xF201, {5});
     feed(page, 0x0200, meterBlock());
     feed(page, 0x0101, {0}); // open: Update waits for the seal status too
+    feed(page, 0x1044, {1}); // and for the address register
     feed(page, 0x020A, {2});
     for (const QString &name : ticked)
         page.findChild<QCheckBox *>(name)->setChecked(true);
@@ -807,7 +820,14 @@ void TestGeneralSettings7200::clearQuestions()
                                                  .arg(clearWord & 0xFF, 2, 16, QLatin1Char('0'))
                                                  .toUpper());
     for (const QString &name : ticked)
-        QVERIFY2(!page.findChild<QCheckBox *>(name)->isChecked(), qPrintable(name));
+        QVERIFY2(page.findChild<QCheckBox *>(name)->isChecked() == stillTicked.contains(name),
+                 qPrintable(name));
+
+    QList<QMessageBox::StandardButton> noToEach(askedAgain.size(), QMessageBox::No);
+    noToEach.prepend(QMessageBox::Yes);
+    BoxAnswerer again(noToEach);
+    child<QPushButton>(page, "updateDeviceButton")->click();
+    QCOMPARE(again.texts.mid(1), askedAgain);
 }
 
 void TestGeneralSettings7200::pulseQuestion_data()
@@ -842,6 +862,7 @@ void TestGeneralSettings7200::pulseQuestion()
     words[18] = quint16(ct2);
     feed(page, 0x0200, words);
     feed(page, 0x0101, {0}); // open: Update waits for the seal status too
+    feed(page, 0x1044, {1}); // and for the address register
     child<QLineEdit>(page, "pulseConstantLineEdit")->setText(pulses);
     child<QLineEdit>(page, "pulseWidthLineEdit")->setText(width);
     BoxAnswerer answerer({QMessageBox::Yes, QMessageBox::No});
@@ -851,6 +872,35 @@ void TestGeneralSettings7200::pulseQuestion()
                              "to the device?";
     QCOMPARE(answerer.texts.contains(question), asked);
     QCOMPARE(oneShotQueries.isEmpty(), asked);
+}
+
+// The address register has the last word on the address (block word 0 may say another): Update
+// waits for it, on every connection, and then writes the address it read.
+void TestGeneralSettings7200::updateWaitsForTheAddressRegister()
+{
+    deviceAddress = 1;
+    portConnected = true;
+    GeneralSettings page;
+    auto *update = child<QPushButton>(page, "updateDeviceButton");
+    for (int connection = 0; connection < 2; ++connection) {
+        page.sendInitialQuery();
+        oneShotQueries.clear();
+        feed(page, 0xF201, {5});
+        Words words = meterBlock();
+        words[0] = 5;
+        feed(page, 0x0200, words);
+        feed(page, 0x0101, {0});
+        QVERIFY(!update->isEnabled());
+        feed(page, 0x1044, {1});
+        QVERIFY(update->isEnabled());
+    }
+    BoxAnswerer answerer({QMessageBox::Yes});
+    update->click();
+    const QStringList queued = oneShotQueries.texts();
+    QVERIFY(!queued.isEmpty());
+    QCOMPARE(queued.first(), QStringLiteral("01,10,10,44,00,01,02,00,01"));
+    for (const QString &text : queued)
+        QVERIFY2(text.startsWith(QLatin1String("01,")), qPrintable(text));
 }
 
 void TestGeneralSettings7200::fileRoundTrip()
@@ -1136,14 +1186,26 @@ void TestGeneralSettings7200::writeBack()
         QCOMPARE(meterWords(*meter), blockAfterWrites(before, writes, 0x0200));
 }
 
-// The block read's answer lost: Update is not possible and writes nothing; the page asks for
-// the block again by itself and Update follows once it is in.
+void TestGeneralSettings7200::lostBlockAnswer_data()
+{
+    QTest::addColumn<QString>("lostRead");
+    QTest::addColumn<QString>("request"); // as the meter logs it
+    QTest::newRow("block") << "01,03,02,00,00,1D" << blockRead;
+    QTest::newRow("address register") << "01,03,10,44,00,01"
+                                      << "03 10 44 00 01";
+}
+
+// A page read's answer lost (the block, or the address register that has the last word on the
+// address): Update is not possible and writes nothing; the page asks for it again by itself
+// and Update follows once it is in.
 void TestGeneralSettings7200::lostBlockAnswer()
 {
+    QFETCH(QString, lostRead);
+    QFETCH(QString, request);
     QVERIFY(startMeter({"--model", "7204"}));
     QVERIFY(connectTo(9600, 4));
     const qsizetype seen = meter->requests().size();
-    LostAnswers lose(*meter, {QStringLiteral("01,03,02,00,00,1D")});
+    LostAnswers lose(*meter, {lostRead});
     window->on_actionGeneralSettings_triggered();
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<GeneralSettings *>(window->shownPage()), longWait);
     auto *page = qobject_cast<GeneralSettings *>(window->shownPage());
@@ -1154,7 +1216,7 @@ void TestGeneralSettings7200::lostBlockAnswer()
     update->click();
     QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), longWait);
     QCOMPARE(meter->requests().mid(seen).filter(QRegularExpression("^01 10 ")), QStringList());
-    QCOMPARE(meter->requests().mid(seen).filter(QRegularExpression("^01 " + blockRead)).size(), 2);
+    QCOMPARE(meter->requests().mid(seen).filter(QRegularExpression("^01 " + request)).size(), 2);
 }
 
 void TestGeneralSettings7200::addressAndBaudSwitch_data()

@@ -253,6 +253,7 @@ void TestUpdateFaults::faultAtOneWrite_data()
     QTest::addColumn<int>("write"); // of utility.writes
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("told"); // what the box says first (notice())
+    QTest::addColumn<bool>("moves");   // the update moves the meter's address and line
 
     struct Case
     {
@@ -260,6 +261,7 @@ void TestUpdateFaults::faultAtOneWrite_data()
         int write;
         const char *fault;
         const char *told;
+        bool moves = true;
     };
     const int port = 1;
     const int third = 2;
@@ -275,6 +277,10 @@ void TestUpdateFaults::faultAtOneWrite_data()
         {"port settings: meter stopped", port, "stopped", "port lost"},
         {"port settings: disconnect", port, "disconnect", ""},
         {"port settings: meter stopped, disconnect", port, "stopped, disconnect", "port lost"},
+        // The line settings written are those in use: an unanswered write of them is one more
+        // write without an answer, and the rest of the update goes out.
+        {"port settings kept: meter stopped", port, "stopped", "", false},
+        {"port settings kept: no answer", port, "noanswer", "", false},
         {"third: no answer", third, "noanswer", ""},
         {"third: exception 2", third, "exception:2", ""},
         {"third: meter stopped", third, "stopped", ""},
@@ -288,7 +294,7 @@ void TestUpdateFaults::faultAtOneWrite_data()
         const char *model = utility.models[row++ % utility.models.size()];
         QTest::addRow("%s %s", model, c.name)
             << QString::fromLatin1(model) << c.write << QString::fromLatin1(c.fault)
-            << QString::fromLatin1(c.told);
+            << QString::fromLatin1(c.told) << c.moves;
     }
 }
 
@@ -298,14 +304,18 @@ void TestUpdateFaults::faultAtOneWrite()
     QFETCH(int, write);
     QFETCH(QString, fault);
     QFETCH(QString, told);
+    QFETCH(bool, moves);
     GeneralSettingsPage *page = openOnMeter(model);
     QVERIFY(page);
-    page->findChild<QSpinBox *>(QStringLiteral("addressSpinBox"))->setValue(newAddress);
     auto *baud = page->findChild<QComboBox *>(QStringLiteral("RS485BaudRateComboBox"));
     auto *parity = page->findChild<QComboBox *>(QStringLiteral("RS485ParityComboBox"));
-    baud->setCurrentText(QString::number(newLine.baud));
-    parity->setCurrentText(QLatin1String(newLine.parityText));
-    QCOMPARE(parity->currentText(), QLatin1String(newLine.parityText));
+    const Framing &line = moves ? newLine : oldLine;
+    if (moves)
+        page->findChild<QSpinBox *>(QStringLiteral("addressSpinBox"))->setValue(newAddress);
+    baud->setCurrentText(QString::number(line.baud));
+    parity->setCurrentText(QLatin1String(line.parityText));
+    QCOMPARE(baud->currentText(), QString::number(line.baud));
+    QCOMPARE(parity->currentText(), QLatin1String(line.parityText));
 
     const qsizetype seen = meter->requests().size();
     QList<quint16> spoiled; // the writes whose answer the meter spoiled, by first register

@@ -2,7 +2,6 @@
 
 #include "comm.h"
 #include "generalsettingsblock.h"
-#include "rtulinkbinding.h"
 #include "writereport.h"
 
 #include <algorithm>
@@ -28,32 +27,12 @@ bool isWrite(const QString &text)
     return text.section(QLatin1Char(','), 1, 1) == QLatin1String("10");
 }
 
-const RtulinkApi *connectedApi()
-{
-    const RtulinkApi *api = rtulinkApi();
-    return api && rtulinkHandle != 0 ? api : nullptr;
-}
-
-void followPort(const PortSettings &port)
-{
-    const RtulinkApi *api = connectedApi();
-    if (!api)
-        return;
-    api->SetBaudrate(rtulinkHandle, port.baud);
-    if (port.parity >= 0) {
-        api->SetParity(rtulinkHandle, quint32(port.parity));
-        api->SetStopBits(rtulinkHandle, quint32(port.stopBits));
-    }
-}
-
+// Against the settings the program put in force, not what the port reports back.
 bool portChanges(const PortSettings &port)
 {
-    const RtulinkApi *api = connectedApi();
-    if (!api)
-        return true;
-    return quint32(api->GetBaudrate(rtulinkHandle)) != port.baud ||
-           (port.parity >= 0 && (api->GetParity(rtulinkHandle) != quint32(port.parity) ||
-                                 api->GetStopBits(rtulinkHandle) != quint32(port.stopBits)));
+    return lineInForce.baud != port.baud ||
+           (port.parity >= 0 &&
+            (lineInForce.parity != port.parity || lineInForce.stopBits != port.stopBits));
 }
 
 // Queues rest: every write with its follow-up, and each query after the port write marked,
@@ -71,7 +50,7 @@ void queueRest(const std::shared_ptr<Pending> &pending)
             const bool changes = portChanges(update.port);
             followUp = std::make_shared<const QueryFollowUp>(
                 QueryFollowUp{[port = update.port, tracked = followUp] {
-                                  followPort(port);
+                                  putLineInForce(port);
                                   if (tracked && tracked->acknowledged)
                                       tracked->acknowledged();
                               },

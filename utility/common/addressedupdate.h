@@ -15,19 +15,14 @@
 // queued.
 #pragma once
 
+#include "comm.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
 class WriteReport;
-
-struct PortSettings
-{
-    quint32 baud = 0;
-    int parity = -1;   // SetParity code; negative: parity and stop bits stay
-    int stopBits = -1; // SetStopBits code
-};
 
 struct AddressedUpdate
 {

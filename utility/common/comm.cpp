@@ -16,6 +16,7 @@ CommOutlet *commOutlet = nullptr;
 
 RtuHandle rtulinkHandle = 0;
 int deviceAddress = 1;
+PortSettings lineInForce;
 bool portConnected = false;
 bool disconnectPending = false;
 
@@ -203,6 +204,23 @@ void queueMaskedQuery(const QString &queryText, const QList<int> &secretFields)
     oneShotQueries.append(queryText, secretFields);
 }
 
+void putLineInForce(const PortSettings &line)
+{
+    lineInForce.baud = line.baud;
+    if (line.parity >= 0) {
+        lineInForce.parity = line.parity;
+        lineInForce.stopBits = line.stopBits;
+    }
+    const RtulinkApi *api = rtulinkApi();
+    if (!api)
+        return;
+    api->SetBaudrate(rtulinkHandle, qint32(line.baud));
+    if (line.parity >= 0) {
+        api->SetParity(rtulinkHandle, quint32(line.parity));
+        api->SetStopBits(rtulinkHandle, quint32(line.stopBits));
+    }
+}
+
 void resetCommState()
 {
     // The connection.
@@ -210,6 +228,7 @@ void resetCommState()
     deviceAddress = 1;
     portConnected = false;
     disconnectPending = false;
+    lineInForce = {};
     // The queries and the exchange under way.
     oneShotQueries.clear();
     dropFollowUps();

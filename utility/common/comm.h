@@ -20,6 +20,21 @@ extern int deviceAddress;       // Modbus slave address, first field of every qu
 extern bool portConnected;      // port open and polling (or about to)
 extern bool disconnectPending;  // disconnect asked for, not finished yet
 
+// --- line settings --------------------------------------------------------------------------
+struct PortSettings
+{
+    quint32 baud = 0;
+    int parity = -1;   // SetParity code; negative: parity and stop bits stay
+    int stopBits = -1; // SetStopBits code
+    bool operator==(const PortSettings &) const = default;
+};
+// The line settings the program last asked the library for: the connection settings in force,
+// whatever the port reports back (a pseudo-terminal keeps no parity, another library build may
+// report what the driver took).
+extern PortSettings lineInForce;
+// Hands the settings to the library object and records them in force.
+void putLineInForce(const PortSettings &line);
+
 // --- queries --------------------------------------------------------------------------------
 extern QueryQueue oneShotQueries; // sent once, first in first out, ahead of polling
 // A query queued with a QueryFollowUp (oneShotQueries.append(text, followUp)) has it run by the

@@ -164,11 +164,12 @@ void ConnectSetting::on_okButton_clicked()
             return;
         }
         api->SetPortNum(rtulinkHandle, quint16(comPortComboBox->currentIndex() + 1));
-        api->SetBaudrate(rtulinkHandle, baudRateComboBox->currentText().toInt());
+        PortSettings line{quint32(baudRateComboBox->currentText().toInt())};
         if (const auto framing = framingOfParityItem(parityComboBox->currentIndex())) {
-            api->SetParity(rtulinkHandle, framing->parity);
-            api->SetStopBits(rtulinkHandle, framing->stopBits);
+            line.parity = int(framing->parity);
+            line.stopBits = int(framing->stopBits);
         }
+        putLineInForce(line);
         api->SetQueryInterval(rtulinkHandle, scanInterval());
 
         // Counters of another meter mean nothing for the new one.

@@ -153,7 +153,6 @@ struct GeneralSettingsLayout
     std::unique_ptr<ChangePassword> (*makeChangePassword)();
     quint16 sealRegister = 0x0107;     // seal status, 10 = sealed
     quint16 addressRegister = 0;       // where the address is written; 0: its block word
-    bool clearsOnce = false;           // a clear command sent is unticked, not asked again
     bool sealNoticeAsQuestion = false; // the seal notice in a question box with one OK button
 };
 

@@ -3,6 +3,7 @@
 #include "addressedupdate.h"
 #include "changepassword.h"
 #include "comm.h"
+#include "connectsetting.h"
 #include "inputpassword.h"
 #include "rtulinkbinding.h"
 #include "settingsfile.h"
@@ -64,14 +65,6 @@ bool shown(const VisibilityRule &rule)
     }
     return true;
 }
-
-// Parity item index -> SetParity code and SetStopBits code.
-struct PortParity
-{
-    quint32 parity;
-    quint32 stopBits;
-};
-constexpr PortParity portParity[] = {{2, 0}, {1, 0}, {0, 2}, {0, 0}};
 
 void information(const QString &title, const QString &text)
 {
@@ -259,8 +252,7 @@ void GeneralSettingsPage::handleF03Response(quint16 start, const quint16 *words,
         sealed = words[0] == sealedValue;
         sealKnown = true;
         updateButtonState();
-    }
-    else if (start == permissionRegister())
+    } else if (start == permissionRegister())
         showPermission(words[0]);
 }
 
@@ -584,7 +576,7 @@ quint16 GeneralSettingsPage::askClearCommands()
 
 bool GeneralSettingsPage::updateReady() const
 {
-    return !readWords.isEmpty() && sealKnown;
+    return !readWords.isEmpty() && sealKnown && ownReadsIn();
 }
 
 void GeneralSettingsPage::runUpdate()
@@ -624,11 +616,6 @@ void GeneralSettingsPage::runUpdate()
             image[bound.field->word] = confirmed[bound.field->word];
     }
     image[layout.clearWord] = clearWord;
-    // A command is carried out once; the next update does not repeat it.
-    if (layout.clearsOnce) {
-        for (const BoundClear &clear : clears)
-            clear.box->setChecked(false);
-    }
 
     newAddress = image[0];
     QStringList queries = updateQueries(layout, image, sealed, deviceAddress, newAddress);
@@ -644,9 +631,10 @@ void GeneralSettingsPage::runUpdate()
             update.portWrite = queries.value(index);
             update.port.baud = image[write.firstWord];
             const quint16 parity = image[write.firstWord + 1];
-            if (parity < std::size(portParity)) {
-                update.port.parity = int(portParity[parity].parity);
-                update.port.stopBits = int(portParity[parity].stopBits);
+            // The meter's parity word counts the items of the connection dialog's list.
+            if (const auto framing = framingOfParityItem(parity)) {
+                update.port.parity = int(framing->parity);
+                update.port.stopBits = int(framing->stopBits);
             }
             update.portLostNotice =
                 tr("The meter did not acknowledge the new port settings (%1 baud, %2) and may use "

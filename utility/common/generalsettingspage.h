@@ -3,9 +3,10 @@
 // on Update, raises the permission level, changes the password, and saves and loads the form
 // as a settings file. Everything the utilities' pages differ in is in GeneralSettingsLayout.
 //
-// Update is possible once the block and the seal status have been read on this connection. It writes what the form
-// holds, hidden fields included; a value the form still shows as read goes back as the meter
-// holds it, whatever its range (the meter judges ranges), and so does a combo without an item
+// Update is possible once the block, the seal status and any reads of the utility's own page
+// (ownReadsIn) have been answered on this connection. It writes what the form holds, hidden
+// fields included; a value the form still shows as read goes back as the meter holds it,
+// whatever its range (the meter judges ranges), and so does a combo without an item
 // or a hidden field without a value. Only a shown line edit of a word the update writes, whose
 // text its word(s) cannot hold, refuses the update.
 // The writes go to the connection as one AddressedUpdate (addressedupdate.h): the address
@@ -66,6 +67,8 @@ protected:
     void bindForm();
     // A utility's own question after the confirmation; false ends the update.
     virtual bool approveUpdate() { return true; }
+    // Whether the utility's own reads that Update needs are in (on this connection).
+    virtual bool ownReadsIn() const { return true; }
 
 private slots:
     void runUpdate();
@@ -136,7 +139,8 @@ private:
     QPushButton *updateButton = nullptr;
     QComboBox *demandMode = nullptr;
     QWidget *demandSubIntervals = nullptr;
-    bool updateReady() const; // the block and the seal status read on this connection
+    // The block, the seal status and the utility's own reads in on this connection.
+    bool updateReady() const;
     QList<quint16> readWords; // the last block read on this connection; empty before it
     bool sealKnown = false;   // the seal status read on this connection
     std::vector<FieldValue> decodedValues; // per field, what the form showed of readWords

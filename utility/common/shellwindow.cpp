@@ -166,9 +166,7 @@ void ShellWindow::loadConnectionSettings()
     QSettings settings(appConfigPath(), QSettings::IniFormat);
     const StoredConnection stored = readStoredConnection(settings);
     api->SetPortNum(rtulinkHandle, quint32(stored.portNum));
-    api->SetBaudrate(rtulinkHandle, stored.baudrate);
-    api->SetParity(rtulinkHandle, stored.parity);
-    api->SetStopBits(rtulinkHandle, stored.stopBits);
+    putLineInForce({quint32(stored.baudrate), int(stored.parity), int(stored.stopBits)});
     api->SetQueryInterval(rtulinkHandle, stored.queryInterval);
     deviceAddress = stored.deviceAddress;
     if (shellProfile.savesVariant)

@@ -308,7 +308,6 @@ const GeneralSettingsLayout generalSettings02Table = {
     Orvex5100::makeChangePassword,
     0x0107, // seal status
     0,      // the address goes out in its block word
-    false,  // clear boxes stay as the user left them
     true,   // the seal notice in a question box
 };
 

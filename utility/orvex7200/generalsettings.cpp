@@ -92,7 +92,8 @@ GeneralSettings::~GeneralSettings() = default;
 void GeneralSettings::sendInitialQuery()
 {
     // The ratings first, so that the block's CT2 finds its item; the address register last,
-    // so that it has the final word on the address.
+    // so that it has the final word on the address; Update waits for it.
+    addressRead = false;
     oneShotQueries.append(singleRead(ctInputRegister));
     GeneralSettingsPage::sendInitialQuery();
     oneShotQueries.append(singleRead(addressRegister));
@@ -111,6 +112,8 @@ void GeneralSettings::handleF03Response(quint16 start, const quint16 *words, qui
         showCt2Ratings(words[0]);
     } else if (count == 1 && start == addressRegister) {
         ui->addressSpinBox->setValue(words[0]);
+        addressRead = true;
+        updateButtonState();
     }
 }
 

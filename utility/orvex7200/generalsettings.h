@@ -52,10 +52,12 @@ public:
 
 protected:
     bool approveUpdate() override;
+    bool ownReadsIn() const override { return addressRead; }
 
 private:
     void updatePulseText();
     void showCt2Ratings(quint16 inputRating);
 
     std::unique_ptr<Ui::GeneralSettings> ui;
+    bool addressRead = false; // the address register read on this connection
 };

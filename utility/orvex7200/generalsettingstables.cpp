@@ -226,7 +226,6 @@ const GeneralSettingsLayout table = {
     Orvex7200::makeChangePassword,
     0x0101,
     0x1044,
-    true,
 };
 
 } // namespace
