@@ -2,8 +2,8 @@
 # Installs what is missing, builds the screenshot tools and renders the utilities' pages on a
 # private Xvfb screen against simulated meters (the meters of scripts/run.sh), into
 # docs/screenshots/<utility>-<page>-<en|zh>.png: every page of the menus and the connection
-# dialog in English; the reading pages, General Settings and the connection dialog in Chinese
-# for the Orvex7100 and Orvex5100 (the Orvex7200 has no translation).
+# dialog in English; the reading pages but the data log, General Settings and the connection
+# dialog in Chinese for the Orvex7100 and Orvex5100 (the Orvex7200 has no translation).
 # BUILD_DIR chooses the build directory (default: build), JOBS the build's parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -7,8 +7,8 @@
 #include "labelholder.h"
 #include "mainwindow.h"
 #include "modalhelper.h"
-#include "portdevice.h"
 #include "patience.h"
+#include "portdevice.h"
 #include "programdir.h"
 #include "ui_mainwindow.h"
 
@@ -1171,16 +1171,22 @@ void TestShellCore::helpOpensManualOrNamesIt_data()
     QTest::addColumn<int>("displayMode");
     QTest::addColumn<QStringList>("filesBeside");
     QTest::addColumn<QString>("manual");
-    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("pdfProgram"); // something takes local files
+    QTest::addColumn<QString>("box");     // the box's first line; empty: none, the manual opened
     const QString english = QStringLiteral("Orvex7100 Manual.pdf");
     const QString chinese = QStringLiteral("Orvex7100 Manual (zh_CN).pdf");
+    const QString notFound = QStringLiteral("The manual was not found:");
     QTest::newRow("English display, manual beside the program")
-        << 0 << QStringList{english} << english << true;
-    QTest::newRow("English display, no manual") << 0 << QStringList{} << english << false;
+        << 0 << QStringList{english} << english << true << QString();
+    QTest::newRow("English display, no manual")
+        << 0 << QStringList{} << english << true << notFound;
     QTest::newRow("Chinese display, manual beside the program")
-        << 1 << QStringList{chinese} << chinese << true;
+        << 1 << QStringList{chinese} << chinese << true << QString();
     QTest::newRow("Chinese display, only the English manual")
-        << 1 << QStringList{english} << chinese << false;
+        << 1 << QStringList{english} << chinese << true << notFound;
+    QTest::newRow("manual beside the program, no program for PDF files")
+        << 0 << QStringList{english} << english << false
+        << QStringLiteral("The manual could not be opened:");
 }
 
 void TestShellCore::helpOpensManualOrNamesIt()
@@ -1188,22 +1194,32 @@ void TestShellCore::helpOpensManualOrNamesIt()
     QFETCH(int, displayMode);
     QFETCH(QStringList, filesBeside);
     QFETCH(QString, manual);
-    QFETCH(bool, opened);
+    QFETCH(bool, pdfProgram);
+    QFETCH(QString, box);
     for (const QString &name : filesBeside) {
         QFile file(dir->filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     UrlRecorder desktop;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+    if (pdfProgram)
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
     const auto restore =
         qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    // No handler and a PATH without xdg-open or a browser: nothing can open the file, on
+    // the offscreen platform and on a desktop alike.
+    const QByteArray searchPath = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&searchPath] { qputenv("PATH", searchPath); });
+    QTemporaryDir emptyBin;
+    QVERIFY(emptyBin.isValid());
+    if (!pdfProgram)
+        qputenv("PATH", QFile::encodeName(emptyBin.path()));
     auto window = makeWindow();
     window->applyDisplayMode(displayMode);
     BoxSeen seen;
     ModalAnswerer answerer(recordAndClose(&seen));
     window->form()->actionHelp->trigger();
     const QString path = dir->filePath(manual);
-    if (opened) {
+    if (box.isEmpty()) {
         QCOMPARE(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
         QCOMPARE(answerer.answered, 0);
     } else {
@@ -1211,8 +1227,7 @@ void TestShellCore::helpOpensManualOrNamesIt()
         QCOMPARE(answerer.answered, 1);
         QCOMPARE(seen.className, QStringLiteral("QMessageBox"));
         QCOMPARE(seen.title, QStringLiteral("Help"));
-        QCOMPARE(seen.text,
-                 QStringLiteral("The manual was not found:\n") + QDir::toNativeSeparators(path));
+        QCOMPARE(seen.text, box + QLatin1Char('\n') + QDir::toNativeSeparators(path));
     }
 }
 

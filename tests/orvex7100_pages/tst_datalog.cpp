@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <bit>
@@ -101,6 +102,16 @@ bool waitForStatus(QWidget *page)
         patience::eventMs);
 }
 
+// Opens the page and reads the newest 50 records of log 1 into the table.
+bool readNewestFifty(LogPageRig &rig)
+{
+    if (!rig.open(Orvex7100::DataLog) || !waitForStatus(rig.page()))
+        return false;
+    startRead(rig.page(), 1, 0);
+    return QTest::qWaitFor([] { return !dataLogState().reading; }, patience::eventMs) &&
+           tableOf(rig.page())->rowCount() == 50;
+}
+
 } // namespace
 
 class TestDataLog : public QObject
@@ -123,6 +134,7 @@ private slots:
     void newestFiftyAndExport_data();
     void newestFiftyAndExport();
     void failedExportKeepsTheTable();
+    void recordsAreNotCut();
     void windowAnomalies_data();
     void windowAnomalies();
     void droppedWindowIsAskedAgain();
@@ -389,12 +401,8 @@ void TestDataLog::newestFiftyAndExport()
 void TestDataLog::failedExportKeepsTheTable()
 {
     LogPageRig rig;
-    QVERIFY(rig.open(Orvex7100::DataLog));
+    QVERIFY(readNewestFifty(rig));
     QWidget *page = rig.page();
-    QVERIFY(waitForStatus(page));
-    startRead(page, 1, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, patience::eventMs);
-    QCOMPARE(tableOf(page)->rowCount(), 50);
 
     ModalScript script;
     // No file can be made in /proc.
@@ -431,6 +439,29 @@ void TestDataLog::failedExportKeepsTheTable()
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("old"));
     QCOMPARE(tableOf(page)->rowCount(), 50);
+}
+
+void TestDataLog::recordsAreNotCut()
+{
+    LogPageRig rig;
+    QVERIFY(readNewestFifty(rig));
+    QTableWidget *table = tableOf(rig.page());
+    // The header is hidden: a column the page leaves narrow stays cut. A cell's text needs the
+    // style's text margin either side.
+    const int margin =
+        table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        for (int r = 0; r < table->rowCount(); ++r) {
+            const QString text = table->item(r, c)->text();
+            const int needed = table->fontMetrics().horizontalAdvance(text) + 2 * margin;
+            QVERIFY2(table->columnWidth(c) >= needed,
+                     qPrintable(QStringLiteral("column %1 is %2 wide, '%3' needs %4")
+                                    .arg(c)
+                                    .arg(table->columnWidth(c))
+                                    .arg(text)
+                                    .arg(needed)));
+        }
+    }
 }
 
 void TestDataLog::windowAnomalies_data()

@@ -332,6 +332,22 @@ void DataLogPage::addRows(qint32 first, int records, const quint16 *words)
             table->setItem(row, c + 2, new QTableWidgetItem(registerValueText(codes.at(c), value)));
         }
     }
+    widenColumns(row - shown, row);
+}
+
+void DataLogPage::widenColumns(int firstRow, int endRow)
+{
+    // With the header hidden the user cannot widen a cut column. Only the new rows are
+    // measured: resizing to all contents on every window would slow a long read down.
+    const int grid = table->showGrid() ? 1 : 0;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        int width = table->columnWidth(c);
+        for (int r = firstRow; r < endRow; ++r)
+            width =
+                qMax(width, table->sizeHintForIndex(table->model()->index(r, c)).width() + grid);
+        if (width != table->columnWidth(c))
+            table->setColumnWidth(c, width);
+    }
 }
 
 void DataLogPage::queue(const QString &query)

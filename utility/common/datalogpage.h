@@ -77,6 +77,7 @@ private:
     void handleRegisterList(int log, const quint16 *words, quint16 count);
     void handleWindow(const quint16 *words);
     void addRows(qint32 first, int records, const quint16 *words);
+    void widenColumns(int firstRow, int endRow); // to fit the texts of these rows
     void queue(const QString &text);
     void queueWindowFrom(qint32 record, bool withStatus = false);
     void retryOrGiveUp(const char *message, bool withStatus = false);

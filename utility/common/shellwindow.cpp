@@ -547,14 +547,16 @@ QString ShellWindow::manualPath() const
 void ShellWindow::on_actionHelp_triggered()
 {
     const QString path = manualPath();
-    // Without this the action would silently do nothing where no manual was installed.
-    if (!QFileInfo::exists(path)) {
+    // Without a box the action would silently do nothing where no manual was installed or no
+    // program for PDF files is (Qt tells that reason on standard error only).
+    QString problem;
+    if (!QFileInfo::exists(path))
+        problem = tr("The manual was not found:");
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        problem = tr("The manual could not be opened:");
+    if (!problem.isEmpty())
         QMessageBox::information(this, tr("Help"),
-                                 tr("The manual was not found:") + QLatin1Char('\n') +
-                                     QDir::toNativeSeparators(path));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+                                 problem + QLatin1Char('\n') + QDir::toNativeSeparators(path));
 }
 
 void ShellWindow::runConnectionDialog()

@@ -3404,6 +3404,10 @@ Do you want to replace it?</source>
         <source>The system gives no reason.</source>
         <translation>系统未给出原因。</translation>
     </message>
+    <message>
+        <source>The manual could not be opened:</source>
+        <translation>无法打开手册：</translation>
+    </message>
 </context>
 <context>
     <name>TOUSettings</name>
