@@ -606,6 +606,7 @@ void TestGeneralSettings::fieldTexts_data()
     // Ranges are the meter's to judge: refused is only what the word(s) cannot hold.
     QTest::newRow("PT2 230.5") << 28 << "230.5" << qint64(2305);
     QTest::newRow("PT2 with a unit") << 28 << "230.5 V" << qint64(-1);
+    QTest::newRow("PT2 with a unit, whole") << 28 << "50 V" << qint64(-1);
     QTest::newRow("PT2 400.04") << 28 << "400.04" << qint64(4000);
     QTest::newRow("PT2 400.05 rounds up") << 28 << "400.05" << qint64(4001);
     QTest::newRow("PT2 49.9 below the hint") << 28 << "49.9" << qint64(499);
@@ -613,6 +614,9 @@ void TestGeneralSettings::fieldTexts_data()
     QTest::newRow("PT2 6553.6") << 28 << "6553.6" << qint64(-1);
     QTest::newRow("PT2 two points") << 28 << "1.2.3" << qint64(-1);
     QTest::newRow("PT1 50") << 26 << "50" << qint64(500);
+    QTest::newRow("PT1 with a unit") << 26 << "50 V" << qint64(500);
+    QTest::newRow("PT1 with a unit, tenths") << 26 << " 230.5V " << qint64(2305);
+    QTest::newRow("PT1 a unit alone") << 26 << "V" << qint64(-1);
     QTest::newRow("PT1 1000000.1 over the hint") << 26 << "1000000.1" << qint64(10000001);
     QTest::newRow("PT1 429496729.5") << 26 << "429496729.5" << qint64(4294967295);
     QTest::newRow("PT1 429496729.6") << 26 << "429496729.6" << qint64(-1);
@@ -766,6 +770,8 @@ void TestGeneralSettings::typedFieldsWritten_data()
     QTest::addColumn<Words>("written");
 
     for (const char *page : {"GeneralSettings", "GeneralSettings02"}) {
+        QTest::addRow("%s, PT1 with a unit", page) << page << "PT1LineEdit"
+                                                   << "50 V" << 26 << Words{0x0000, 0x01F4};
         QTest::addRow("%s, CT1 with a zero fraction", page) << page << "CT1LineEdit"
                                                             << "12.0" << 24 << Words{12};
         QTest::addRow("%s, CT2 with zeros in the fraction", page) << page << "CT2LineEdit"
