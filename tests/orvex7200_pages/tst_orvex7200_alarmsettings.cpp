@@ -342,6 +342,10 @@ void TestAlarmSettings::hintsAreNoLimits_data()
                                             << "655359" << 52 << 65535;
     QTest::newRow("delay under one unit") << "alarm1DelayTimeLineEdit"
                                           << "9" << 8 << 0;
+    QTest::newRow("pulse with a zero fraction") << "outputTimePulseLineEdit"
+                                                << "50.0" << 4 << 50;
+    QTest::newRow("delay with zeros in the fraction") << "alarm7DelayTimeLineEdit"
+                                                      << "25.00" << 32 << 2;
 }
 
 void TestAlarmSettings::hintsAreNoLimits()
@@ -389,6 +393,10 @@ void TestAlarmSettings::refusedFields_data()
     QTest::newRow("pulse with decimals") << "outputTimePulseLineEdit"
                                          << "50.5"
                                          << "Output Time of Pulse";
+    QTest::newRow("delay with decimals") << "alarm2DelayTimeLineEdit"
+                                         << "25.5"
+                                         << "Alarm Channel 2: enter the delay time in whole "
+                                            "milliseconds from 0 to 655359.";
 }
 
 // Nothing is sent, not even after the question, and the message names the field.

@@ -4,6 +4,7 @@
 #include "comm.h"
 #include "shellwindow.h"
 #include "ui_alarmlogsettings.h"
+#include "wholenumber.h"
 #include "writereport.h"
 
 #include <QCheckBox>
@@ -105,11 +106,10 @@ bool askYes(const QString &title, const QString &text)
 // A whole number of milliseconds that the word can hold, else nothing.
 std::optional<int> millisecondsIn(const QString &text, Range range)
 {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok || value < range.low || value > range.high)
+    const std::optional<quint32> value = parseWholeNumber(text.trimmed(), quint32(range.high));
+    if (!value || int(*value) < range.low)
         return std::nullopt;
-    return value;
+    return int(*value);
 }
 
 } // namespace
