@@ -111,6 +111,7 @@ private slots:
     void updateOnlyAfterBlock();
     void writeBackUnchanged();
     void editsWritten();
+    void thresholdFollowsParameter();
     void hintsAreNoLimits_data();
     void hintsAreNoLimits();
     void refusedFields_data();
@@ -316,6 +317,22 @@ void TestAlarmSettings::editsWritten()
     expected[31] = 32767;
     edit(*page, "alarm7DelayTimeLineEdit")->setText("25");
     expected[32] = 2;
+    clickUpdate(*page);
+    const QStringList texts = queued();
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(writtenWords(texts[0]), expected);
+}
+
+// The threshold is shown in its parameter's scale: another parameter writes the shown value in
+// the new scale, though the text itself was not touched.
+void TestAlarmSettings::thresholdFollowsParameter()
+{
+    const auto page = readPage(0, sampleBlock());
+    QCOMPARE(edit(*page, "alarm1ValueLineEdit")->text(), QStringLiteral("230.5"));
+    combo(*page, "alarm1NumParaComboBox")->setCurrentText("Frequency");
+    Words expected = sampleBlock();
+    expected[5] = 12;
+    expected[7] = 23050;
     clickUpdate(*page);
     const QStringList texts = queued();
     QCOMPARE(texts.size(), 2);
