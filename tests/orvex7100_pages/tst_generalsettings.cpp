@@ -211,6 +211,8 @@ private slots:
     void imageOfTheReadBlock();
     void refusedFields_data();
     void refusedFields();
+    void typedFieldsWritten_data();
+    void typedFieldsWritten();
     void valuesAsRead_data();
     void valuesAsRead();
     void hiddenFieldsWriteWhatTheyHold_data();
@@ -604,6 +606,7 @@ void TestGeneralSettings::fieldTexts_data()
     // Ranges are the meter's to judge: refused is only what the word(s) cannot hold.
     QTest::newRow("PT2 230.5") << 28 << "230.5" << qint64(2305);
     QTest::newRow("PT2 with a unit") << 28 << "230.5 V" << qint64(-1);
+    QTest::newRow("PT2 with a unit, whole") << 28 << "50 V" << qint64(-1);
     QTest::newRow("PT2 400.04") << 28 << "400.04" << qint64(4000);
     QTest::newRow("PT2 400.05 rounds up") << 28 << "400.05" << qint64(4001);
     QTest::newRow("PT2 49.9 below the hint") << 28 << "49.9" << qint64(499);
@@ -611,6 +614,9 @@ void TestGeneralSettings::fieldTexts_data()
     QTest::newRow("PT2 6553.6") << 28 << "6553.6" << qint64(-1);
     QTest::newRow("PT2 two points") << 28 << "1.2.3" << qint64(-1);
     QTest::newRow("PT1 50") << 26 << "50" << qint64(500);
+    QTest::newRow("PT1 with a unit") << 26 << "50 V" << qint64(500);
+    QTest::newRow("PT1 with a unit, tenths") << 26 << " 230.5V " << qint64(2305);
+    QTest::newRow("PT1 a unit alone") << 26 << "V" << qint64(-1);
     QTest::newRow("PT1 1000000.1 over the hint") << 26 << "1000000.1" << qint64(10000001);
     QTest::newRow("PT1 429496729.5") << 26 << "429496729.5" << qint64(4294967295);
     QTest::newRow("PT1 429496729.6") << 26 << "429496729.6" << qint64(-1);
@@ -621,6 +627,16 @@ void TestGeneralSettings::fieldTexts_data()
     QTest::newRow("CT1 65535") << 24 << "65535" << qint64(65535);
     QTest::newRow("CT1 70000") << 24 << "70000" << qint64(-1);
     QTest::newRow("CT1 decimal") << 24 << "10.5" << qint64(-1);
+    QTest::newRow("CT1 zero fraction") << 24 << "12.0" << qint64(12);
+    QTest::newRow("CT1 zeros in the fraction") << 24 << "12.00" << qint64(12);
+    QTest::newRow("CT1 point without a fraction") << 24 << "12." << qint64(12);
+    QTest::newRow("CT1 65535.0") << 24 << "65535.0" << qint64(65535);
+    QTest::newRow("CT1 65536.0") << 24 << "65536.0" << qint64(-1);
+    QTest::newRow("CT1 fraction ending in a digit") << 24 << "12.001" << qint64(-1);
+    QTest::newRow("CT1 fraction alone") << 24 << ".0" << qint64(-1);
+    QTest::newRow("CT1 two points") << 24 << "12.0.0" << qint64(-1);
+    QTest::newRow("CT1 leading zeros") << 24 << "0000012" << qint64(12);
+    QTest::newRow("CT1 with a unit") << 24 << "5 A" << qint64(-1);
     QTest::newRow("CT1 letters") << 24 << "abc" << qint64(-1);
     QTest::newRow("CT1 exponent") << 24 << "1e3" << qint64(-1);
     QTest::newRow("CT2 2") << 25 << "2" << qint64(2);
@@ -699,13 +715,18 @@ void TestGeneralSettings::refusedFields_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("CT1 exponent") << "CT1LineEdit"
-                                  << "1e3"
-                                  << "The value of CT1 is invalid. Enter a number from 0 to 65535.";
-    QTest::newRow("CT2 over a word") << "CT2LineEdit"
-                                     << "70000"
-                                     << "The value of CT2 is invalid. Enter a number from 0 to "
-                                        "65535.";
+    QTest::newRow("CT1 exponent")
+        << "CT1LineEdit"
+        << "1e3"
+        << "The value of CT1 is invalid. Enter a whole number from 0 to 65535.";
+    QTest::newRow("CT2 over a word")
+        << "CT2LineEdit"
+        << "70000"
+        << "The value of CT2 is invalid. Enter a whole number from 0 to 65535.";
+    QTest::newRow("CT1 with a fraction")
+        << "CT1LineEdit"
+        << "12.5"
+        << "The value of CT1 is invalid. Enter a whole number from 0 to 65535.";
     QTest::newRow("PT2 with a unit")
         << "PT2LineEdit"
         << "230.5 V"
@@ -738,6 +759,41 @@ void TestGeneralSettings::refusedFields()
     QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
     QCOMPARE(seen.text, message);
     QCOMPARE(oneShotQueries, QStringList());
+}
+
+void TestGeneralSettings::typedFieldsWritten_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("word");
+    QTest::addColumn<Words>("written");
+
+    for (const char *page : {"GeneralSettings", "GeneralSettings02"}) {
+        QTest::addRow("%s, PT1 with a unit", page) << page << "PT1LineEdit"
+                                                   << "50 V" << 26 << Words{0x0000, 0x01F4};
+        QTest::addRow("%s, CT1 with a zero fraction", page) << page << "CT1LineEdit"
+                                                            << "12.0" << 24 << Words{12};
+        QTest::addRow("%s, CT2 with zeros in the fraction", page) << page << "CT2LineEdit"
+                                                                  << "2.00" << 25 << Words{2};
+    }
+}
+
+// Typed texts on both pages, as Update writes them.
+void TestGeneralSettings::typedFieldsWritten()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, widget);
+    QFETCH(QString, input);
+    QFETCH(int, word);
+    QFETCH(Words, written);
+    const auto shown = makePage(page);
+    feed(*shown, 0x0200, meterBlock());
+    shown->findChild<QLineEdit *>(widget)->setText(input);
+    QString error;
+    const Words image = shown->formImage(&error);
+    QCOMPARE(error, QString());
+    QCOMPARE(image.mid(word, written.size()), written);
 }
 
 void TestGeneralSettings::valuesAsRead_data()

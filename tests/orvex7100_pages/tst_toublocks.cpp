@@ -77,6 +77,12 @@ void TestTouBlocks::parseRow_data()
     QTest::newRow("plus sign") << S << "+8:00,1" << false << Words{};
     QTest::newRow("blank inside") << S << "8: 00,1" << false << Words{};
     QTest::newRow("huge number") << S << "99999999999:00,1" << false << Words{};
+    QTest::newRow("leading zeros") << S << "000008:00,1" << true << Words{8, 0, 1};
+    QTest::newRow("zero fraction") << S << "08:00,1.0" << true << Words{8, 0, 1};
+    QTest::newRow("zero fractions everywhere") << S << "8.0:30.00,2." << true << Words{8, 30, 2};
+    QTest::newRow("real fraction") << S << "08:00,1.5" << false << Words{};
+    QTest::newRow("fraction in the hour") << S << "8.5:00,1" << false << Words{};
+    QTest::newRow("empty number") << S << ":00,1" << false << Words{};
     QTest::newRow("date separator in a segment") << S << "08-30,2" << false << Words{};
     QTest::newRow("date") << D << "12-25,3" << true << Words{12, 25, 3};
     QTest::newRow("zero date") << D << "00-00,0" << true << Words{0, 0, 0};
@@ -84,6 +90,9 @@ void TestTouBlocks::parseRow_data()
     QTest::newRow("day 32") << D << "01-32,1" << true << Words{1, 32, 1};
     QTest::newRow("schedule 9") << D << "01-01,9" << true << Words{1, 1, 9};
     QTest::newRow("schedule over 16 bits") << D << "01-01,70000" << false << Words{};
+    QTest::newRow("date, zero fraction") << D << "12-25,3.00" << true << Words{12, 25, 3};
+    QTest::newRow("date, real fraction") << D << "12-25.5,3" << false << Words{};
+    QTest::newRow("negative schedule") << D << "01-01,-1" << false << Words{};
     QTest::newRow("colon in a date") << D << "01:01,1" << false << Words{};
     QTest::newRow("date without comma") << D << "12-25" << false << Words{};
 }

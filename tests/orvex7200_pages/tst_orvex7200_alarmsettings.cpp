@@ -111,6 +111,7 @@ private slots:
     void updateOnlyAfterBlock();
     void writeBackUnchanged();
     void editsWritten();
+    void thresholdFollowsParameter();
     void hintsAreNoLimits_data();
     void hintsAreNoLimits();
     void refusedFields_data();
@@ -322,6 +323,22 @@ void TestAlarmSettings::editsWritten()
     QCOMPARE(writtenWords(texts[0]), expected);
 }
 
+// The threshold is shown in its parameter's scale: another parameter writes the shown value in
+// the new scale, though the text itself was not touched.
+void TestAlarmSettings::thresholdFollowsParameter()
+{
+    const auto page = readPage(0, sampleBlock());
+    QCOMPARE(edit(*page, "alarm1ValueLineEdit")->text(), QStringLiteral("230.5"));
+    combo(*page, "alarm1NumParaComboBox")->setCurrentText("Frequency");
+    Words expected = sampleBlock();
+    expected[5] = 12;
+    expected[7] = 23050;
+    clickUpdate(*page);
+    const QStringList texts = queued();
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(writtenWords(texts[0]), expected);
+}
+
 // Typed values: the words take what they can hold, whatever the tool tips say; a delay is cut
 // to the meter's 10 ms.
 void TestAlarmSettings::hintsAreNoLimits_data()
@@ -342,6 +359,10 @@ void TestAlarmSettings::hintsAreNoLimits_data()
                                             << "655359" << 52 << 65535;
     QTest::newRow("delay under one unit") << "alarm1DelayTimeLineEdit"
                                           << "9" << 8 << 0;
+    QTest::newRow("pulse with a zero fraction") << "outputTimePulseLineEdit"
+                                                << "50.0" << 4 << 50;
+    QTest::newRow("delay with zeros in the fraction") << "alarm7DelayTimeLineEdit"
+                                                      << "25.00" << 32 << 2;
 }
 
 void TestAlarmSettings::hintsAreNoLimits()
@@ -389,6 +410,10 @@ void TestAlarmSettings::refusedFields_data()
     QTest::newRow("pulse with decimals") << "outputTimePulseLineEdit"
                                          << "50.5"
                                          << "Output Time of Pulse";
+    QTest::newRow("delay with decimals") << "alarm2DelayTimeLineEdit"
+                                         << "25.5"
+                                         << "Alarm Channel 2: enter the delay time in whole "
+                                            "milliseconds from 0 to 655359.";
 }
 
 // Nothing is sent, not even after the question, and the message names the field.

@@ -584,7 +584,7 @@ void TestGeneralSettings7200::refusedFields_data()
     QTest::addColumn<int>("word");        // accepted: the words written from this one on
     QTest::addColumn<Words>("written");
 
-    const QString word16 = "Enter a number from 0 to 65535.";
+    const QString word16 = "Enter a whole number from 0 to 65535.";
     const auto refused = [](const char *row, const char *widget, const char *value,
                             const QString &caption, const QString &range) {
         QTest::newRow(row) << widget << value << false
@@ -616,6 +616,8 @@ void TestGeneralSettings7200::refusedFields_data()
     };
     accepted("CTN 0", "cTNLineEdit", "0", 20, {0});
     accepted("CT1 65535", "CT1LineEdit", "65535", 19, {65535});
+    accepted("CT1 with a zero fraction", "CT1LineEdit", "12.0", 19, {12});
+    accepted("pulse width with zeros in the fraction", "pulseWidthLineEdit", "10.00", 25, {10});
     accepted("PT1 with a unit", "PT1LineEdit", "50 V", 22, {0, 500});
     accepted("PT1 49.9", "PT1LineEdit", "49.9", 22, {0, 499});
     accepted("PT1 429496729.5", "PT1LineEdit", "429496729.5", 22, {0xFFFF, 0xFFFF});
@@ -690,7 +692,7 @@ void TestGeneralSettings7200::hiddenCtnWritesWhatItHolds_data()
                                               << "" << quint16(0);
     QTest::newRow("7204 shows it, letters refused")
         << 4 << "abc"
-        << "The value of CTN is invalid. Enter a number from 0 to 65535." << quint16(0);
+        << "The value of CTN is invalid. Enter a whole number from 0 to 65535." << quint16(0);
 }
 
 // The CTN field of an Orvex 7202 or 7203 is not shown: it writes what it holds, and goes back

@@ -1,6 +1,7 @@
 #include "generalsettingsblock.h"
 
 #include "comm.h"
+#include "wholenumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,8 @@ std::optional<quint32> parseFieldText(const BlockField &field, const QString &te
             trimmed.chop(1);
         trimmed = trimmed.trimmed();
     }
+    if (field.kind != BlockFieldKind::Tenths16 && field.kind != BlockFieldKind::Tenths32)
+        return parseWholeNumber(trimmed, fieldCapacity(field));
     if (trimmed.isEmpty())
         return std::nullopt;
     // Digits with at most one point: no sign, no exponent, no unit.
@@ -39,16 +42,14 @@ std::optional<quint32> parseFieldText(const BlockField &field, const QString &te
         else if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
     }
-    const bool tenths =
-        field.kind == BlockFieldKind::Tenths16 || field.kind == BlockFieldKind::Tenths32;
-    if (points > (tenths ? 1 : 0) || trimmed == QLatin1String("."))
+    if (points > 1 || trimmed == QLatin1String("."))
         return std::nullopt;
     bool ok = false;
     const double number = trimmed.toDouble(&ok);
     if (!ok)
         return std::nullopt;
     // Half a tenth rounds up.
-    const double units = std::floor((tenths ? number * 10.0 : number) + 0.5);
+    const double units = std::floor(number * 10.0 + 0.5);
     if (units > double(fieldCapacity(field)))
         return std::nullopt;
     return quint32(units);

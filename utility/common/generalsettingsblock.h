@@ -164,8 +164,9 @@ QString blockWriteQuery(int address, quint16 start, std::span<const quint16> wor
 // The read of the whole block.
 QString blockReadQuery(int address, const GeneralSettingsLayout &layout);
 
-// A line-edit value in register units: a plain decimal number (tenths: rounded half up to one
-// decimal) that its word(s) hold; nothing otherwise. Ranges are the meter's to judge.
+// A line-edit value in register units: a whole number (a fraction of zeros allowed) or, for
+// tenths, a plain decimal number rounded half up to one decimal, that its word(s) hold; nothing
+// otherwise. Ranges are the meter's to judge.
 std::optional<quint32> parseFieldText(const BlockField &field, const QString &text);
 // The largest value a line-edit field's word(s) hold, in register units.
 quint32 fieldCapacity(const BlockField &field);

@@ -536,11 +536,14 @@ QList<quint16> GeneralSettingsPage::formImage(QString *error) const
                     continue;
                 if (error) {
                     const quint32 capacity = fieldCapacity(field);
-                    const bool tenths = field.kind != BlockFieldKind::Integer;
-                    *error = tr("The value of %1 is invalid. Enter a number from 0 to %2.")
-                                 .arg(pageText(field.caption),
-                                      tenths ? QString::number(capacity / 10.0, 'f', 1)
-                                             : QString::number(capacity));
+                    const QString caption = pageText(field.caption);
+                    // "12.5" in a whole-number field is a number too: say which kind fits.
+                    *error = field.kind == BlockFieldKind::Integer
+                                 ? tr("The value of %1 is invalid. Enter a whole number from 0 "
+                                      "to %2.")
+                                       .arg(caption, QString::number(capacity))
+                                 : tr("The value of %1 is invalid. Enter a number from 0 to %2.")
+                                       .arg(caption, QString::number(capacity / 10.0, 'f', 1));
                 }
                 return {};
             }

@@ -1,6 +1,7 @@
 #include "toublocks.h"
 
 #include "comm.h"
+#include "wholenumber.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -64,18 +65,18 @@ std::optional<RowWords> parseRow(RowKind kind, const QString &text)
     const QString row = text.trimmed();
     if (row.isEmpty())
         return RowWords{0, 0, 0};
-    // Up to five digits a number: longer ones cannot fit a register.
-    static const QRegularExpression segment(QStringLiteral("^(\\d{1,5}):(\\d{1,5}),(\\d{1,5})$"));
-    static const QRegularExpression date(QStringLiteral("^(\\d{1,5})-(\\d{1,5}),(\\d{1,5})$"));
+    // The form's separators; each number between them is read as any whole-number field.
+    static const QRegularExpression segment(QStringLiteral("^([^:,]*):([^:,]*),([^:,]*)$"));
+    static const QRegularExpression date(QStringLiteral("^([^-,]*)-([^-,]*),([^-,]*)$"));
     const QRegularExpressionMatch match = (kind == RowKind::Segment ? segment : date).match(row);
     if (!match.hasMatch())
         return std::nullopt;
     RowWords words{};
     for (int i = 0; i < rowWords; ++i) {
-        const int value = match.captured(i + 1).toInt();
-        if (value > 0xFFFF)
+        const std::optional<quint32> value = parseWholeNumber(match.capturedView(i + 1), 0xFFFF);
+        if (!value)
             return std::nullopt;
-        words[i] = quint16(value);
+        words[i] = quint16(*value);
     }
     return words;
 }

@@ -68,8 +68,9 @@ using RowWords = std::array<quint16, rowWords>;
 QString rowText(RowKind kind, const quint16 *words);
 
 // The row's words, or nothing when the text is not exactly the row form: two numbers with the
-// separator, a comma, one number; digits only (blanks around the text are allowed); each
-// number fits a register (0-65535). An empty text is the unused row, three zeros.
+// separator, a comma, one number; each a whole number that fits a register (0-65535), also
+// with a fraction of zeros ("1.0"); blanks only around the text. An empty text is the unused
+// row, three zeros.
 std::optional<RowWords> parseRow(RowKind kind, const QString &text);
 
 // The texts of rows consecutive rows from words (3 words a row).

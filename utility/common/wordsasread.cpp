@@ -2,20 +2,23 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSpinBox>
 
 namespace {
 
-// What a widget shows, as one number.
-int shownState(const QWidget *widget)
+// What a widget shows.
+QVariant shownState(const QWidget *widget)
 {
     if (const auto *spin = qobject_cast<const QSpinBox *>(widget))
         return spin->value();
     if (const auto *combo = qobject_cast<const QComboBox *>(widget))
         return combo->currentIndex();
     if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
-        return button->isChecked() ? 1 : 0;
-    return 0;
+        return button->isChecked();
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return edit->text();
+    return {};
 }
 
 } // namespace

@@ -1,13 +1,15 @@
-// Register words shown in check boxes, combo boxes and spin boxes and written back from them.
-// Such a widget shows a word only as far as it can: a spin box holds a word beyond its range at
-// its bound, a combo box shows no item for a code it does not list, a check box shows any word
-// but 0 as ticked. The meter judges its own ranges, so none of that may change what it holds: a
-// word goes back as it was read while its widgets show what they showed after the read, and is
-// made from them once one of them shows something else.
+// Register words shown in check boxes, combo boxes, spin boxes and line edits and written back
+// from them. Such a widget shows a word only as far as it can: a spin box holds a word beyond
+// its range at its bound, a combo box shows no item for a code it does not list, a check box
+// shows any word but 0 as ticked, a line edit shows it as text in a scale that another widget
+// may set. The meter judges its own ranges, so none of that may change what it holds: a word
+// goes back as it was read while its widgets show what they showed after the read, and is made
+// from them once one of them shows something else.
 #pragma once
 
 #include <QHash>
 #include <QList>
+#include <QVariant>
 
 #include <optional>
 #include <span>
@@ -35,5 +37,5 @@ private:
     bool unchanged(const QList<const QWidget *> &widgets) const;
 
     QList<quint16> read;
-    QHash<const QWidget *, int> shown;
+    QHash<const QWidget *, QVariant> shown;
 };

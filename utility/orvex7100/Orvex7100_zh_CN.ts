@@ -3455,6 +3455,10 @@ Opening Meter Cover</source>
         <source>parity %1</source>
         <translation>校验 %1</translation>
     </message>
+    <message>
+        <source>The value of %1 is invalid. Enter a whole number from 0 to %2.</source>
+        <translation>%1 的值无效。请输入 0 到 %2 之间的整数。</translation>
+    </message>
 </context>
 <context>
     <name>InputPassword</name>

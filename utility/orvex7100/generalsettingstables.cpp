@@ -25,8 +25,13 @@ const BlockField ct1Field = {
     24, BlockFieldKind::Integer, {"CT1LineEdit"}, QT_TRANSLATE_NOOP("GeneralSettingsPage", "CT1")};
 const BlockField ct2Field = {
     25, BlockFieldKind::Integer, {"CT2LineEdit"}, QT_TRANSLATE_NOOP("GeneralSettingsPage", "CT2")};
-const BlockField pt1Field = {
-    26, BlockFieldKind::Tenths32, {"PT1LineEdit"}, QT_TRANSLATE_NOOP("GeneralSettingsPage", "PT1")};
+// PT1 is read with a unit behind the number dropped ("50 V"); PT2 is not.
+const BlockField pt1Field = {26,
+                             BlockFieldKind::Tenths32,
+                             {"PT1LineEdit"},
+                             QT_TRANSLATE_NOOP("GeneralSettingsPage", "PT1"),
+                             {},
+                             true};
 const BlockField pt2Field = {
     28, BlockFieldKind::Tenths16, {"PT2LineEdit"}, QT_TRANSLATE_NOOP("GeneralSettingsPage", "PT2")};
 const BlockField sealComponentField = {

@@ -4,6 +4,7 @@
 #include "comm.h"
 #include "shellwindow.h"
 #include "ui_alarmlogsettings.h"
+#include "wholenumber.h"
 #include "writereport.h"
 
 #include <QCheckBox>
@@ -105,11 +106,18 @@ bool askYes(const QString &title, const QString &text)
 // A whole number of milliseconds that the word can hold, else nothing.
 std::optional<int> millisecondsIn(const QString &text, Range range)
 {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok || value < range.low || value > range.high)
+    const std::optional<quint32> value = parseWholeNumber(text.trimmed(), quint32(range.high));
+    if (!value || int(*value) < range.low)
         return std::nullopt;
-    return value;
+    return int(*value);
+}
+
+// A combo box without an item gives nothing: its word goes back as read.
+std::optional<quint16> indexWord(const QComboBox *combo)
+{
+    if (combo->currentIndex() < 0)
+        return std::nullopt;
+    return quint16(combo->currentIndex());
 }
 
 } // namespace
@@ -146,6 +154,12 @@ void AlarmLogSettings::bindForm()
         connect(channel.parameter, &QComboBox::currentIndexChanged, this,
                 [this, &channel] { showUnit(channel); });
     }
+    wordWidgets = {alarmEnable, outputMode, pulseTime};
+    for (const Channel &channel : channels) {
+        wordWidgets.insert(wordWidgets.end(),
+                           {channel.alarmEnable, channel.outputEnable, channel.parameter,
+                            channel.compare, channel.value, channel.delay});
+    }
     settings = std::make_unique<SettingsForm>(QStringLiteral("AlarmSettings"), alarmKeys(), form);
     connect(form.get<QPushButton>("updateDeviceButton"), &QPushButton::clicked, this,
             &AlarmLogSettings::updateDevice);
@@ -160,13 +174,13 @@ void AlarmLogSettings::updateButtonState()
 {
     // Nothing is written before the meter's block is known: the page's start state would
     // overwrite every channel.
-    ui->updateDeviceButton->setEnabled(portConnected && !disconnectPending && readBlock);
+    ui->updateDeviceButton->setEnabled(portConnected && !disconnectPending && blockRead.isRead());
 }
 
 void AlarmLogSettings::sendInitialQuery()
 {
     // A new connection may reach another meter.
-    readBlock.reset();
+    blockRead.forget();
     updateButtonState();
     oneShotQueries.append(addressField() + QStringLiteral(",03") +
                           wordToQueryBytes(wiringRegister) + QStringLiteral(",00,01"));
@@ -182,8 +196,7 @@ void AlarmLogSettings::handleF03Response(quint16 start, const quint16 *words, qu
         showParameterLists(words[0]);
     } else if (start == blockStart && count == blockWords) {
         showBlock(words);
-        readBlock.emplace();
-        std::copy(words, words + blockWords, readBlock->begin());
+        blockRead.note(std::span<const quint16>(words, blockWords), wordWidgets);
         updateButtonState();
     }
 }
@@ -225,56 +238,63 @@ void AlarmLogSettings::showUnit(const Channel &channel)
 
 QList<quint16> AlarmLogSettings::formBlock(QStringList *problems) const
 {
-    std::array<quint16, blockWords> w{};
-    if (readBlock)
-        w = *readBlock;
+    QList<quint16> w(blockWords, 0);
+    // Each word goes back as read while its widgets show what they showed after the read.
+    auto put = [this, &w](int i, const QList<const QWidget *> &widgets,
+                          std::optional<quint16> encoded) {
+        w[i] = blockRead.word(i, widgets, encoded);
+    };
     QStringList found;
-    // Any word but 0 means on: an "on" the box still shows goes back as the meter holds it.
-    if (!alarmEnable->isChecked())
-        w[0] = 0;
-    else if (w[0] == 0)
-        w[0] = 1;
-    w[1] &= ~channelBits;
-    w[2] &= ~channelBits;
-    // A selection the page cannot show keeps the word the meter holds.
-    if (outputMode->currentIndex() >= 0)
-        w[3] = quint16(outputMode->currentIndex());
-    if (const auto pulse = millisecondsIn(pulseTime->text(), pulseRange))
-        w[4] = quint16(*pulse);
-    else
+    put(0, {alarmEnable}, quint16(alarmEnable->isChecked() ? 1 : 0));
+    QList<const QWidget *> alarmBoxes, outputBoxes;
+    quint16 alarmBits = 0, outputBits = 0;
+    for (int i = 0; i < channelCount; ++i) {
+        const Channel &channel = channels[size_t(i)];
+        alarmBoxes << channel.alarmEnable;
+        outputBoxes << channel.outputEnable;
+        if (channel.alarmEnable->isChecked())
+            alarmBits |= quint16(1u << i);
+        if (channel.outputEnable->isChecked())
+            outputBits |= quint16(1u << i);
+    }
+    // Bits 12 to 15 belong to no channel: they stay as the meter holds them.
+    put(1, alarmBoxes, quint16((blockRead.readWord(1) & ~channelBits) | alarmBits));
+    put(2, outputBoxes, quint16((blockRead.readWord(2) & ~channelBits) | outputBits));
+    put(3, {outputMode}, indexWord(outputMode));
+    const auto pulse = millisecondsIn(pulseTime->text(), pulseRange);
+    if (!pulse)
         found << tr("Output Time of Pulse: enter whole milliseconds from %1 to %2.")
                      .arg(pulseRange.low)
                      .arg(pulseRange.high);
+    put(4, {pulseTime}, pulse ? std::optional(quint16(*pulse)) : std::nullopt);
     for (int i = 0; i < channelCount; ++i) {
         const Channel &channel = channels[size_t(i)];
-        quint16 *c = w.data() + firstChannelWord + channelWords * i;
+        const int c = firstChannelWord + channelWords * i;
         const QString channelName = tr("Alarm Channel %1").arg(i + 1);
-        if (channel.alarmEnable->isChecked())
-            w[1] |= quint16(1u << i);
-        if (channel.outputEnable->isChecked())
-            w[2] |= quint16(1u << i);
         const QString name = channel.parameter->currentText();
-        if (const int number = parameterNumber(name); number != noParameter)
-            c[0] = quint16(number);
-        if (channel.compare->currentIndex() >= 0)
-            c[1] = quint16(channel.compare->currentIndex());
-        if (const auto threshold = thresholdWord(channel.value->text(), name))
-            c[2] = *threshold;
-        else
+        const int number = parameterNumber(name);
+        put(c, {channel.parameter},
+            number != noParameter ? std::optional(quint16(number)) : std::nullopt);
+        put(c + 1, {channel.compare}, indexWord(channel.compare));
+        const auto threshold = thresholdWord(channel.value->text(), name);
+        if (!threshold)
             found << tr("%1: the value is no number.").arg(channelName);
-        if (const auto delay = millisecondsIn(channel.delay->text(), delayRange))
-            c[3] = quint16(*delay / delayUnitMs);
-        else
+        // The parameter sets the threshold's scale.
+        put(c + 2, {channel.value, channel.parameter}, threshold);
+        const auto delay = millisecondsIn(channel.delay->text(), delayRange);
+        if (!delay)
             found << tr("%1: enter the delay time in whole milliseconds from %2 to %3.")
                          .arg(channelName)
                          .arg(delayRange.low)
                          .arg(delayRange.high);
+        put(c + 3, {channel.delay},
+            delay ? std::optional(quint16(*delay / delayUnitMs)) : std::nullopt);
     }
     if (problems)
         *problems = found;
     if (!found.isEmpty())
         return {};
-    return QList<quint16>(w.begin(), w.end());
+    return w;
 }
 
 void AlarmLogSettings::updateDevice()
@@ -293,7 +313,7 @@ void AlarmLogSettings::updateDevice()
                 tr("Are you sure you want to send these parameters to the device?")))
         return;
     // The connection may have gone, or an answer changed the fields, while the question was open.
-    if (!portConnected || disconnectPending || !readBlock)
+    if (!portConnected || disconnectPending || !blockRead.isRead())
         return;
     const QList<quint16> words = formBlock(&problems);
     if (words.isEmpty()) {

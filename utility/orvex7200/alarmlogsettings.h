@@ -6,13 +6,14 @@
 #include "formbinding.h"
 #include "meterpage.h"
 #include "settingsfile.h"
+#include "wordsasread.h"
 
 #include <QList>
 #include <QStringList>
 
 #include <array>
 #include <memory>
-#include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -68,6 +69,7 @@ private:
     QLineEdit *pulseTime = nullptr;
     std::array<Channel, channelCount> channels{};
     std::unique_ptr<SettingsForm> settings;
+    std::vector<QWidget *> wordWidgets; // every widget that shows a block word
     // The block last read on this connection; Update waits for it.
-    std::optional<std::array<quint16, blockWords>> readBlock;
+    WordsAsRead blockRead;
 };
