@@ -6,8 +6,8 @@
 // update has been told), and the user disconnecting while the write is under way, also while
 // the meter is stopped. Afterwards the utility's address and line settings are the meter's, or
 // the one box has said where the meter may answer now; and the box lists each write the meter
-// did not take, as it went. The meter's own "over limit" box is read before that box, also by a
-// user who reads them late.
+// did not take, as it went, named by the form's own words. The meter's own "over limit" box is
+// read before that box, also by a user who reads them late.
 #include "generalsettingspage.h"
 #include "mainwindow.h"
 #include "modalhelper.h"
@@ -34,11 +34,18 @@ constexpr int longWait = 60000; // many query time-outs on a loaded machine
 // library judges at the time-out) costs this much; the simulated meter answers in milliseconds.
 constexpr int answerTimeoutMs = 1500;
 
+// A write of the update: its registers and what the box calls it (the form's own names).
 struct Registers
 {
     quint16 start;
     int count;
+    const char *name;
 };
+
+const char *const oneWithTheCombinations =
+    "Meter Baud Rate, Meter Parity, Ep_combi Definition, Eq_Combi1 (Demand) Definition, "
+    "Eq_Combi2 (Demand) Definition, Energy Pulse Output, Demand, VAR Calculation Method, "
+    "VAR/PF Convention, Non-Standard Seal Options of Seals";
 
 // What differs between the utilities' updates and meters.
 struct UtilityRow
@@ -53,15 +60,32 @@ const UtilityRow utilities[] = {
     {.models = {"7103", "7104"},
      .addressRegister = 0x0200,
      .baudRegister = 0x0203,
-     .writes = {{0x0200, 1}, {0x0203, 13}, {0x0213, 10}, {0x0201, 1}, {0x021F, 1}}},
+     .writes = {{0x0200, 1, "Meter Address"},
+                {0x0203, 13, oneWithTheCombinations},
+                {0x0213, 10,
+                 "Clear Meter Data, Display Scan Parameters, Measurement Side, Wiring Method, "
+                 "CT1, CT2, PT1, PT2"},
+                {0x0201, 1, "Choice of Line Side"},
+                {0x021F, 1, "Seal Component"}}},
     {.models = {"5104"},
      .addressRegister = 0x0200,
      .baudRegister = 0x0203,
-     .writes = {{0x0200, 1}, {0x0203, 13}, {0x0213, 3}, {0x0201, 1}}},
+     .writes = {{0x0200, 1, "Meter Address"},
+                {0x0203, 13, oneWithTheCombinations},
+                {0x0213, 3, "Clear Meter Data, Display Scan Parameters"},
+                {0x0201, 1, "Choice of Line Side"}}},
     {.models = {"7204"},
      .addressRegister = 0x1044,
      .baudRegister = 0x0201,
-     .writes = {{0x1044, 1}, {0x0201, 9}, {0x0210, 11}, {0x020D, 3}, {0x021B, 2}}},
+     .writes = {{0x1044, 1, "Meter Address"},
+                {0x0201, 9,
+                 "Meter Baud Rate, Meter Parity, Energy Pulse Output, Demand, VAR Calculation "
+                 "Method, VAR/PF Convention, Non-Standard Seal Options of Seals"},
+                {0x0210, 11,
+                 "Measurement Side, Wiring Method, CT1, CT2, CTN, PT1, PT2, Pulse Constant, Pulse "
+                 "Width, Number of Energy's Decimal Places"},
+                {0x020D, 3, "Clear Meter Data, Display Scan Parameters"},
+                {0x021B, 2, "Output Mode of RO, Wiring Check Enabled"}}},
 };
 
 const UtilityRow &utility = utilities[UPDATEFAULTS_UTILITY];
@@ -80,7 +104,7 @@ constexpr Framing oldLine{9600, 0, 2, 0, "Even"};
 constexpr Framing newLine{19200, 2, 0, 2, "None 2"};
 constexpr int newAddress = 5;
 
-const QString reportHead = QStringLiteral("These writes did not reach the meter:");
+const QString reportHead = QStringLiteral("The meter did not acknowledge these writes:");
 const QString overLimit = QStringLiteral("Parameters are over limit.Writing failed!");
 
 // What the box says first, by the table's short names.
@@ -101,16 +125,18 @@ QString notice(const QString &told)
     return {};
 }
 
-QString registersText(const Registers &write)
+// "Meter Address (register 0x0200)".
+QString writeText(const Registers &write)
 {
     const auto hex = [](int value) {
         return QStringLiteral("0x") +
                QString::number(value, 16).toUpper().rightJustified(4, QLatin1Char('0'));
     };
-    if (write.count == 1)
-        return QStringLiteral("register ") + hex(write.start);
-    return QStringLiteral("registers %1-%2")
-        .arg(hex(write.start), hex(write.start + write.count - 1));
+    const QString registers = write.count == 1
+                                  ? QStringLiteral("register ") + hex(write.start)
+                                  : QStringLiteral("registers %1-%2")
+                                        .arg(hex(write.start), hex(write.start + write.count - 1));
+    return QStringLiteral("%1 (%2)").arg(QLatin1String(write.name), registers);
 }
 
 // What the box must say of a write, from what the meter heard: nothing when the meter heard it
@@ -124,7 +150,7 @@ QString fateOf(const Registers &write, const QStringList &requests, const QList<
             continue;
         if (spoiled.contains(write.start))
             return refusals ? QStringLiteral("refused by the meter")
-                            : QStringLiteral("no answer from the meter");
+                            : QStringLiteral("no answer, the meter may have taken it");
         return {};
     }
     return QStringLiteral("not sent");
@@ -388,7 +414,7 @@ void TestUpdateFaults::faultAtOneWrite()
         const QString fate =
             fateOf(each, requests, spoiled, fault.startsWith(QLatin1String("exception")));
         if (!fate.isEmpty())
-            lines << registersText(each) + QStringLiteral(": ") + fate;
+            lines << writeText(each) + QStringLiteral(": ") + fate;
     }
     QString expected = reportHead + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
     if (!told.isEmpty())
@@ -423,7 +449,7 @@ void TestUpdateFaults::boxesReadAfterTheUpdate()
     QTRY_COMPARE_WITH_TIMEOUT(reader.texts.size(), 2, longWait);
     QVERIFY(!commandFailed);
     QCOMPARE(reader.texts,
-             (QStringList{overLimit, reportHead + QLatin1Char('\n') + registersText(port) +
+             (QStringList{overLimit, reportHead + QLatin1Char('\n') + writeText(port) +
                                          QStringLiteral(": refused by the meter")}));
     window->on_actionDisconnect_triggered();
     QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
