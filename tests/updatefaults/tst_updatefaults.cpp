@@ -18,8 +18,11 @@
 #include "rtulinkbinding.h"
 #include "utilitytest.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -54,6 +57,7 @@ struct UtilityRow
     quint16 addressRegister;          // where the meter holds its address
     quint16 baudRegister;             // its baud rate; the parity word follows
     std::vector<Registers> writes;    // as they go out: the address, the port settings, ...
+    std::vector<int> settingsKinds;   // the page kinds of its general settings pages
 };
 
 const UtilityRow utilities[] = {
@@ -66,14 +70,16 @@ const UtilityRow utilities[] = {
                  "Clear Meter Data, Display Scan Parameters, Measurement Side, Wiring Method, "
                  "CT1, CT2, PT1, PT2"},
                 {0x0201, 1, "Choice of Line Side"},
-                {0x021F, 1, "Seal Component"}}},
+                {0x021F, 1, "Seal Component"}},
+     .settingsKinds = {4, 5}},
     {.models = {"5104"},
      .addressRegister = 0x0200,
      .baudRegister = 0x0203,
      .writes = {{0x0200, 1, "Meter Address"},
                 {0x0203, 13, oneWithTheCombinations},
                 {0x0213, 3, "Clear Meter Data, Display Scan Parameters"},
-                {0x0201, 1, "Choice of Line Side"}}},
+                {0x0201, 1, "Choice of Line Side"}},
+     .settingsKinds = {7, 8}},
     {.models = {"7204"},
      .addressRegister = 0x1044,
      .baudRegister = 0x0201,
@@ -85,7 +91,8 @@ const UtilityRow utilities[] = {
                  "Measurement Side, Wiring Method, CT1, CT2, CTN, PT1, PT2, Pulse Constant, Pulse "
                  "Width, Number of Energy's Decimal Places"},
                 {0x020D, 3, "Clear Meter Data, Display Scan Parameters"},
-                {0x021B, 2, "Output Mode of RO, Wiring Check Enabled"}}},
+                {0x021B, 2, "Output Mode of RO, Wiring Check Enabled"}},
+     .settingsKinds = {4}},
 };
 
 const UtilityRow &utility = utilities[UPDATEFAULTS_UTILITY];
@@ -170,6 +177,8 @@ private slots:
     void faultAtOneWrite_data();
     void faultAtOneWrite();
     void boxesReadAfterTheUpdate();
+    void writesNamedAsTheFormShows_data();
+    void writesNamedAsTheFormShows();
 
 private:
     GeneralSettingsPage *openOnMeter(const QString &model);
@@ -455,6 +464,36 @@ void TestUpdateFaults::boxesReadAfterTheUpdate()
     QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), longWait);
     QCOMPARE(reader.texts.size(), 2);
+}
+
+void TestUpdateFaults::writesNamedAsTheFormShows_data()
+{
+    QTest::addColumn<int>("kind");
+    for (const int kind : utility.settingsKinds)
+        QTest::addRow("page kind %d", kind) << kind;
+}
+
+// The box names a write by the labels and group titles of its page's form: each name is a list
+// of texts the form shows.
+void TestUpdateFaults::writesNamedAsTheFormShows()
+{
+    QFETCH(int, kind);
+    const std::unique_ptr<MeterPage> built(UPDATEFAULTS_NAMESPACE::profile().pages.value(kind)());
+    const auto *page = qobject_cast<const GeneralSettingsPage *>(built.get());
+    QVERIFY(page);
+    QSet<QString> shown;
+    for (const QLabel *label : page->findChildren<QLabel *>())
+        shown << label->text().trimmed();
+    for (const QGroupBox *box : page->findChildren<QGroupBox *>())
+        shown << box->title().trimmed();
+    for (const QAbstractButton *button : page->findChildren<QAbstractButton *>())
+        shown << button->text().trimmed();
+    QVERIFY(!page->blockLayout().writes.empty());
+    for (const BlockWrite &write : page->blockLayout().writes) {
+        QVERIFY(write.name);
+        for (const QString &piece : QString::fromLatin1(write.name).split(QStringLiteral(", ")))
+            QVERIFY2(shown.contains(piece), write.name);
+    }
 }
 
 QTEST_MAIN(TestUpdateFaults)
