@@ -799,12 +799,16 @@ void TestOrvex5100Settings::updateWritesBackWhatWasRead()
                           : QStringLiteral("Some parameters can't be set under seal status!"));
     if (meterRefuses) {
         texts << QStringLiteral("Parameters are over limit.Writing failed!");
-        // Then, once, what did not reach the meter.
+        // Then, once, the write the meter refused (the one with the demand mode), named as the
+        // form names what it carries.
         QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), texts.size() + 1, longWait);
-        const QString report = boxes.texts.takeLast();
-        QVERIFY2(report.startsWith(QStringLiteral("These writes did not reach the meter:\n")) &&
-                     report.contains(QStringLiteral(": refused by the meter")),
-                 qPrintable(report));
+        QCOMPARE(boxes.texts.takeLast(),
+                 QStringLiteral("The meter did not acknowledge these writes:\n"
+                                "Meter Baud Rate, Meter Parity, Ep_combi Definition, Eq_Combi1 "
+                                "(Demand) Definition, Eq_Combi2 (Demand) Definition, Energy Pulse "
+                                "Output, Demand, VAR Calculation Method, VAR/PF Convention, "
+                                "Non-Standard Seal Options of Seals (registers 0x0203-0x020F): "
+                                "refused by the meter"));
     }
     QCOMPARE(boxes.texts, texts);
     if (sealed)

@@ -1,9 +1,10 @@
 // The data-log settings page: the sector rule, the blocks decoded into the form and the
 // snapshots, the settings file, and updates end to end against the simulated Orvex 7104
-// (sectors 30, 20, 10; log 3 off with an empty list).
+// (sectors 30, 20, 10; log 3 off with an empty list), also one the meter refuses.
 #include "datalogsettings.h"
 #include "logpagerig.h"
 #include "patience.h"
+#include "querywatch.h"
 #include "rtulinkbinding.h"
 #include "settingsfile.h"
 
@@ -108,6 +109,7 @@ private slots:
 
     void updates_data();
     void updates();
+    void refusedWritesNamed();
 };
 
 void TestDataLogSettings::initTestCase()
@@ -564,6 +566,38 @@ void TestDataLogSettings::updates()
     for (int i = 0; i + 1 < registers.size(); i += 2)
         QTRY_COMPARE_WITH_TIMEOUT(rig.meter.command(registers.at(i)), registers.at(i + 1),
                                   patience::eventMs);
+}
+
+// The meter refuses every write of an update: one box names each by what it carries.
+void TestDataLogSettings::refusedWritesNamed()
+{
+    LogPageRig rig;
+    QVERIFY(rig.open(Orvex7100::DataLogSettings, {}));
+    QWidget *page = rig.page();
+    QTRY_VERIFY_WITH_TIMEOUT(!dataLogSettingsSnapshots()[6].isEmpty(), patience::eventMs);
+    sector(page, 3)->setValue(5);
+    child<QCheckBox>(page, "enable3CheckBox")->setChecked(true);
+    bool commandFailed = false;
+    QueryWatch watch([&](const QString &text) {
+        if (text.startsWith(QLatin1String("01,10,")))
+            commandFailed = rig.meter.command(QStringLiteral("fault exception:2 1")) != "OK";
+    });
+    ModalScript script;
+    for (int i = 0; i < 4; ++i) // the update, the sectors, log 3, then the report
+        script.push(ModalScript::button(i < 3 ? QMessageBox::Yes : QMessageBox::Ok));
+    child<QPushButton>(page, "updateButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 4, patience::eventMs);
+    QVERIFY(!commandFailed);
+    QCOMPARE(script.seen.at(3).title, QStringLiteral("Error"));
+    QCOMPARE(script.seen.at(3).text,
+             QStringLiteral("The meter did not acknowledge these writes:\n"
+                            "Sectors of Data Log 1, 2 and 3 (registers 0x2000-0x2002): refused "
+                            "by the meter\n"
+                            "Enabled and Time Setting of Data Log 3 (registers 0x2300-0x2309): "
+                            "refused by the meter\n"
+                            "Registers of Data Log 3 (registers 0x230A-0x237F): refused by the "
+                            "meter"));
+    QCOMPARE(rig.meter.command("get hr 0x2000 3"), QStringLiteral("VALUE 30 20 10"));
 }
 
 QTEST_MAIN(TestDataLogSettings)

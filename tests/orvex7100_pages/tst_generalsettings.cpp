@@ -1705,12 +1705,18 @@ void TestGeneralSettings::unansweredAddressWriteStopsTheRest()
     const QStringList box = answerer.texts.at(1).split(QLatin1Char('\n'));
     QCOMPARE(box.value(0), told);
     QCOMPARE(box.mid(1),
-             (QStringList{"", "These writes did not reach the meter:",
-                          QStringLiteral("register 0x0200: %1")
-                              .arg(fault == "noanswer" ? "no answer from the meter"
+             (QStringList{"", "The meter did not acknowledge these writes:",
+                          QStringLiteral("Meter Address (register 0x0200): %1")
+                              .arg(fault == "noanswer" ? "no answer, the meter may have taken it"
                                                        : "refused by the meter"),
-                          "registers 0x0203-0x020F: not sent", "registers 0x0213-0x021C: not sent",
-                          "register 0x0201: not sent", "register 0x021F: not sent"}));
+                          "Meter Baud Rate, Meter Parity, Ep_combi Definition, Eq_Combi1 (Demand) "
+                          "Definition, Eq_Combi2 (Demand) Definition, Energy Pulse Output, Demand, "
+                          "VAR Calculation Method, VAR/PF Convention, Non-Standard Seal Options of "
+                          "Seals (registers 0x0203-0x020F): not sent",
+                          "Clear Meter Data, Display Scan Parameters, Measurement Side, Wiring "
+                          "Method, CT1, CT2, PT1, PT2 (registers 0x0213-0x021C): not sent",
+                          "Choice of Line Side (register 0x0201): not sent",
+                          "Seal Component (register 0x021F): not sent"}));
     QCOMPARE(meter.command("fault none"), QStringLiteral("OK"));
     const qsizetype seen = meter.requests().size();
     QTRY_VERIFY_WITH_TIMEOUT(meter.requests().size() > seen + 2, patience::eventMs);

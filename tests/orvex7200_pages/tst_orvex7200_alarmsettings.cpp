@@ -554,8 +554,8 @@ void TestAlarmSettings::refusedUpdateOnMeter()
     QVERIFY(!commandFailed);
     QCOMPARE(boxes.texts,
              (QStringList{"Are you sure you want to send these parameters to the device?",
-                          "These writes did not reach the meter:\n"
-                          "registers 0x0700-0x0734: refused by the meter"}));
+                          "The meter did not acknowledge these writes:\n"
+                          "Alarm Settings (registers 0x0700-0x0734): refused by the meter"}));
     QCOMPARE(boxes.titles.at(1), QStringLiteral("Error"));
     QTRY_COMPARE_WITH_TIMEOUT(edit(*page, "alarm1ValueLineEdit")->text(), QStringLiteral("253.0"),
                               longWait);

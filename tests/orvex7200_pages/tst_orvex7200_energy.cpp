@@ -1329,8 +1329,10 @@ void TestEnergy7200::presetWithTheSecondWriteRefused()
     QVERIFY(!commandFailed);
     QCOMPARE(writes, 3);
     QCOMPARE(boxes->titles, (QStringList{"Confirm", "Error"}));
-    QCOMPARE(boxes->texts.at(1), QStringLiteral("These writes did not reach the meter:\n"
-                                                "registers 0x107C-0x108B: refused by the meter"));
+    QCOMPARE(boxes->texts.at(1),
+             QStringLiteral("The meter did not acknowledge these writes:\n"
+                            "Totals and phases of Es_generate and Es_consume (registers "
+                            "0x107C-0x108B): refused by the meter"));
     QCOMPARE(meter->command("get hr 0x130A 2"), QStringLiteral("VALUE 65535 64286"));
     QVERIFY(
         !meter->requests().mid(seen).filter(QRegularExpression("^01 10 13 00 00 24 ")).isEmpty());

@@ -1079,40 +1079,43 @@ void TestGeneralSettings7200::writeBack_data()
     QTest::addColumn<QString>("withoutItem"); // a combo the page shows without an item
     QTest::addColumn<QStringList>("file");    // keys of a file saved from the page, edited, loaded
     QTest::addColumn<WordValues>("written");  // block words that go out other than read
-    QTest::addColumn<bool>("meterRefuses");   // one write over the meter's limits
+    // The write over the meter's limits, as the box names it; empty: none.
+    QTest::addColumn<QString>("refused");
 
     const QStringList none;
     const WordValues asRead;
-    QTest::newRow("7202 unsealed") << "7202" << false << none << "" << none << asRead << false;
-    QTest::newRow("7204 sealed") << "7204" << true << none << "" << none << asRead << false;
+    QTest::newRow("7202 unsealed") << "7202" << false << none << "" << none << asRead << "";
+    QTest::newRow("7204 sealed") << "7204" << true << none << "" << none << asRead << "";
     QTest::newRow("7205 unsealed 2LL")
         << "7205" << false << QStringList{"hr:0x0211=1", "hr:0x020E=0xD7FE", "hr:0x0209=5"} << ""
-        << none << asRead << false;
+        << none << asRead << "";
     QTest::newRow("7203 sealed 1LN")
         << "7203" << true
         << QStringList{"hr:0x0211=3", "hr:0x020E=0x2801", "hr:0x0216=0x0098", "hr:0x0217=0x9680"}
-        << "" << none << asRead << false;
+        << "" << none << asRead << "";
     // Values outside the tool-tip ranges and codes no combo lists.
     QTest::newRow("7202 sealed: pulse width 10, wiring check 2, display bits without a box")
         << "7202" << true << QStringList{"hr:0x0219=10", "hr:0x021C=2", "hr:0x020F=0xFFFF"} << ""
-        << none << WordValues{{15, 0x1F}, {28, 1}} << false;
+        << none << WordValues{{15, 0x1F}, {28, 1}} << "";
     QTest::newRow("7203 unsealed: seal option bits without a box")
         << "7203" << false << QStringList{"hr:0x0209=0x00FF"} << "" << none << WordValues{{9, 7}}
-        << false;
+        << "";
     QTest::newRow("7202 unsealed: pulse width 10, judged by the meter")
-        << "7202" << false << QStringList{"hr:0x0219=10"} << "" << none << asRead << true;
+        << "7202" << false << QStringList{"hr:0x0219=10"} << "" << none << asRead
+        << "Measurement Side, Wiring Method, CT1, CT2, CTN, PT1, PT2, Pulse Constant, Pulse "
+           "Width, Number of Energy's Decimal Places (registers 0x0210-0x021A)";
     QTest::newRow("7204 unsealed: demand mode 7 and period 40, judged by the meter")
         << "7204" << false << QStringList{"hr:0x0204=7", "hr:0x0205=40"} << "dmdComputeModeComboBox"
-        << none << asRead << true;
+        << none << asRead
+        << "Meter Baud Rate, Meter Parity, Energy Pulse Output, Demand, VAR Calculation Method, "
+           "VAR/PF Convention, Non-Standard Seal Options of Seals (registers 0x0201-0x0209)";
     QTest::newRow("7204 unsealed: CT2 with only the empty item")
-        << "7204" << false << QStringList{"hr:0xF201=7"} << "cT2ComboBox" << none << asRead
-        << false;
+        << "7204" << false << QStringList{"hr:0xF201=7"} << "cT2ComboBox" << none << asRead << "";
     QTest::newRow("7205 sealed: CT2 with only the empty item, wiring check 2")
         << "7205" << true << QStringList{"hr:0xF201=7", "hr:0x021C=2"} << "cT2ComboBox" << none
-        << WordValues{{28, 1}} << false;
+        << WordValues{{28, 1}} << "";
     QTest::newRow("7203 unsealed: a file sets the hidden CTN")
-        << "7203" << false << none << "" << QStringList{"CTN=250"} << WordValues{{20, 250}}
-        << false;
+        << "7203" << false << none << "" << QStringList{"CTN=250"} << WordValues{{20, 250}} << "";
 }
 
 // An Update of the page as read (or as a loaded file set it) writes back the words the meter
@@ -1126,7 +1129,7 @@ void TestGeneralSettings7200::writeBack()
     QFETCH(QString, withoutItem);
     QFETCH(QStringList, file);
     QFETCH(WordValues, written);
-    QFETCH(bool, meterRefuses);
+    QFETCH(QString, refused);
     QStringList args = {"--model", model};
     for (const QString &set : sets)
         args << "--set" << set;
@@ -1174,17 +1177,15 @@ void TestGeneralSettings7200::writeBack()
     QStringList texts{"Are you sure you want to send these parameters to the device?"};
     if (sealed)
         texts << "Some parameters can't be set under seal status!";
-    if (meterRefuses) {
+    if (!refused.isEmpty()) {
         texts << "Parameters are over limit.Writing failed!";
-        // Then, once, what did not reach the meter.
+        // Then, once, the write the meter refused.
         QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), texts.size() + 1, longWait);
-        const QString report = answerer.texts.takeLast();
-        QVERIFY2(report.startsWith("These writes did not reach the meter:\n") &&
-                     report.contains(": refused by the meter"),
-                 qPrintable(report));
+        QCOMPARE(answerer.texts.takeLast(), "The meter did not acknowledge these writes:\n" +
+                                                refused + ": refused by the meter");
     }
     QCOMPARE(answerer.texts, texts);
-    if (!meterRefuses)
+    if (refused.isEmpty())
         QCOMPARE(meterWords(*meter), blockAfterWrites(before, writes, 0x0200));
 }
 

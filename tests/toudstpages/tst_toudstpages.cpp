@@ -6,11 +6,13 @@
 // against the form's order, Update only once the blocks it writes have been read, what the
 // shared pages refuse, one round trip of each page against the simulated meter, an Update
 // without edits of a meter holding what the widgets cannot show, the meter's own plan check,
-// and a settings file of the Orvex 7100 that loads and saves back unchanged.
+// a write the meter refuses named in the box, and a settings file of the Orvex 7100 that loads
+// and saves back unchanged.
 #include "dstsettingspage.h"
 #include "mainwindow.h"
 #include "modalsequence.h"
 #include "pagetable.h"
+#include "querywatch.h"
 #include "rtulinkbinding.h"
 #include "tousettingspage.h"
 #include "utilitytest.h"
@@ -158,6 +160,8 @@ private slots:
     void unchangedUpdateOnTheMeter_data();
     void unchangedUpdateOnTheMeter();
     void meterChecksThePlan();
+    void refusedWriteNamed_data();
+    void refusedWriteNamed();
 
 private:
     MeterPage *makePage(int kind);
@@ -785,6 +789,50 @@ void TestTouDstPages::meterChecksThePlan()
     QTRY_COMPARE_WITH_TIMEOUT(widget<QLineEdit>("TOUSch13LineEdit")->text(),
                               QStringLiteral("12:00,1"), patience::eventMs);
     QCOMPARE(registers(0x0400, 2), (QList<int>{0, 0}));
+}
+
+void TestTouDstPages::refusedWriteNamed_data()
+{
+    QTest::addColumn<bool>("timeOfUse");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("write"); // the start of the write the meter refuses
+    QTest::addColumn<QString>("line");  // what the box says of it
+    QTest::newRow("time of use: a schedule block")
+        << true << "updateButton"
+        << "01,10,04,9E,"
+        << "TOU Schedule #3, TOU Schedule #4 (registers 0x049E-0x04F1): refused by the meter";
+    QTest::newRow("time of use: restore")
+        << true << "restoreButton"
+        << "01,10,04,0E,"
+        << "Restore to Defaults (register 0x040E): refused by the meter";
+    QTest::newRow("daylight saving")
+        << false << "updateButton"
+        << "01,10,03,50,"
+        << "Daylight Saving Time Settings (registers 0x0350-0x0367): refused by the meter";
+}
+
+// A write the meter refuses: one box names it by what it carries, as the form calls it.
+void TestTouDstPages::refusedWriteNamed()
+{
+    QFETCH(bool, timeOfUse);
+    QFETCH(QString, button);
+    QFETCH(QString, write);
+    QFETCH(QString, line);
+    openOnMeter(timeOfUse ? utility.touKind : utility.dstKind, {});
+    if (QTest::currentTestFailed())
+        return;
+    bool commandFailed = false;
+    QueryWatch watch([&](const QString &text) {
+        if (text.startsWith(write))
+            commandFailed = meter->command(QStringLiteral("fault exception:2 1")) != "OK";
+    });
+    BoxSeen box;
+    ModalSequence sequence({press(QMessageBox::Yes), press(QMessageBox::Ok, &box)});
+    widget<QPushButton>(button.toLatin1().constData())->click();
+    QTRY_COMPARE_WITH_TIMEOUT(sequence.answered, 2, longWait);
+    QVERIFY(!commandFailed);
+    QCOMPARE(box.title, QStringLiteral("Error"));
+    QCOMPARE(box.text, "The meter did not acknowledge these writes:\n" + line);
 }
 
 QTEST_MAIN(TestTouDstPages)

@@ -6,8 +6,8 @@
 // update has been told), and the user disconnecting while the write is under way, also while
 // the meter is stopped. Afterwards the utility's address and line settings are the meter's, or
 // the one box has said where the meter may answer now; and the box lists each write the meter
-// did not take, as it went. The meter's own "over limit" box is read before that box, also by a
-// user who reads them late.
+// did not take, as it went, named by the form's own words. The meter's own "over limit" box is
+// read before that box, also by a user who reads them late.
 #include "generalsettingspage.h"
 #include "mainwindow.h"
 #include "modalhelper.h"
@@ -18,8 +18,11 @@
 #include "rtulinkbinding.h"
 #include "utilitytest.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -34,11 +37,18 @@ constexpr int longWait = 60000; // many query time-outs on a loaded machine
 // library judges at the time-out) costs this much; the simulated meter answers in milliseconds.
 constexpr int answerTimeoutMs = 1500;
 
+// A write of the update: its registers and what the box calls it (the form's own names).
 struct Registers
 {
     quint16 start;
     int count;
+    const char *name;
 };
+
+const char *const oneWithTheCombinations =
+    "Meter Baud Rate, Meter Parity, Ep_combi Definition, Eq_Combi1 (Demand) Definition, "
+    "Eq_Combi2 (Demand) Definition, Energy Pulse Output, Demand, VAR Calculation Method, "
+    "VAR/PF Convention, Non-Standard Seal Options of Seals";
 
 // What differs between the utilities' updates and meters.
 struct UtilityRow
@@ -47,21 +57,42 @@ struct UtilityRow
     quint16 addressRegister;          // where the meter holds its address
     quint16 baudRegister;             // its baud rate; the parity word follows
     std::vector<Registers> writes;    // as they go out: the address, the port settings, ...
+    std::vector<int> settingsKinds;   // the page kinds of its general settings pages
 };
 
 const UtilityRow utilities[] = {
     {.models = {"7103", "7104"},
      .addressRegister = 0x0200,
      .baudRegister = 0x0203,
-     .writes = {{0x0200, 1}, {0x0203, 13}, {0x0213, 10}, {0x0201, 1}, {0x021F, 1}}},
+     .writes = {{0x0200, 1, "Meter Address"},
+                {0x0203, 13, oneWithTheCombinations},
+                {0x0213, 10,
+                 "Clear Meter Data, Display Scan Parameters, Measurement Side, Wiring Method, "
+                 "CT1, CT2, PT1, PT2"},
+                {0x0201, 1, "Choice of Line Side"},
+                {0x021F, 1, "Seal Component"}},
+     .settingsKinds = {4, 5}},
     {.models = {"5104"},
      .addressRegister = 0x0200,
      .baudRegister = 0x0203,
-     .writes = {{0x0200, 1}, {0x0203, 13}, {0x0213, 3}, {0x0201, 1}}},
+     .writes = {{0x0200, 1, "Meter Address"},
+                {0x0203, 13, oneWithTheCombinations},
+                {0x0213, 3, "Clear Meter Data, Display Scan Parameters"},
+                {0x0201, 1, "Choice of Line Side"}},
+     .settingsKinds = {7, 8}},
     {.models = {"7204"},
      .addressRegister = 0x1044,
      .baudRegister = 0x0201,
-     .writes = {{0x1044, 1}, {0x0201, 9}, {0x0210, 11}, {0x020D, 3}, {0x021B, 2}}},
+     .writes = {{0x1044, 1, "Meter Address"},
+                {0x0201, 9,
+                 "Meter Baud Rate, Meter Parity, Energy Pulse Output, Demand, VAR Calculation "
+                 "Method, VAR/PF Convention, Non-Standard Seal Options of Seals"},
+                {0x0210, 11,
+                 "Measurement Side, Wiring Method, CT1, CT2, CTN, PT1, PT2, Pulse Constant, Pulse "
+                 "Width, Number of Energy's Decimal Places"},
+                {0x020D, 3, "Clear Meter Data, Display Scan Parameters"},
+                {0x021B, 2, "Output Mode of RO, Wiring Check Enabled"}},
+     .settingsKinds = {4}},
 };
 
 const UtilityRow &utility = utilities[UPDATEFAULTS_UTILITY];
@@ -80,7 +111,7 @@ constexpr Framing oldLine{9600, 0, 2, 0, "Even"};
 constexpr Framing newLine{19200, 2, 0, 2, "None 2"};
 constexpr int newAddress = 5;
 
-const QString reportHead = QStringLiteral("These writes did not reach the meter:");
+const QString reportHead = QStringLiteral("The meter did not acknowledge these writes:");
 const QString overLimit = QStringLiteral("Parameters are over limit.Writing failed!");
 
 // What the box says first, by the table's short names.
@@ -101,16 +132,18 @@ QString notice(const QString &told)
     return {};
 }
 
-QString registersText(const Registers &write)
+// "Meter Address (register 0x0200)".
+QString writeText(const Registers &write)
 {
     const auto hex = [](int value) {
         return QStringLiteral("0x") +
                QString::number(value, 16).toUpper().rightJustified(4, QLatin1Char('0'));
     };
-    if (write.count == 1)
-        return QStringLiteral("register ") + hex(write.start);
-    return QStringLiteral("registers %1-%2")
-        .arg(hex(write.start), hex(write.start + write.count - 1));
+    const QString registers = write.count == 1
+                                  ? QStringLiteral("register ") + hex(write.start)
+                                  : QStringLiteral("registers %1-%2")
+                                        .arg(hex(write.start), hex(write.start + write.count - 1));
+    return QStringLiteral("%1 (%2)").arg(QLatin1String(write.name), registers);
 }
 
 // What the box must say of a write, from what the meter heard: nothing when the meter heard it
@@ -124,7 +157,7 @@ QString fateOf(const Registers &write, const QStringList &requests, const QList<
             continue;
         if (spoiled.contains(write.start))
             return refusals ? QStringLiteral("refused by the meter")
-                            : QStringLiteral("no answer from the meter");
+                            : QStringLiteral("no answer, the meter may have taken it");
         return {};
     }
     return QStringLiteral("not sent");
@@ -144,6 +177,8 @@ private slots:
     void faultAtOneWrite_data();
     void faultAtOneWrite();
     void boxesReadAfterTheUpdate();
+    void writesNamedAsTheFormShows_data();
+    void writesNamedAsTheFormShows();
 
 private:
     GeneralSettingsPage *openOnMeter(const QString &model);
@@ -398,7 +433,7 @@ void TestUpdateFaults::faultAtOneWrite()
         const QString fate =
             fateOf(each, requests, spoiled, fault.startsWith(QLatin1String("exception")));
         if (!fate.isEmpty())
-            lines << registersText(each) + QStringLiteral(": ") + fate;
+            lines << writeText(each) + QStringLiteral(": ") + fate;
     }
     QString expected = reportHead + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
     if (!told.isEmpty())
@@ -433,12 +468,42 @@ void TestUpdateFaults::boxesReadAfterTheUpdate()
     QTRY_COMPARE_WITH_TIMEOUT(reader.texts.size(), 2, longWait);
     QVERIFY(!commandFailed);
     QCOMPARE(reader.texts,
-             (QStringList{overLimit, reportHead + QLatin1Char('\n') + registersText(port) +
+             (QStringList{overLimit, reportHead + QLatin1Char('\n') + writeText(port) +
                                          QStringLiteral(": refused by the meter")}));
     window->on_actionDisconnect_triggered();
     QTRY_VERIFY_WITH_TIMEOUT(!portConnected, longWait);
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), longWait);
     QCOMPARE(reader.texts.size(), 2);
+}
+
+void TestUpdateFaults::writesNamedAsTheFormShows_data()
+{
+    QTest::addColumn<int>("kind");
+    for (const int kind : utility.settingsKinds)
+        QTest::addRow("page kind %d", kind) << kind;
+}
+
+// The box names a write by the labels and group titles of its page's form: each name is a list
+// of texts the form shows.
+void TestUpdateFaults::writesNamedAsTheFormShows()
+{
+    QFETCH(int, kind);
+    const std::unique_ptr<MeterPage> built(UPDATEFAULTS_NAMESPACE::profile().pages.value(kind)());
+    const auto *page = qobject_cast<const GeneralSettingsPage *>(built.get());
+    QVERIFY(page);
+    QSet<QString> shown;
+    for (const QLabel *label : page->findChildren<QLabel *>())
+        shown << label->text().trimmed();
+    for (const QGroupBox *box : page->findChildren<QGroupBox *>())
+        shown << box->title().trimmed();
+    for (const QAbstractButton *button : page->findChildren<QAbstractButton *>())
+        shown << button->text().trimmed();
+    QVERIFY(!page->blockLayout().writes.empty());
+    for (const BlockWrite &write : page->blockLayout().writes) {
+        QVERIFY(write.name);
+        for (const QString &piece : QString::fromLatin1(write.name).split(QStringLiteral(", ")))
+            QVERIFY2(shown.contains(piece), write.name);
+    }
 }
 
 QTEST_MAIN(TestUpdateFaults)

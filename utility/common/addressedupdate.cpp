@@ -43,7 +43,7 @@ void queueRest(const std::shared_ptr<Pending> &pending)
     auto after = std::make_shared<std::vector<const QueryFollowUp *>>();
     bool portQueued = false;
     for (qsizetype i = 0; i < update.rest.size(); ++i) {
-        const QString &text = update.rest.at(i);
+        const QString &text = update.rest.at(i).text;
         std::shared_ptr<const QueryFollowUp> followUp = pending->followUps[std::size_t(i)];
         if (!portQueued && !update.portWrite.isEmpty() && text == update.portWrite) {
             portQueued = true;
@@ -136,11 +136,13 @@ void queueAddressedUpdate(AddressedUpdate update)
         held.report = newWriteReport();
     // The address write first: the report lists the writes in the order they go out.
     const quint16 address = quint16(held.newAddress);
-    pending->addressFollowUp = WriteReport::track(
-        held.report, blockWriteQuery(deviceAddress, held.addressRegister, {&address, 1}));
-    for (const QString &text : held.rest)
-        pending->followUps.push_back(isWrite(text) ? WriteReport::track(held.report, text)
-                                                   : nullptr);
+    pending->addressFollowUp =
+        WriteReport::track(held.report, held.addressName,
+                           blockWriteQuery(deviceAddress, held.addressRegister, {&address, 1}));
+    for (const UpdateQuery &query : held.rest)
+        pending->followUps.push_back(isWrite(query.text)
+                                         ? WriteReport::track(held.report, query.name, query.text)
+                                         : nullptr);
     waiting.push_back(std::move(pending));
     startNext();
 }

@@ -11,26 +11,34 @@
 // settings recorded in port first; refused, they go out as they are; unanswered while it
 // changes the port settings, they are dropped (the meter may listen at the new settings, the
 // program does not) and the user is told so. Every write is tracked by the update's report, which
-// tells once what did not reach the meter. Updates run one after another in the order they were
-// queued.
+// tells once what the meter did not acknowledge. Updates run one after another in the order they
+// were queued.
 #pragma once
 
 #include "comm.h"
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
 class WriteReport;
 
+// A write or read of an update; a write is named in the report by what it carries.
+struct UpdateQuery
+{
+    QString text;
+    QString name; // translated
+};
+
 struct AddressedUpdate
 {
     quint16 addressRegister = 0; // the one-register write of newAddress
     int newAddress = 0;
-    QStringList rest;  // the other writes and reads, addressed to newAddress, in order
-    QString portWrite; // one of rest (empty: none)
-    PortSettings port; // applied when portWrite is acknowledged
+    QString addressName;     // names the address write in the report
+    QList<UpdateQuery> rest; // the other writes and reads, addressed to newAddress, in order
+    QString portWrite;       // the text of one of rest (empty: none)
+    PortSettings port;       // applied when portWrite is acknowledged
     std::shared_ptr<WriteReport> report; // tells what was not written; one is made when empty
     // What the report says first when the meter may have moved without telling.
     QString addressRefusedNotice; // the changed address refused

@@ -680,7 +680,9 @@ void DataLogSettingsPage::update()
                                            "This operation will clear all data logs. Are you "
                                            "sure you want to continue?"))))
             return;
-        queueTrackedWrite(report, address + write(SectorBlock, 3) + sectors);
+        queueTrackedWrite(
+            report, text(QT_TRANSLATE_NOOP("DataLogSettings", "Sectors of Data Log 1, 2 and 3")),
+            address + write(SectorBlock, 3) + sectors);
         oneShotQueries << address + read(SectorBlock, 3);
     }
     static const char *const titles[] = {QT_TRANSLATE_NOOP("DataLogSettings", "Set Data Log 1"),
@@ -693,6 +695,15 @@ void DataLogSettingsPage::update()
                                              "sure you want to continue?"),
         QT_TRANSLATE_NOOP("DataLogSettings", "This operation will clear data log 3. Are you "
                                              "sure you want to continue?")};
+    // What the writes of each log carry, as the form calls it.
+    static const char *const settingsNames[] = {
+        QT_TRANSLATE_NOOP("DataLogSettings", "Enabled and Time Setting of Data Log 1"),
+        QT_TRANSLATE_NOOP("DataLogSettings", "Enabled and Time Setting of Data Log 2"),
+        QT_TRANSLATE_NOOP("DataLogSettings", "Enabled and Time Setting of Data Log 3")};
+    static const char *const listNames[] = {
+        QT_TRANSLATE_NOOP("DataLogSettings", "Registers of Data Log 1"),
+        QT_TRANSLATE_NOOP("DataLogSettings", "Registers of Data Log 2"),
+        QT_TRANSLATE_NOOP("DataLogSettings", "Registers of Data Log 3")};
     for (int n = 1; n <= Logs; ++n) {
         const QString settings = settingsWords(n);
         // The enable flag counts: switching a log on or off is a change.
@@ -700,9 +711,10 @@ void DataLogSettingsPage::update()
             continue;
         if (!askYes(text(titles[n - 1]), text(questions[n - 1])))
             return;
-        queueTrackedWrite(report, address + write(settingsBlock(n), SettingsWordCount) + settings);
+        queueTrackedWrite(report, text(settingsNames[n - 1]),
+                          address + write(settingsBlock(n), SettingsWordCount) + settings);
         oneShotQueries << address + read(settingsBlock(n), SettingsWordCount);
-        queueTrackedWrite(report,
+        queueTrackedWrite(report, text(listNames[n - 1]),
                           address + write(listBlock(n), ListWordCount) + listWords(n, true));
         oneShotQueries << address + read(listBlock(n), ListWordCount);
     }

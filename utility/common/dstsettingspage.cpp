@@ -234,7 +234,10 @@ void DstSettingsPage::updateDevice()
             QMessageBox::Ok);
         return;
     }
-    queueTrackedWrite(newWriteReport(), address + TouBlocks::writeQuery(blockStart, formWords()));
+    queueTrackedWrite(
+        newWriteReport(),
+        QCoreApplication::translate("DaylightSavingTimeSettings", "Daylight Saving Time Settings"),
+        address + TouBlocks::writeQuery(blockStart, formWords()));
     oneShotQueries.append(address + TouBlocks::readQuery({blockStart, blockWords}));
 }
 

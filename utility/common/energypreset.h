@@ -44,6 +44,9 @@ struct EnergyBlock
     quint16 start;
     quint16 count;
     std::span<const EnergyValue> values;
+    // A block a preset writes: what it carries, as the dialog or page calls it (context
+    // EnergyPresetDialog), the write report's name of it.
+    const char *name = nullptr;
 };
 
 // The shown text of one value: the 32 bits divided by 10^decimals with that many decimals

@@ -143,8 +143,10 @@ void EnergyPresetDialog::onOk()
     if (!connectedOrRefuse())
         return;
     const std::shared_ptr<WriteReport> report = newWriteReport();
-    for (qsizetype w = 0; w < edits.size(); ++w)
-        queueTrackedWrite(report,
-                          presetWriteQuery(deviceAddress, presetTable.writes[w].start, words[w]));
+    for (qsizetype w = 0; w < edits.size(); ++w) {
+        const EnergyBlock &block = presetTable.writes[w];
+        queueTrackedWrite(report, block.name ? tr(block.name) : QString(),
+                          presetWriteQuery(deviceAddress, block.start, words[w]));
+    }
     accept();
 }

@@ -98,8 +98,29 @@ struct BlockWrite
     int firstWord;
     int count;
     WriteWhen when;
+    // What it carries, as the form calls it (GeneralSettingsPage context): the write report's
+    // name of it.
+    const char *name;
     bool serialSettings = false; // its acknowledgement moves the library's port settings
 };
+
+// Names of writes, as the general settings forms of several utilities call what they carry.
+namespace BlockWriteNames {
+inline constexpr const char *address = QT_TRANSLATE_NOOP("GeneralSettingsPage", "Meter Address");
+inline constexpr const char *port =
+    QT_TRANSLATE_NOOP("GeneralSettingsPage", "Meter Baud Rate, Meter Parity");
+inline constexpr const char *portAndEpCombi =
+    QT_TRANSLATE_NOOP("GeneralSettingsPage", "Meter Baud Rate, Meter Parity, Ep_combi Definition");
+inline constexpr const char *portAndCombinations =
+    QT_TRANSLATE_NOOP("GeneralSettingsPage",
+                      "Meter Baud Rate, Meter Parity, Ep_combi Definition, Eq_Combi1 (Demand) "
+                      "Definition, Eq_Combi2 (Demand) Definition, Energy Pulse Output, Demand, VAR "
+                      "Calculation Method, VAR/PF Convention, Non-Standard Seal Options of Seals");
+inline constexpr const char *lineSide =
+    QT_TRANSLATE_NOOP("GeneralSettingsPage", "Choice of Line Side");
+inline constexpr const char *clearAndDisplay =
+    QT_TRANSLATE_NOOP("GeneralSettingsPage", "Clear Meter Data, Display Scan Parameters");
+} // namespace BlockWriteNames
 
 enum class ShownWhen {
     ChineseDisplay, // display mode flag non-zero

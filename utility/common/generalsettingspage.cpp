@@ -649,8 +649,16 @@ void GeneralSettingsPage::runUpdate()
         }
         ++index;
     }
+    // Each write named by what it carries; the block read after them has no name.
+    QStringList names;
+    for (const BlockWrite &write : layout.writes) {
+        if (writeApplies(write, sealed))
+            names << pageText(write.name);
+    }
+    update.addressName = names.value(0);
     queries.removeFirst(); // the connection writes the address itself
-    update.rest = queries;
+    for (qsizetype i = 0; i < queries.size(); ++i)
+        update.rest.append({queries.at(i), names.value(i + 1)});
     update.report = std::make_shared<WriteReport>(tr("Error"));
     update.addressRefusedNotice =
         tr("The meter did not acknowledge the address. The other parameters were not sent!");

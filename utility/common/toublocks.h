@@ -22,16 +22,27 @@ struct Block
 {
     quint16 start;
     quint16 count;
+    // A block the page writes: what it carries, as the form calls it; the write report's name
+    // of it.
+    const char *name = nullptr;
 };
 
 inline constexpr Block errorFlags{0x0400, 2};
-inline constexpr Block parameters{0x0402, 12};
-inline constexpr Block seasons{0x0420, 42};
+inline constexpr Block parameters{
+    0x0402, 12,
+    QT_TRANSLATE_NOOP("TOUSettings", "TOU Enabled, Current Tariff, Monthly Billing Time, Weekend "
+                                     "Setting, Season Number, Schedule Number, Segment Number, "
+                                     "Tariff Number, Holiday Number")};
+inline constexpr Block seasons{0x0420, 42, QT_TRANSLATE_NOOP("TOUSettings", "TOU Seasons Setting")};
 inline constexpr std::array<Block, 4> schedules{
-    {{0x044A, 84}, {0x049E, 84}, {0x04F2, 84}, {0x0546, 84}}};
-inline constexpr Block holidays{0x059A, 90};
+    {{0x044A, 84, QT_TRANSLATE_NOOP("TOUSettings", "TOU Schedule #1, TOU Schedule #2")},
+     {0x049E, 84, QT_TRANSLATE_NOOP("TOUSettings", "TOU Schedule #3, TOU Schedule #4")},
+     {0x04F2, 84, QT_TRANSLATE_NOOP("TOUSettings", "TOU Schedule #5, TOU Schedule #6")},
+     {0x0546, 84, QT_TRANSLATE_NOOP("TOUSettings", "TOU Schedule #7, TOU Schedule #8")}}};
+inline constexpr Block holidays{0x059A, 90, QT_TRANSLATE_NOOP("TOUSettings", "Holidays Setting")};
 inline constexpr quint16 restoreRegister = 0x040E;
 inline constexpr quint16 restoreValue = 10;
+inline constexpr const char *restoreName = QT_TRANSLATE_NOOP("TOUSettings", "Restore to Defaults");
 
 inline constexpr int seasonRows = 14;
 inline constexpr int scheduleCount = 8;

@@ -500,7 +500,8 @@ void TouSettingsPage::updateDevice()
     const QList<Block> blocks = writtenBlocks();
     const std::shared_ptr<WriteReport> report = newWriteReport();
     for (qsizetype i = 0; i < blocks.size(); ++i)
-        queueTrackedWrite(report, address + writeQuery(blocks[i].start, data[i]));
+        queueTrackedWrite(report, QCoreApplication::translate("TOUSettings", blocks[i].name),
+                          address + writeQuery(blocks[i].start, data[i]));
     oneShotQueries.append(address + readQuery(TouBlocks::errorFlags));
     for (const Block &block : blocks)
         oneShotQueries.append(address + readQuery(block));
@@ -516,7 +517,8 @@ void TouSettingsPage::restoreDefaults()
     if (!restoreAllowed() || refusedUnderSeal())
         return;
     const QString address = addressField();
-    queueTrackedWrite(newWriteReport(), address + writeQuery(restoreRegister, {restoreValue}));
+    queueTrackedWrite(newWriteReport(), QCoreApplication::translate("TOUSettings", restoreName),
+                      address + writeQuery(restoreRegister, {restoreValue}));
     for (const Block &block : writtenBlocks())
         oneShotQueries.append(address + readQuery(block));
 }

@@ -66,11 +66,19 @@ QString WriteReport::registersOf(const QString &queryText)
         .arg(hex4(start), hex4(start + count - 1));
 }
 
+QString WriteReport::describe(const QString &name, const QString &queryText)
+{
+    if (name.isEmpty())
+        return registersOf(queryText);
+    return text(QT_TRANSLATE_NOOP("WriteReport", "%1 (%2)")).arg(name, registersOf(queryText));
+}
+
 std::shared_ptr<const QueryFollowUp> WriteReport::track(const std::shared_ptr<WriteReport> &report,
+                                                        const QString &name,
                                                         const QString &queryText, QueryFollowUp own)
 {
     const std::size_t index = report->entries.size();
-    report->entries.push_back({registersOf(queryText)});
+    report->entries.push_back({describe(name, queryText)});
     auto tracker = std::make_shared<Tracker>();
     tracker->report = report;
     // The tracker keeps the report alive for as long as it can be settled.
@@ -102,7 +110,8 @@ QString WriteReport::message() const
                          .arg(entry.what);
             break;
         case Outcome::Unanswered:
-            lines << text(QT_TRANSLATE_NOOP("WriteReport", "%1: no answer from the meter"))
+            lines << text(QT_TRANSLATE_NOOP("WriteReport",
+                                            "%1: no answer, the meter may have taken it"))
                          .arg(entry.what);
             break;
         case Outcome::NotSent:
@@ -112,8 +121,10 @@ QString WriteReport::message() const
     }
     if (lines.isEmpty())
         return notice;
-    QString body = text(QT_TRANSLATE_NOOP("WriteReport", "These writes did not reach the meter:")) +
-                   QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    // Refused, unanswered or never sent: none of them was acknowledged.
+    QString body =
+        text(QT_TRANSLATE_NOOP("WriteReport", "The meter did not acknowledge these writes:")) +
+        QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
     if (!notice.isEmpty())
         body = notice + QStringLiteral("\n\n") + body;
     return body;
@@ -129,9 +140,10 @@ WriteReport::~WriteReport()
                        [title = title, body] { showWhenNoBoxIsOpen(title, body); });
 }
 
-void queueTrackedWrite(const std::shared_ptr<WriteReport> &report, const QString &queryText)
+void queueTrackedWrite(const std::shared_ptr<WriteReport> &report, const QString &name,
+                       const QString &queryText)
 {
-    oneShotQueries.append(queryText, WriteReport::track(report, queryText));
+    oneShotQueries.append(queryText, WriteReport::track(report, name, queryText));
 }
 
 std::shared_ptr<WriteReport> newWriteReport()

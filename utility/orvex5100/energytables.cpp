@@ -12,14 +12,18 @@ constexpr quint16 currentMonth = 0x0900;
 constexpr quint16 lastMonth = 0x0A00;
 constexpr quint16 twoMonthsAgo = 0x0B00;
 
+// The dialog presets the current month's block.
+const char *const currentMonthName =
+    QT_TRANSLATE_NOOP("EnergyPresetDialog", "Current Month energy data");
+
 const EnergyBlock symbolBlocks[] = {
-    {currentMonth, 62, symbolLayoutValues},
+    {currentMonth, 62, symbolLayoutValues, currentMonthName},
     {lastMonth, 62, symbolLayoutValues},
     {twoMonthsAgo, 62, symbolLayoutValues},
 };
 
 const EnergyBlock englishBlocks[] = {
-    {currentMonth, 82, englishLayoutValues},
+    {currentMonth, 82, englishLayoutValues, currentMonthName},
     {lastMonth, 82, englishLayoutValues},
     {twoMonthsAgo, 82, englishLayoutValues},
 };
@@ -43,17 +47,39 @@ const EnergyValue englishTotals[] = {
     {"Ep_expLabel", "Ep_expEdit", false, " kWh"},
 };
 
+// Each named by the dialog's label of its value.
 const EnergyBlock symbolTotalWrites[] = {
-    {currentMonth, 2, {&symbolTotals[0], 1}},
-    {currentMonth + 0x0A, 2, {&symbolTotals[1], 1}},
-    {currentMonth + 0x14, 2, {&symbolTotals[2], 1}},
+    {currentMonth,
+     2,
+     {&symbolTotals[0], 1},
+     QT_TRANSLATE_NOOP("EnergyPresetDialog", "Ep_combi_total")},
+    {currentMonth + 0x0A,
+     2,
+     {&symbolTotals[1], 1},
+     QT_TRANSLATE_NOOP("EnergyPresetDialog", "Ep_imp_total")},
+    {currentMonth + 0x14,
+     2,
+     {&symbolTotals[2], 1},
+     QT_TRANSLATE_NOOP("EnergyPresetDialog", "Ep_exp_total")},
 };
 
 const EnergyBlock englishTotalWrites[] = {
-    {currentMonth, 2, {&englishTotals[0], 1}},
-    {currentMonth + 0x0A, 2, {&englishTotals[1], 1}},
-    {currentMonth + 0x14, 2, {&englishTotals[2], 1}},
-    {currentMonth + 0x1E, 2, {&englishTotals[3], 1}},
+    {currentMonth,
+     2,
+     {&englishTotals[0], 1},
+     QT_TRANSLATE_NOOP("EnergyPresetDialog", "Total Real Energy")},
+    {currentMonth + 0x0A,
+     2,
+     {&englishTotals[1], 1},
+     QT_TRANSLATE_NOOP("EnergyPresetDialog", "Net Real Energy")},
+    {currentMonth + 0x14,
+     2,
+     {&englishTotals[2], 1},
+     QT_TRANSLATE_NOOP("EnergyPresetDialog", "Consumed Real Energy")},
+    {currentMonth + 0x1E,
+     2,
+     {&englishTotals[3], 1},
+     QT_TRANSLATE_NOOP("EnergyPresetDialog", "Generated Real Energy")},
 };
 
 int hundredths()

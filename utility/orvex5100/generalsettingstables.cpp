@@ -123,15 +123,22 @@ const ClearCommand generalSettings02Clears[] = {
      QT_TRANSLATE_NOOP("GeneralSettingsPage", "Clear Energy Data"), 0x02, true},
 };
 
-// Text 1 is the address write; the rest waits for its acknowledgement.
+// Text 1 is the address write; the rest waits for its acknowledgement. Each is named by the
+// form's labels and group titles of what it carries.
 const BlockWrite generalSettingsWrites[] = {
-    {0, 1, WriteWhen::Always},  {3, 13, WriteWhen::Unsealed, true}, {3, 2, WriteWhen::Sealed, true},
-    {19, 3, WriteWhen::Always}, {1, 1, WriteWhen::Always},
+    {0, 1, WriteWhen::Always, BlockWriteNames::address},
+    {3, 13, WriteWhen::Unsealed, BlockWriteNames::portAndCombinations, true},
+    {3, 2, WriteWhen::Sealed, BlockWriteNames::port, true},
+    {19, 3, WriteWhen::Always, BlockWriteNames::clearAndDisplay},
+    {1, 1, WriteWhen::Always, BlockWriteNames::lineSide},
 };
 
 const BlockWrite generalSettings02Writes[] = {
-    {0, 1, WriteWhen::Always},  {3, 4, WriteWhen::Unsealed, true}, {3, 2, WriteWhen::Sealed, true},
-    {19, 3, WriteWhen::Always}, {1, 1, WriteWhen::Always},
+    {0, 1, WriteWhen::Always, BlockWriteNames::address},
+    {3, 4, WriteWhen::Unsealed, BlockWriteNames::portAndEpCombi, true},
+    {3, 2, WriteWhen::Sealed, BlockWriteNames::port, true},
+    {19, 3, WriteWhen::Always, BlockWriteNames::clearAndDisplay},
+    {1, 1, WriteWhen::Always, BlockWriteNames::lineSide},
 };
 
 const VisibilityRule generalSettingsVisibility[] = {

@@ -1290,6 +1290,34 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
         <source>Data log %1 names no register class (%2).</source>
         <translation>数据记录 %1 的寄存器类别无效（%2）。</translation>
     </message>
+    <message>
+        <source>Sectors of Data Log 1, 2 and 3</source>
+        <translation>数据记录 1、2、3 的扇区数</translation>
+    </message>
+    <message>
+        <source>Enabled and Time Setting of Data Log 1</source>
+        <translation>数据记录 1 的启用和时间设置</translation>
+    </message>
+    <message>
+        <source>Enabled and Time Setting of Data Log 2</source>
+        <translation>数据记录 2 的启用和时间设置</translation>
+    </message>
+    <message>
+        <source>Enabled and Time Setting of Data Log 3</source>
+        <translation>数据记录 3 的启用和时间设置</translation>
+    </message>
+    <message>
+        <source>Registers of Data Log 1</source>
+        <translation>数据记录 1 的寄存器</translation>
+    </message>
+    <message>
+        <source>Registers of Data Log 2</source>
+        <translation>数据记录 2 的寄存器</translation>
+    </message>
+    <message>
+        <source>Registers of Data Log 3</source>
+        <translation>数据记录 3 的寄存器</translation>
+    </message>
 </context>
 <context>
     <name>DaylightSavingTimeSettings</name>
@@ -2242,6 +2270,38 @@ Find the &quot;USB Serial Port (COMx)&quot;. x is the port number, i.e.COM4.
     <message>
         <source>The meter&apos;s energy decimals have changed. Please open this dialog again.</source>
         <translation>电表的电能小数位数已改变，请重新打开此对话框。</translation>
+    </message>
+    <message>
+        <source>Current Month energy data</source>
+        <translation>当前月电能数据</translation>
+    </message>
+    <message>
+        <source>Ep_combi</source>
+        <translation>组合有功电能</translation>
+    </message>
+    <message>
+        <source>Ep_imp</source>
+        <translation>正向有功电能</translation>
+    </message>
+    <message>
+        <source>Ep_exp</source>
+        <translation>反向有功电能</translation>
+    </message>
+    <message>
+        <source>Total Active Energy</source>
+        <translation>总有功电能</translation>
+    </message>
+    <message>
+        <source>Net Active Energy</source>
+        <translation>净有功电能</translation>
+    </message>
+    <message>
+        <source>Consumed Active Energy</source>
+        <translation>消耗有功电能</translation>
+    </message>
+    <message>
+        <source>Generated Active Energy</source>
+        <translation>发电有功电能</translation>
     </message>
 </context>
 <context>
@@ -3459,6 +3519,38 @@ Opening Meter Cover</source>
         <source>The value of %1 is invalid. Enter a whole number from 0 to %2.</source>
         <translation>%1 的值无效。请输入 0 到 %2 之间的整数。</translation>
     </message>
+    <message>
+        <source>Meter Address</source>
+        <translation>电表地址</translation>
+    </message>
+    <message>
+        <source>Meter Baud Rate, Meter Parity</source>
+        <translation>电表波特率、电表校验位</translation>
+    </message>
+    <message>
+        <source>Meter Baud Rate, Meter Parity, Ep_combi Definition</source>
+        <translation>电表波特率、电表校验位、组合有功电能定义</translation>
+    </message>
+    <message>
+        <source>Meter Baud Rate, Meter Parity, Ep_combi Definition, Eq_Combi1 (Demand) Definition, Eq_Combi2 (Demand) Definition, Energy Pulse Output, Demand, VAR Calculation Method, VAR/PF Convention, Non-Standard Seal Options of Seals</source>
+        <translation>电表波特率、电表校验位、组合有功电能定义、组合无功1（需量）定义、组合无功2（需量）定义、电能脉冲输出、需量、无功计算方法、无功/功率因数约定、非标准铅封选项</translation>
+    </message>
+    <message>
+        <source>Choice of Line Side</source>
+        <translation>线路侧选择</translation>
+    </message>
+    <message>
+        <source>Clear Meter Data, Display Scan Parameters</source>
+        <translation>清除电表数据、显示轮显参数</translation>
+    </message>
+    <message>
+        <source>Clear Meter Data, Display Scan Parameters, Measurement Side, Wiring Method, CT1, CT2, PT1, PT2</source>
+        <translation>清除电表数据、显示轮显参数、测量侧、接线方式、CT1、CT2、PT1、PT2</translation>
+    </message>
+    <message>
+        <source>Seal Component</source>
+        <translation>铅封部件</translation>
+    </message>
 </context>
 <context>
     <name>InputPassword</name>
@@ -4529,6 +4621,38 @@ Do you want to replace it?</source>
         <source>MM-DD,S: three whole numbers, each 0-65535</source>
         <translation>月-日,时段表：三个整数，每个 0-65535</translation>
     </message>
+    <message>
+        <source>TOU Enabled, Current Tariff, Monthly Billing Time, Weekend Setting, Season Number, Schedule Number, Segment Number, Tariff Number, Holiday Number</source>
+        <translation>启用分时费率、当前费率、月结算时间、周休日设置、季节数、时段表数、时段数、费率数、节假日数</translation>
+    </message>
+    <message>
+        <source>TOU Seasons Setting</source>
+        <translation>季节设置</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #1, TOU Schedule #2</source>
+        <translation>日时段表 #1、日时段表 #2</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #3, TOU Schedule #4</source>
+        <translation>日时段表 #3、日时段表 #4</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #5, TOU Schedule #6</source>
+        <translation>日时段表 #5、日时段表 #6</translation>
+    </message>
+    <message>
+        <source>TOU Schedule #7, TOU Schedule #8</source>
+        <translation>日时段表 #7、日时段表 #8</translation>
+    </message>
+    <message>
+        <source>Holidays Setting</source>
+        <translation>节假日设置</translation>
+    </message>
+    <message>
+        <source>Restore to Defaults</source>
+        <translation>恢复默认设置</translation>
+    </message>
 </context>
 <context>
     <name>WriteReport</name>
@@ -4549,16 +4673,20 @@ Do you want to replace it?</source>
         <translation>%1：电表拒绝写入</translation>
     </message>
     <message>
-        <source>%1: no answer from the meter</source>
-        <translation>%1：电表无应答</translation>
-    </message>
-    <message>
         <source>%1: not sent</source>
         <translation>%1：未发送</translation>
     </message>
     <message>
-        <source>These writes did not reach the meter:</source>
-        <translation>以下写入未到达电表：</translation>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1: no answer, the meter may have taken it</source>
+        <translation>%1：电表无应答，电表可能已写入</translation>
+    </message>
+    <message>
+        <source>The meter did not acknowledge these writes:</source>
+        <translation>电表未确认以下写入：</translation>
     </message>
 </context>
 </TS>

@@ -184,16 +184,29 @@ const ClearCommand generalSettings02Clears[] = {
      QT_TRANSLATE_NOOP("GeneralSettingsPage", "Clear Energy Data"), 0x02, true},
 };
 
+// What the last writes carry, by the forms' labels and group titles.
+const char *const displayAndWiringName =
+    QT_TRANSLATE_NOOP("GeneralSettingsPage", "Clear Meter Data, Display Scan Parameters, "
+                                             "Measurement Side, Wiring Method, CT1, CT2, PT1, PT2");
+const char *const sealComponentName = QT_TRANSLATE_NOOP("GeneralSettingsPage", "Seal Component");
+
 // Text 1 is the address write; the rest waits for its acknowledgement.
 const BlockWrite generalSettingsWrites[] = {
-    {0, 1, WriteWhen::Always},       {3, 13, WriteWhen::Unsealed, true},
-    {3, 2, WriteWhen::Sealed, true}, {19, 10, WriteWhen::Always},
-    {1, 1, WriteWhen::Always},       {31, 1, WriteWhen::Always},
+    {0, 1, WriteWhen::Always, BlockWriteNames::address},
+    {3, 13, WriteWhen::Unsealed, BlockWriteNames::portAndCombinations, true},
+    {3, 2, WriteWhen::Sealed, BlockWriteNames::port, true},
+    {19, 10, WriteWhen::Always, displayAndWiringName},
+    {1, 1, WriteWhen::Always, BlockWriteNames::lineSide},
+    {31, 1, WriteWhen::Always, sealComponentName},
 };
 
 const BlockWrite generalSettings02Writes[] = {
-    {0, 1, WriteWhen::Always},   {3, 4, WriteWhen::Unsealed, true}, {3, 2, WriteWhen::Sealed, true},
-    {19, 10, WriteWhen::Always}, {1, 1, WriteWhen::Always},         {31, 1, WriteWhen::Always},
+    {0, 1, WriteWhen::Always, BlockWriteNames::address},
+    {3, 4, WriteWhen::Unsealed, BlockWriteNames::portAndEpCombi, true},
+    {3, 2, WriteWhen::Sealed, BlockWriteNames::port, true},
+    {19, 10, WriteWhen::Always, displayAndWiringName},
+    {1, 1, WriteWhen::Always, BlockWriteNames::lineSide},
+    {31, 1, WriteWhen::Always, sealComponentName},
 };
 
 #define HF_ONLY_ROWS                                                                               \

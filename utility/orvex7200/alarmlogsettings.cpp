@@ -326,7 +326,7 @@ void AlarmLogSettings::updateDevice()
                     QStringLiteral(",%1").arg(toHexField(2 * blockWords, 2));
     for (const quint16 word : words)
         write += wordToQueryBytes(word);
-    queueTrackedWrite(newWriteReport(), write);
+    queueTrackedWrite(newWriteReport(), tr("Alarm Settings"), write);
     oneShotQueries.append(address + QStringLiteral(",03") + wordToQueryBytes(blockStart) +
                           wordToQueryBytes(blockWords));
 }

@@ -93,10 +93,15 @@ const EnergyValue pastEp[] = {epConsT,      epConsA,      epConsB,      epConsC,
                               epTari[3],    epNetT,       epNetTari[0], epNetTari[1], epNetTari[2],
                               epNetTari[3]};
 
+// Named by the dialog's labels.
 const EnergyBlock activeWrites[] = {
-    {0x106B, 16, currentEp},
-    {0x107C, 16, currentEs},
-    {0x1300, 36, currentTariffs},
+    {0x106B, 16, currentEp,
+     QT_TRANSLATE_NOOP("EnergyPresetDialog", "Totals and phases of Ep_generate and Ep_consume")},
+    {0x107C, 16, currentEs,
+     QT_TRANSLATE_NOOP("EnergyPresetDialog", "Totals and phases of Es_generate and Es_consume")},
+    {0x1300, 36, currentTariffs,
+     QT_TRANSLATE_NOOP("EnergyPresetDialog",
+                       "Tariff table of Total, Net, Consumed and Generated Active Energy")},
 };
 
 constexpr EnergyRead activeCurrentReads[] = {{0x106B, 34}, {0x1300, 36}};
@@ -155,9 +160,15 @@ constexpr auto currentRows = joined<EnergyValue, 36>(
 constexpr auto pastReactive = joined<EnergyValue, 52>(
     {q1, q1Tariffs, q2, q2Tariffs, q3, q3Tariffs, q4, q4Tariffs, consumed, generated, total, net});
 
+// Named by the dialog's labels.
 const EnergyBlock reactiveWrites[] = {
-    {0x108D, 32, currentQuadrants},
-    {0x1324, 72, currentRows},
+    {0x108D, 32, currentQuadrants,
+     QT_TRANSLATE_NOOP("EnergyPresetDialog", "Totals and phases of Eq_consume_Q1, Eq_consume_Q2, "
+                                             "Eq_generate_Q3 and Eq_generate_Q4")},
+    {0x1324, 72, currentRows,
+     QT_TRANSLATE_NOOP("EnergyPresetDialog",
+                       "Tariff table of Total, Net, Consumed and Generated Reactive Energy, "
+                       "Eq_consume_Q1, Eq_consume_Q2, Eq_generate_Q3 and Eq_generate_Q4")},
 };
 
 constexpr EnergyRead reactiveCurrentReads[] = {{0x108D, 33}, {0x1324, 72}};

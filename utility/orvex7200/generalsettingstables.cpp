@@ -123,11 +123,23 @@ const ClearCommand clears[] = {
      CLEAR_TITLE, 0x80, true},
 };
 
-// The address write first; the port write's acknowledgement moves the library's settings.
+// The address write first; the port write's acknowledgement moves the library's settings. Each
+// is named by the form's labels and group titles of what it carries.
 const BlockWrite writes[] = {
-    {0, 1, WriteWhen::Always},       {1, 9, WriteWhen::Unsealed, true},
-    {1, 2, WriteWhen::Sealed, true}, {16, 11, WriteWhen::Unsealed},
-    {13, 3, WriteWhen::Always},      {27, 2, WriteWhen::Always},
+    {0, 1, WriteWhen::Always, BlockWriteNames::address},
+    {1, 9, WriteWhen::Unsealed,
+     QT_TRANSLATE_NOOP("GeneralSettingsPage",
+                       "Meter Baud Rate, Meter Parity, Energy Pulse Output, Demand, VAR "
+                       "Calculation Method, VAR/PF Convention, Non-Standard Seal Options of Seals"),
+     true},
+    {1, 2, WriteWhen::Sealed, BlockWriteNames::port, true},
+    {16, 11, WriteWhen::Unsealed,
+     QT_TRANSLATE_NOOP("GeneralSettingsPage",
+                       "Measurement Side, Wiring Method, CT1, CT2, CTN, PT1, PT2, Pulse Constant, "
+                       "Pulse Width, Number of Energy's Decimal Places")},
+    {13, 3, WriteWhen::Always, BlockWriteNames::clearAndDisplay},
+    {27, 2, WriteWhen::Always,
+     QT_TRANSLATE_NOOP("GeneralSettingsPage", "Output Mode of RO, Wiring Check Enabled")},
 };
 
 // The CTN pair is shown from the Orvex 7204 on.
