@@ -48,6 +48,16 @@ std::optional<SerialFraming> framingOfParityItem(int index)
     return parityItems[index];
 }
 
+PortSettings lineOfItems(quint32 baud, int parityIndex)
+{
+    PortSettings line{baud};
+    if (const auto framing = framingOfParityItem(parityIndex)) {
+        line.parity = int(framing->parity);
+        line.stopBits = int(framing->stopBits);
+    }
+    return line;
+}
+
 int parityItemOfFraming(quint32 parity, quint32 stopBits)
 {
     const auto found =
@@ -164,12 +174,8 @@ void ConnectSetting::on_okButton_clicked()
             return;
         }
         api->SetPortNum(rtulinkHandle, quint16(comPortComboBox->currentIndex() + 1));
-        PortSettings line{quint32(baudRateComboBox->currentText().toInt())};
-        if (const auto framing = framingOfParityItem(parityComboBox->currentIndex())) {
-            line.parity = int(framing->parity);
-            line.stopBits = int(framing->stopBits);
-        }
-        putLineInForce(line);
+        putLineInForce(lineOfItems(quint32(baudRateComboBox->currentText().toInt()),
+                                   parityComboBox->currentIndex()));
         api->SetQueryInterval(rtulinkHandle, scanInterval());
 
         // Counters of another meter mean nothing for the new one.

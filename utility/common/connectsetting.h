@@ -4,6 +4,7 @@
 // names that differ) comes in ConnectSettingOptions.
 #pragma once
 
+#include "comm.h"
 #include "formbinding.h"
 
 #include <QDialog>
@@ -43,6 +44,9 @@ struct SerialFraming
 std::optional<SerialFraming> framingOfParityItem(int index);
 // The item showing the library's codes; a pair the box cannot show selects the first item.
 int parityItemOfFraming(quint32 parity, quint32 stopBits);
+// The line settings of a baud rate and a parity item; an index outside the items leaves parity
+// and stop bits as they are.
+PortSettings lineOfItems(quint32 baud, int parityIndex);
 
 class ConnectSetting : public QDialog
 {

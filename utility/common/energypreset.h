@@ -49,6 +49,10 @@ struct EnergyBlock
     const char *name = nullptr;
 };
 
+// The month block the presetting dialogs of the Orvex 7100 and Orvex 5100 write.
+inline constexpr const char *currentMonthBlockName =
+    QT_TRANSLATE_NOOP("EnergyPresetDialog", "Current Month energy data");
+
 // The shown text of one value: the 32 bits divided by 10^decimals with that many decimals
 // (exact, '.' as the point, '-' for a negative value), then the unit; the unit alone when
 // decimals is negative.

@@ -625,35 +625,25 @@ void GeneralSettingsPage::runUpdate()
     AddressedUpdate update;
     update.addressRegister = addressWriteRegister(layout);
     update.newAddress = newAddress;
-    // The serial-settings write among the texts, and the line settings it carries.
-    int index = 0;
+    // Each write named by what it carries; the serial-settings write among them, and the line
+    // settings it carries. The block read after the writes has no name.
+    QStringList names;
     for (const BlockWrite &write : layout.writes) {
         if (!writeApplies(write, sealed))
             continue;
-        if (write.serialSettings) {
-            update.portWrite = queries.value(index);
-            update.port.baud = image[write.firstWord];
+        if (write.serialSettings && update.portWrite.isEmpty()) {
+            update.portWrite = queries.value(names.size());
             const quint16 parity = image[write.firstWord + 1];
             // The meter's parity word counts the items of the connection dialog's list.
-            if (const auto framing = framingOfParityItem(parity)) {
-                update.port.parity = int(framing->parity);
-                update.port.stopBits = int(framing->stopBits);
-            }
+            update.port = lineOfItems(image[write.firstWord], parity);
             update.portLostNotice =
                 tr("The meter did not acknowledge the new port settings (%1 baud, %2) and may use "
                    "them now: the rest of the update was not sent. To reach the meter, choose "
                    "them in Connection Settings.")
                     .arg(update.port.baud)
                     .arg(parityText(write.firstWord + 1, parity));
-            break;
         }
-        ++index;
-    }
-    // Each write named by what it carries; the block read after them has no name.
-    QStringList names;
-    for (const BlockWrite &write : layout.writes) {
-        if (writeApplies(write, sealed))
-            names << pageText(write.name);
+        names << pageText(write.name);
     }
     update.addressName = names.value(0);
     queries.removeFirst(); // the connection writes the address itself

@@ -11,18 +11,14 @@ constexpr quint16 currentMonth = 0x0900;
 constexpr quint16 lastMonth = 0x0A00;
 constexpr quint16 twoMonthsAgo = 0x0B00;
 
-// The dialog presets the current month's block.
-const char *const currentMonthName =
-    QT_TRANSLATE_NOOP("EnergyPresetDialog", "Current Month energy data");
-
 const EnergyBlock chineseBlocks[] = {
-    {currentMonth, 62, symbolLayoutValues, currentMonthName},
+    {currentMonth, 62, symbolLayoutValues, currentMonthBlockName},
     {lastMonth, 62, symbolLayoutValues},
     {twoMonthsAgo, 62, symbolLayoutValues},
 };
 
 const EnergyBlock englishBlocks[] = {
-    {currentMonth, 82, englishLayoutValues, currentMonthName},
+    {currentMonth, 82, englishLayoutValues, currentMonthBlockName},
     {lastMonth, 82, englishLayoutValues},
     {twoMonthsAgo, 82, englishLayoutValues},
 };
