@@ -5,7 +5,7 @@
 # Orvex5100 and choose COM2 or COM3 in its Connection Settings dialog (it opens by itself).
 # METER_MODEL=7102 (or 7101, 7103) starts another model on COM1, METER_MODEL2=7205 (or 7202,
 # 7203) on COM2, METER_MODEL3=5102 (or 5101, 5103) on COM3; METER_DISPLAY=0 gives the meters on
-# COM1 and COM3 the English display.
+# COM1 and COM3 the English display. JOBS sets the build's parallel jobs (default: every core).
 #
 # One run serves all three utilities: Startdeck closes once it has started one, but the meters
 # stay up until the run ends. In the terminal, Enter opens Startdeck again (to start another
@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target Startdeck Orvex7100 Orvex7200 Orvex5100 Rtulink metersim
+cmake --build build -j"${JOBS:-$(nproc)}" --target Startdeck Orvex7100 Orvex7200 Orvex5100 Rtulink metersim
 
 sims=()
 logs=()

@@ -81,6 +81,8 @@ ShellWindow::~ShellWindow()
 void ShellWindow::startShell()
 {
     scrollArea = findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+    connectAction = findChild<QAction *>(QStringLiteral("actionConnect"));
+    disconnectAction = findChild<QAction *>(QStringLiteral("actionDisconnect"));
     applyTitle();
     currentPage = nullptr;
     shownKind = 0;
@@ -125,12 +127,6 @@ void ShellWindow::applyTitle()
 {
     if (!shellProfile.version.isEmpty())
         setWindowTitle(windowTitle() + QLatin1Char(' ') + shellProfile.version);
-}
-
-void ShellWindow::setActionVisible(const char *objectName, bool visible)
-{
-    if (auto *action = findChild<QAction *>(QLatin1String(objectName)))
-        action->setVisible(visible);
 }
 
 // --- start-up and settings -----------------------------------------------------------------
@@ -272,10 +268,10 @@ void ShellWindow::msgBoxPortWentAway()
 
 void ShellWindow::updateConnectActions(bool connected)
 {
-    if (auto *action = findChild<QAction *>(QStringLiteral("actionConnect")))
-        action->setEnabled(!connected);
-    if (auto *action = findChild<QAction *>(QStringLiteral("actionDisconnect")))
-        action->setEnabled(connected);
+    if (connectAction)
+        connectAction->setEnabled(!connected);
+    if (disconnectAction)
+        disconnectAction->setEnabled(connected);
 }
 
 void ShellWindow::on_actionConnect_triggered()

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <functional>
 
+class QAction;
 class QLabel;
 class QScrollArea;
 class LabelHolder;
@@ -132,7 +133,6 @@ protected:
 
     // Sets the form title plus " " and the version.
     void applyTitle();
-    void setActionVisible(const char *objectName, bool visible);
 
 private:
     bool buildPage(int kind);
@@ -142,6 +142,8 @@ private:
     ShellProfile shellProfile;
     int language = 0;
     QScrollArea *scrollArea = nullptr;
+    QAction *connectAction = nullptr;    // the form's "actionConnect"
+    QAction *disconnectAction = nullptr; // the form's "actionDisconnect"
     MeterPage *currentPage = nullptr;
     int shownKind = 0;
     bool switching = false;
