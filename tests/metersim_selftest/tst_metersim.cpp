@@ -592,12 +592,27 @@ void tst_MeterSim::dataLogWindows()
 void tst_MeterSim::dataLogClear()
 {
     Rig rig;
-    QVERIFY(rig.open({"--model", "7104", "--set", "hr:0xEF13=3"}));
-    QCOMPARE(rig.exchange(hex("011020030001020001"), 8), withCrc(hex("011020030001")));
-    // Erasing for 300 ms: the state word says so and a window answers 254.
-    QCOMPARE(readWords(rig, 0x2500, 48).at(15), quint16(0xFE));
-    rig.exchange(windowRequest(1, 1), 8);
-    QCOMPARE(readWords(rig, 0x2600, 124).at(3) & 0xFF, 254);
+    QVERIFY(rig.open({"--model", "7104"}));
+    // Erasing for 300 ms: the state word says so and a window answers 254. Only answers that
+    // came back within the erasure must show it: a machine too busy for that tries again with
+    // an erasure twice as long.
+    quint16 state = 0;
+    int window = 0;
+    for (int tenths = 3;; tenths *= 2) {
+        QCOMPARE(rig.sim.command(QStringLiteral("set hr 0xEF13 %1").arg(tenths)),
+                 QStringLiteral("OK"));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(rig.exchange(hex("011020030001020001"), 8), withCrc(hex("011020030001")));
+        state = readWords(rig, 0x2500, 48).value(15);
+        rig.exchange(windowRequest(1, 1), 8);
+        window = readWords(rig, 0x2600, 124).value(3) & 0xFF;
+        if (clock.elapsed() < 100 * tenths)
+            break;
+        QVERIFY2(tenths < 500, "every try took longer than its erasure");
+    }
+    QCOMPARE(state, quint16(0xFE));
+    QCOMPARE(window, 254);
     QTRY_COMPARE_WITH_TIMEOUT(readWords(rig, 0x2500, 48).at(15), quint16(0), patience::eventMs);
     QCOMPARE(readWords(rig, 0x2500, 48).mid(2, 2), (QList<quint16>{0, 0}));
     // The other logs keep their records.

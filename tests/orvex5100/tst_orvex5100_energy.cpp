@@ -6,6 +6,7 @@
 // exact words, and a sealed or low-authority meter takes nothing.
 #include "energyblockvalues.h"
 #include "patience.h"
+#include "pressing.h"
 #include "rig5100.h"
 
 #include "energypagetesting.h"
@@ -713,7 +714,8 @@ void TestOrvex5100Energy::presetOnMeter()
     QTRY_COMPARE_WITH_TIMEOUT(rig.window->shownPageKind(), kind, patience::eventMs);
     QWidget *page = rig.window->shownPage();
     QPushButton *button = presetButton(*page);
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
+    // Enabled once the month's values, the seal status and the level are all answered.
+    QVERIFY(waitUntilEnabled(button));
 
     // The dialog runs modally while polling goes on; pre-filled, edited, OK, Yes.
     std::unique_ptr<BoxAnswers> boxes;
@@ -790,7 +792,8 @@ void TestOrvex5100Energy::totalsOnMeter()
                               patience::eventMs);
     QWidget *page = rig.window->shownPage();
     auto *button = child<QPushButton>(*page, "alterEnergyDataButton");
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
+    // Enabled once the totals, the seal status and the level are all answered.
+    QVERIFY(waitUntilEnabled(button));
 
     if (edits.isEmpty()) {
         BoxSeen seen;

@@ -2,6 +2,7 @@
 // asked again and the Device Information page fills, and the page opened while an address
 // change awaits its acknowledgement reads from the meter at its new address.
 #include "lostanswers.h"
+#include "pressing.h"
 #include "requestlog.h"
 #include "rig5100.h"
 
@@ -119,7 +120,9 @@ void TestPageReads5100::pageChangeDuringAddressChange()
     QWidget *settings = rig.window->shownPage();
     auto *update = settings->findChild<QPushButton *>(QStringLiteral("updateDeviceButton"));
     QVERIFY(update);
-    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled() && oneShotQueries.isEmpty() &&
+    // Update needs the block and the seal status answered.
+    QVERIFY(waitUntilEnabled(update));
+    QTRY_VERIFY_WITH_TIMEOUT(oneShotQueries.isEmpty() &&
                                  requestIndex(rig.meter->requests(), "01 03 02 00 00 16 ") >= 0,
                              longWait);
     // Two exchanges more with nothing queued: the page's reads have all been answered, so no

@@ -5,6 +5,8 @@
 // refusal, the relay switched and read back, the commands withheld while not connected, and the
 // demand pages filled in both displays.
 #include "patience.h"
+#include "pressing.h"
+#include "requestlog.h"
 #include "rig5100.h"
 
 #include "aboutdlg.h"
@@ -553,9 +555,11 @@ void TestOrvex5100Pages::openDevicePage(const QStringList &meterArgs)
 void TestOrvex5100Pages::clockFromEditsForASunday()
 {
     RIG_CHECK(openDevicePage({"--model", "5104"}));
+    auto *ok = devicePage->findChild<QPushButton *>(QStringLiteral("okButton"));
+    QVERIFY(waitUntilEnabled(ok));
     devicePage->findChild<QDateEdit *>(QStringLiteral("dateEdit"))->setDate(QDate(2015, 9, 6));
     devicePage->findChild<QTimeEdit *>(QStringLiteral("timeEdit"))->setTime(QTime(14, 30, 5));
-    clickAndAnswer(devicePage->findChild<QPushButton *>(QStringLiteral("okButton")));
+    clickAndAnswer(ok);
     QTRY_VERIFY_WITH_TIMEOUT(
         requestIndex(
             rig.meter->requests(),
@@ -578,7 +582,7 @@ void TestOrvex5100Pages::sealedClockRefused()
         if (auto *box = qobject_cast<QMessageBox *>(modal))
             box->button(QMessageBox::Yes)->click();
     });
-    devicePage->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+    PRESS_WHEN_ENABLED(devicePage->findChild<QPushButton *>(QStringLiteral("okButton")));
     QCOMPARE(question.answered, 1);
     ModalAnswerer refusal([&boxes](QWidget *modal) {
         boxes << modal->windowTitle() + QLatin1Char('|') +
@@ -620,7 +624,7 @@ void TestOrvex5100Pages::pollingGoesOnWhileTheBoxIsOpen()
         if (auto *box = qobject_cast<QMessageBox *>(modal))
             box->button(QMessageBox::Yes)->click();
     });
-    devicePage->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+    PRESS_WHEN_ENABLED(devicePage->findChild<QPushButton *>(QStringLiteral("okButton")));
     QCOMPARE(question.answered, 1);
 
     // The box runs its own event loop: watch from a timer while it is open. A seal opened on
@@ -660,8 +664,13 @@ void TestOrvex5100Pages::relayReadBackAndOffline()
     RIG_CHECK(openDevicePage({"--model", "5104"}));
     auto *combo = devicePage->findChild<QComboBox *>(QStringLiteral("relayStatusComboBox"));
     auto *button = devicePage->findChild<QPushButton *>(QStringLiteral("relayStatusButton"));
-    QTRY_COMPARE_WITH_TIMEOUT(combo->currentIndex(), 0,
-                              patience::eventMs); // read at the page's start
+    // The coil read at the page's start: the combo box shows ON before it too, and its answer
+    // would undo the choice below. Once another request follows it, its answer is in.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        requestFollowed(rig.meter->requests(), QStringLiteral("01 01 00 00 00 01")),
+        patience::eventMs);
+    QCOMPARE(combo->currentIndex(), 0);
+    QVERIFY(waitUntilEnabled(button));
     combo->setCurrentIndex(1);
     clickAndAnswer(button);
     QTRY_COMPARE_WITH_TIMEOUT(rig.meter->command(QStringLiteral("get coil 0")),

@@ -16,6 +16,7 @@
 #include "generalsettingstables.h"
 #include "lostanswers.h"
 #include "pagetable.h"
+#include "pressing.h"
 #include "requestlog.h"
 #include "rtulinkbinding.h"
 
@@ -386,8 +387,9 @@ void TestOrvex5100Settings::comboWithoutItemWritesTheWordRead()
     // Update goes on to its question.
     Boxes boxes({QMessageBox::No});
     child<QPushButton>(*page, "updateDeviceButton")->click();
-    QTRY_COMPARE(boxes.texts,
-                 QStringList{"Are you sure you want to send these parameters to the device?"});
+    QTRY_COMPARE_WITH_TIMEOUT(
+        boxes.texts, QStringList{"Are you sure you want to send these parameters to the device?"},
+        patience::eventMs);
     QCOMPARE(oneShotQueries, QStringList());
 }
 
@@ -681,7 +683,8 @@ bool TestOrvex5100Settings::connectToMeter(const QStringList &meterArgs, const Q
     return !QTest::currentTestFailed();
 }
 
-// The same with the general settings page open, its block and then the seal status read.
+// The same with the general settings page open, its block and then the seal status read, and
+// Update enabled: the callers edit the form, then press it.
 GeneralSettingsPage *TestOrvex5100Settings::openSettings(const QStringList &meterArgs,
                                                          const QString &model)
 {
@@ -695,12 +698,13 @@ GeneralSettingsPage *TestOrvex5100Settings::openSettings(const QStringList &mete
                          patience::eventMs))
         return nullptr;
     auto *page = qobject_cast<GeneralSettingsPage *>(rig.window->shownPage());
-    if (!page || !QTest::qWaitFor(
-                     [&] {
-                         return child<QPushButton>(*page, "updateDeviceButton")->isEnabled() &&
-                                followed(*rig.meter, seen, QStringLiteral("03 01 07 00 01"));
-                     },
-                     longWait))
+    if (!page)
+        return nullptr;
+    auto *update = child<QPushButton>(*page, "updateDeviceButton");
+    if (!waitUntilEnabled(update))
+        return nullptr;
+    if (!QTest::qWaitFor(
+            [&] { return followed(*rig.meter, seen, QStringLiteral("03 01 07 00 01")); }, longWait))
         return nullptr;
     return page;
 }
@@ -843,7 +847,7 @@ void TestOrvex5100Settings::lostBlockAnswer()
     // Without the block nothing is written; the page asks for it again by itself.
     QVERIFY(!update->isEnabled());
     update->click();
-    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), longWait);
+    QVERIFY(waitUntilEnabled(update));
     QCOMPARE(rig.meter->requests().mid(seen).filter(QRegularExpression("^01 10 ")), QStringList());
     QCOMPARE(rig.meter->requests().mid(seen).filter(QRegularExpression("^01 " + blockRead)).size(),
              2);

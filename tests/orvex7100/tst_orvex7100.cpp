@@ -123,7 +123,7 @@ void TestOrvex7100::connectThroughDialog()
 void TestOrvex7100::waitForIdentification(const QString &model)
 {
     QTRY_COMPARE_WITH_TIMEOUT(deviceModel, model, patience::eventMs);
-    // Both answers (identification and display) have been saved.
+    // The identification answer has been saved (the display answer may still be on its way).
     QTRY_VERIFY_WITH_TIMEOUT(QSettings(appConfigPath(), QSettings::IniFormat)
                                  .contains(QStringLiteral("TestLink/LanguageId")),
                              patience::eventMs);
@@ -254,6 +254,14 @@ void TestOrvex7100::dialogWhileConnected()
     connectThroughDialog();
     waitForIdentification(QStringLiteral("Orvex 7104"));
     QVERIFY(txFrameCount > 0);
+    // The identification asked again for the page the model brings is over too (nothing queued,
+    // the last frame's exchange shown): the pages read nothing, so no frame goes out and counts
+    // while the dialog restarts the counters.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        oneShotQueries.isEmpty() &&
+            window->statisticsLabel->text().startsWith(
+                QStringLiteral("Error:  %1/%2 ").arg(responseErrorCount).arg(txFrameCount)),
+        patience::eventMs);
 
     bool portLocked = false;
     ModalAnswerer answerer([&](QWidget *modal) {
@@ -300,8 +308,12 @@ void TestOrvex7100::frameAndStatisticsLines()
     QTRY_VERIFY2_WITH_TIMEOUT(rxd.match(window->rxdLabel->text()).hasMatch(),
                               qPrintable(window->rxdLabel->text()), patience::eventMs);
     QTRY_VERIFY_WITH_TIMEOUT(txFrameCount >= 2, patience::eventMs);
-    const QString statistics = QStringLiteral("Error:  0/%1  (0.00%)").arg(txFrameCount);
-    QTRY_COMPARE_WITH_TIMEOUT(window->statisticsLabel->text(), statistics, patience::eventMs);
+    // Against the frames sent by then, not a count taken once: the identification asked again
+    // for the page the model brings may still be under way, and the line of a count taken
+    // meanwhile shows only until the next answer.
+    QTRY_COMPARE_WITH_TIMEOUT(window->statisticsLabel->text(),
+                              QStringLiteral("Error:  0/%1  (0.00%)").arg(txFrameCount),
+                              patience::eventMs);
 }
 
 void TestOrvex7100::errorsCountedWhenAnswersFail_data()

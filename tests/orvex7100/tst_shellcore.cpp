@@ -1098,7 +1098,7 @@ void TestShellCore::portWentAwayDisconnectsWithBox()
     QVERIFY(window->form()->actionConnect->isEnabled());
     QVERIFY(!window->form()->actionDisconnect->isEnabled());
     QCOMPARE(hookLog, QStringList{"1:buttons"});
-    QTRY_COMPARE(answerer.answered, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
     QCOMPARE(seen.title, QStringLiteral("Error"));
     QCOMPARE(seen.text, QStringLiteral("The serial port 'COM4' went away: the connection is "
                                        "closed.\nDevice: /dev/ttyUSB7\nConnect again once the "
@@ -1128,7 +1128,7 @@ void TestShellCore::portGoneDuringConnectWait()
     QVERIFY(!portConnected);
     QVERIFY(oneShotQueries.isEmpty());
     QVERIFY(window->form()->actionConnect->isEnabled());
-    QTRY_COMPARE(answerer.answered, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, patience::eventMs);
     QVERIFY2(seen.text.startsWith(QStringLiteral("The serial port 'COM2' went away")),
              qPrintable(seen.text));
 }

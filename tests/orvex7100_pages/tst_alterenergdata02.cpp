@@ -6,6 +6,7 @@
 #include "comm.h"
 #include "connectedwindow.h"
 #include "patience.h"
+#include "pressing.h"
 #include "realtimemeter02.h"
 #include "rtulinkbinding.h"
 
@@ -359,7 +360,8 @@ void TestAlterEnergData02::presetOnMeter()
                               patience::eventMs);
     QWidget *page = window->shownPage();
     auto *button = page->findChild<QPushButton *>(QStringLiteral("alterEnergyDataButton"));
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
+    // The button opens once the seal status, the level and the energies are in.
+    QVERIFY(waitUntilEnabled(button));
 
     // The dialog runs modally while polling goes on; edit, OK, Yes.
     std::unique_ptr<BoxAnswers> boxes;
@@ -393,8 +395,7 @@ void TestAlterEnergData02::presetOnMeter()
                                   patience::eventMs);
         page = window->shownPage();
         button = page->findChild<QPushButton *>(QStringLiteral("alterEnergyDataButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
-        button->click();
+        PRESS_WHEN_ENABLED(button);
         QCOMPARE(sealedAnswer.answered, 1);
     }
     QCOMPARE(seen.title, QStringLiteral("Prompt"));

@@ -6,6 +6,7 @@
 #include "filesizelimit.h"
 #include "logpagerig.h"
 #include "patience.h"
+#include "pressing.h"
 #include "rtulinkbinding.h"
 
 #include <QComboBox>
@@ -85,14 +86,19 @@ QStringList numbers(int first, int last, int skip = -1)
     return texts;
 }
 
-// Chooses log and read mode (and the start record for modes 1 and 2), then presses Read.
-void startRead(QWidget *page, int log, int mode, int start = 0)
+// Chooses log and read mode (and the start record for modes 1 and 2), then presses Read; false
+// when Read stays disabled (it follows the connection and the read under way).
+bool startRead(QWidget *page, int log, int mode, int start = 0)
 {
+    auto *read = child<QPushButton>(page, "readButton");
+    if (!waitUntilEnabled(read))
+        return false;
     child<QComboBox>(page, "dataLogComboBox")->setCurrentIndex(log - 1);
     child<QComboBox>(page, "recordsNumComboBox")->setCurrentIndex(mode);
     if (mode != 0)
         child<QSpinBox>(page, "startRNSpinBox")->setValue(start);
-    child<QPushButton>(page, "readButton")->click();
+    read->click();
+    return true;
 }
 
 bool waitForStatus(QWidget *page)
@@ -105,9 +111,8 @@ bool waitForStatus(QWidget *page)
 // Opens the page and reads the newest 50 records of log 1 into the table.
 bool readNewestFifty(LogPageRig &rig)
 {
-    if (!rig.open(Orvex7100::DataLog) || !waitForStatus(rig.page()))
+    if (!rig.open(Orvex7100::DataLog) || !waitForStatus(rig.page()) || !startRead(rig.page(), 1, 0))
         return false;
-    startRead(rig.page(), 1, 0);
     return QTest::qWaitFor([] { return !dataLogState().reading; }, patience::eventMs) &&
            tableOf(rig.page())->rowCount() == 50;
 }
@@ -360,7 +365,7 @@ void TestDataLog::newestFiftyAndExport()
     QCOMPARE(child<QLabel>(page, "lastRTS1Label")->text(), QStringLiteral("2016-03-11 09:45:00"));
     QCOMPARE(child<QLabel>(page, "windowSta1Label")->text(), QStringLiteral("Normal"));
 
-    startRead(page, 1, 0);
+    QVERIFY(startRead(page, 1, 0));
     QCOMPARE(child<QSpinBox>(page, "startRNSpinBox")->value(), 951);
     QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, patience::eventMs);
     QTableWidget *table = tableOf(page);
@@ -383,7 +388,7 @@ void TestDataLog::newestFiftyAndExport()
     if (existing)
         script.push(ModalScript::button(QMessageBox::Yes));
     script.push(ModalScript::button(QMessageBox::Ok));
-    child<QPushButton>(page, "saveButton")->click();
+    PRESS_WHEN_ENABLED(child<QPushButton>(page, "saveButton"));
     const int done = existing ? 3 : 2;
     QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), done, patience::eventMs);
     if (existing)
@@ -408,7 +413,7 @@ void TestDataLog::failedExportKeepsTheTable()
     // No file can be made in /proc.
     script.push(ModalScript::saveAs(QStringLiteral("/proc/log.csv")));
     script.push(ModalScript::button(QMessageBox::Ok));
-    child<QPushButton>(page, "saveButton")->click();
+    PRESS_WHEN_ENABLED(child<QPushButton>(page, "saveButton"));
     QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 2, patience::eventMs);
     QCOMPARE(script.seen.at(1).title, QStringLiteral("Open File"));
     QVERIFY(script.seen.at(1).text.startsWith(QStringLiteral("Cann't save as ")));
@@ -417,7 +422,7 @@ void TestDataLog::failedExportKeepsTheTable()
     // Read asks to save first; a cancelled save leaves the table and starts nothing.
     script.push(ModalScript::button(QMessageBox::Yes));
     script.push(ModalScript::cancel());
-    child<QPushButton>(page, "readButton")->click();
+    PRESS_WHEN_ENABLED(child<QPushButton>(page, "readButton"));
     QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 4, patience::eventMs);
     QCOMPARE(script.seen.at(2).title, QStringLiteral("Read Data Log"));
     QCOMPARE(tableOf(page)->rowCount(), 50);
@@ -432,7 +437,7 @@ void TestDataLog::failedExportKeepsTheTable()
     script.push(ModalScript::saveAs(rig.dir.filePath(QStringLiteral("kept")),
                                     QStringLiteral("CSV Files (*.csv)")));
     script.push(ModalScript::button(QMessageBox::No));
-    child<QPushButton>(page, "saveButton")->click();
+    PRESS_WHEN_ENABLED(child<QPushButton>(page, "saveButton"));
     QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 6, patience::eventMs);
     QCOMPARE(script.seen.at(5).text,
              QStringLiteral("kept.csv already exists.\nDo you want to replace it?"));
@@ -505,7 +510,7 @@ void TestDataLog::windowAnomalies()
     for (const QString &command : commands)
         QCOMPARE(rig.meter.command(command), QStringLiteral("OK"));
     ModalScript script;
-    startRead(page, log, mode, start);
+    QVERIFY(startRead(page, log, mode, start));
     QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, patience::eventMs);
     QCOMPARE(column(tableOf(page), 0), records);
     if (message.isEmpty()) {
@@ -531,7 +536,7 @@ void TestDataLog::droppedWindowIsAskedAgain()
     ModalScript script;
 
     // Two answers lost during a read of 1000 records: asked again, nothing lost or doubled.
-    startRead(page, 1, 1, 1);
+    QVERIFY(startRead(page, 1, 1, 1));
     QTRY_VERIFY_WITH_TIMEOUT(tableOf(page)->rowCount() > 0, patience::eventMs);
     QCOMPARE(rig.meter.command("fault noanswer 2"), QStringLiteral("OK"));
     QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, 2 * patience::eventMs);
@@ -541,7 +546,7 @@ void TestDataLog::droppedWindowIsAskedAgain()
     // The meter falls silent: a few more tries, then the read ends and keeps its rows.
     QVERIFY(!dataLogState().reading);
     tableOf(page)->setRowCount(0);
-    startRead(page, 1, 1, 1);
+    QVERIFY(startRead(page, 1, 1, 1));
     QTRY_VERIFY_WITH_TIMEOUT(tableOf(page)->rowCount() > 0, patience::eventMs);
     QCOMPARE(rig.meter.command("fault noanswer"), QStringLiteral("OK"));
     QTRY_VERIFY_WITH_TIMEOUT(!dataLogState().reading, 2 * patience::eventMs);
@@ -559,17 +564,17 @@ void TestDataLog::stopKeepsAQueuedClear()
     QVERIFY(rig.open(Orvex7100::DataLog));
     QWidget *page = rig.page();
     QVERIFY(waitForStatus(page));
-    startRead(page, 1, 1, 1);
+    QVERIFY(startRead(page, 1, 1, 1));
     QTRY_VERIFY_WITH_TIMEOUT(tableOf(page)->rowCount() > 0, patience::eventMs);
 
     ModalScript script;
     script.push(ModalScript::button(QMessageBox::Yes));
-    child<QPushButton>(page, "dataLog2ClearButton")->click();
+    PRESS_WHEN_ENABLED(child<QPushButton>(page, "dataLog2ClearButton"));
     QCOMPARE(script.seen.size(), 1);
     QCOMPARE(script.seen.at(0).title, QStringLiteral("Clear DataLog"));
     const QString clear = QStringLiteral("01,10,20,03,00,01,02,00,02");
     QVERIFY(oneShotQueries.contains(clear));
-    child<QPushButton>(page, "stopButton")->click();
+    PRESS_WHEN_ENABLED(child<QPushButton>(page, "stopButton"));
     QCOMPARE(oneShotQueries.texts(), QStringList{clear});
     QVERIFY(!dataLogState().reading);
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -597,13 +602,13 @@ void TestDataLog::recordNumbersAtTheEnds()
     status[7] = 0x7FFF; // first record 2147483632
     status[8] = 0xFFF0;
     page->handleF03Response(0x2500, status.constData(), 48);
-    startRead(page, 1, 0);
+    QVERIFY(startRead(page, 1, 0));
     QVERIFY(dataLogState().reading);
     QCOMPARE(dataLogState().startRecord, highest - 15);
-    child<QPushButton>(page, "stopButton")->click();
+    PRESS_WHEN_ENABLED(child<QPushButton>(page, "stopButton"));
 
     // The meter cannot read the highest record: no record number follows it.
-    startRead(page, 1, 1, highest);
+    QVERIFY(startRead(page, 1, 1, highest));
     QVERIFY(dataLogState().reading);
     oneShotQueries.clear();
     const Words window = {0x0100, 0x7FFF, 0xFFFF, quint16(5 << 8 | UnreadableRecord)};
@@ -620,12 +625,12 @@ void TestDataLog::recordNumbersAtTheEnds()
     status[8] = 0x0000;
     page->handleF03Response(0x2500, status.constData(), 48);
     tableOf(page)->setRowCount(0);
-    startRead(page, 1, 0);
+    QVERIFY(startRead(page, 1, 0));
     QVERIFY(dataLogState().reading);
     QCOMPARE(dataLogState().startRecord, lowest);
     QVERIFY2(oneShotQueries.texts().filter(",10,26,00,00,04,08,01,00,80,00,00,00,").size() == 1,
              qPrintable(oneShotQueries.texts().join(' ')));
-    child<QPushButton>(page, "stopButton")->click();
+    PRESS_WHEN_ENABLED(child<QPushButton>(page, "stopButton"));
 }
 
 QTEST_MAIN(TestDataLog)

@@ -4,6 +4,7 @@
 #include "datalogsettings.h"
 #include "logpagerig.h"
 #include "patience.h"
+#include "pressing.h"
 #include "querywatch.h"
 #include "rtulinkbinding.h"
 #include "settingsfile.h"
@@ -526,8 +527,10 @@ void TestDataLogSettings::updates()
     QWidget *page = rig.page();
     QCOMPARE(rig.window->pageLabel->text(), QStringLiteral("Orvex 7104: Data Log Settings"));
     QTRY_VERIFY_WITH_TIMEOUT(!dataLogSettingsSnapshots()[6].isEmpty(), patience::eventMs);
+    // Update opens once every block is answered; edits come after, a later answer would undo them.
+    auto *update = child<QPushButton>(page, "updateButton");
+    QVERIFY(waitUntilEnabled(update));
     QCOMPARE(sectors(page), (QList<int>{30, 20, 10}));
-    QVERIFY(child<QPushButton>(page, "updateButton")->isEnabled());
 
     switch (edit) {
     case 1:
@@ -556,7 +559,7 @@ void TestDataLogSettings::updates()
     script.push(ModalScript::button(QMessageBox::Yes));
     for (int i = 0; i < questions.size(); ++i)
         script.push(ModalScript::button(i == noAt ? QMessageBox::No : QMessageBox::Yes));
-    child<QPushButton>(page, "updateButton")->click();
+    update->click();
     QCOMPARE(script.seen.size(), 1 + questions.size());
     for (int i = 0; i < questions.size(); ++i)
         QCOMPARE(script.seen.at(1 + i).title, questions.at(i));
@@ -575,6 +578,8 @@ void TestDataLogSettings::refusedWritesNamed()
     QVERIFY(rig.open(Orvex7100::DataLogSettings, {}));
     QWidget *page = rig.page();
     QTRY_VERIFY_WITH_TIMEOUT(!dataLogSettingsSnapshots()[6].isEmpty(), patience::eventMs);
+    auto *update = child<QPushButton>(page, "updateButton");
+    QVERIFY(waitUntilEnabled(update));
     sector(page, 3)->setValue(5);
     child<QCheckBox>(page, "enable3CheckBox")->setChecked(true);
     bool commandFailed = false;
@@ -585,7 +590,7 @@ void TestDataLogSettings::refusedWritesNamed()
     ModalScript script;
     for (int i = 0; i < 4; ++i) // the update, the sectors, log 3, then the report
         script.push(ModalScript::button(i < 3 ? QMessageBox::Yes : QMessageBox::Ok));
-    child<QPushButton>(page, "updateButton")->click();
+    update->click();
     QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 4, patience::eventMs);
     QVERIFY(!commandFailed);
     QCOMPARE(script.seen.at(3).title, QStringLiteral("Error"));

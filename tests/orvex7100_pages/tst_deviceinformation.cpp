@@ -8,6 +8,7 @@
 #include "mainwindow.h"
 #include "metersimprocess.h"
 #include "modalhelper.h"
+#include "pressing.h"
 #include "programdir.h"
 #include "registerdecoder.h"
 #include "rtulinkbinding.h"
@@ -544,7 +545,8 @@ void TestDeviceInformation::clockWriteText()
 void TestDeviceInformation::confirm(QPushButton *button, QMessageBox::StandardButton answer)
 {
     QVERIFY(button);
-    QVERIFY(button->isEnabled());
+    // OK and the relay button follow the connection; a disabled one would ignore the click.
+    QVERIFY(waitUntilEnabled(button));
     BoxSeen seen;
     ModalAnswerer answerer(answerBox(answer, &seen));
     button->click(); // returns when the question has been answered
@@ -992,7 +994,7 @@ void TestDeviceInformation::relayNotOfferedWhileDisconnected()
             window->findChild<QAction *>(QStringLiteral("actionDisconnect"))->trigger();
             answerBox(QMessageBox::Yes, &seen)(modal);
         });
-        relay->click();
+        PRESS_WHEN_ENABLED(relay);
     }
     QCOMPARE(seen.title, QStringLiteral("Update Device"));
     QVERIFY(!relay->isEnabled());

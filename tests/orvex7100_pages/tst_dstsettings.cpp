@@ -5,6 +5,7 @@
 // seal rule is in the time-of-use test's table.
 #include "daylightsavingtimesettings.h"
 #include "patience.h"
+#include "pressing.h"
 #include "rtulinkbinding.h"
 #include "settingspagerig.h"
 #include "writtenwords.h"
@@ -341,12 +342,15 @@ void TestDstSettings::updateOnTheMeter()
     // The simulator's rule: format 2, March 2nd Sunday to November 1st Sunday.
     QTRY_COMPARE_WITH_TIMEOUT(widget<QComboBox>("format2EMonthComboBox")->currentIndex(), 10,
                               patience::eventMs);
+    // Update waits for the seal answers too, which come after the block.
+    auto *update = widget<QPushButton>("updateButton");
+    QVERIFY(waitUntilEnabled(update));
     QTRY_VERIFY_WITH_TIMEOUT(oneShotQueries.isEmpty(), patience::eventMs);
     widget<QComboBox>("DSTFormatComboBox")->setCurrentIndex(0);
     widget<QComboBox>("format2SWeekComboBox")->setCurrentIndex(6);
     widget<QSpinBox>("format1EDaySpinBox")->setValue(25);
     ModalSequence sequence({press(QMessageBox::Yes)});
-    widget<QPushButton>("updateButton")->click();
+    update->click();
     QTRY_VERIFY_WITH_TIMEOUT(rig.count(QStringLiteral("01 03 03 50 00 18")) == 2 &&
                                  oneShotQueries.isEmpty(),
                              patience::eventMs);

@@ -12,6 +12,7 @@
 #include "energypagetesting.h"
 #include "energytables.h"
 #include "patience.h"
+#include "pressing.h"
 #include "rtulinkbinding.h"
 
 #include <QComboBox>
@@ -683,7 +684,8 @@ void TestEnergy::presetOnMeter()
     QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), kind, patience::eventMs);
     QWidget *page = window->shownPage();
     QPushButton *button = presetButton(*page);
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
+    // The button opens once the seal status, the level and the month's values are in.
+    QVERIFY(waitUntilEnabled(button));
 
     // The dialog runs modally while polling goes on; pre-filled, edited, OK, Yes.
     std::unique_ptr<BoxAnswers> boxes;
@@ -728,7 +730,7 @@ void TestEnergy::presetOnMeter()
     QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), kind, patience::eventMs);
     page = window->shownPage();
     button = presetButton(*page);
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
+    QVERIFY(waitUntilEnabled(button));
     BoxSeen seen;
     {
         ModalAnswerer sealedAnswer(recordAndClose(&seen));

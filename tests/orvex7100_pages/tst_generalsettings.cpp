@@ -9,6 +9,7 @@
 #include "metersimprocess.h"
 #include "modalhelper.h"
 #include "pagetable.h"
+#include "pressing.h"
 #include "programdir.h"
 #include "requestlog.h"
 #include "rtulinkbinding.h"
@@ -1555,8 +1556,7 @@ void TestGeneralSettings::unchangedUpdateWritesTheBlockBack()
 
     const qsizetype requestsBefore = writesAndBlockReads(meter).size();
     BoxAnswerer answerer;
-    QVERIFY(child<QPushButton>(*page, "updateDeviceButton")->isEnabled());
-    child<QPushButton>(*page, "updateDeviceButton")->click();
+    PRESS_WHEN_ENABLED(child<QPushButton>(*page, "updateDeviceButton"));
     // Five writes and the read-back, all answered.
     QTRY_COMPARE_WITH_TIMEOUT(writesAndBlockReads(meter).size(), requestsBefore + 6,
                               patience::eventMs);
@@ -1609,7 +1609,7 @@ void TestGeneralSettings::oddValuesGoBackAsRead()
 
     const qsizetype requestsBefore = writesAndBlockReads(meter).size();
     BoxAnswerer answerer;
-    child<QPushButton>(*page, "updateDeviceButton")->click();
+    PRESS_WHEN_ENABLED(child<QPushButton>(*page, "updateDeviceButton"));
     QTRY_COMPARE_WITH_TIMEOUT(writesAndBlockReads(meter).size(), requestsBefore + 6, longWait);
     QVERIFY(
         answerer.texts.contains("Are you sure you want to send these parameters to the device?"));
@@ -1642,7 +1642,7 @@ void TestGeneralSettings::addressAndBaudChange()
     child<QComboBox>(*page, "RS485ParityComboBox")->setCurrentText("None 2");
     const qsizetype requestsBefore = writesAndBlockReads(meter).size();
     BoxAnswerer answerer;
-    child<QPushButton>(*page, "updateDeviceButton")->click();
+    PRESS_WHEN_ENABLED(child<QPushButton>(*page, "updateDeviceButton"));
     // An edit made before the acknowledgements arrive does not move the library.
     child<QComboBox>(*page, "RS485BaudRateComboBox")->setCurrentText("4800");
     child<QComboBox>(*page, "RS485ParityComboBox")->setCurrentText("Odd");
@@ -1700,7 +1700,7 @@ void TestGeneralSettings::unansweredAddressWriteStopsTheRest()
     BoxAnswerer answerer([&meter, fault] {
         QCOMPARE(meter.command("fault " + fault + " 100000"), QStringLiteral("OK"));
     });
-    child<QPushButton>(*page, "updateDeviceButton")->click();
+    PRESS_WHEN_ENABLED(child<QPushButton>(*page, "updateDeviceButton"));
     QTRY_VERIFY_WITH_TIMEOUT(answerer.texts.size() == 2, longWait);
     const QStringList box = answerer.texts.at(1).split(QLatin1Char('\n'));
     QCOMPARE(box.value(0), told);
@@ -1741,7 +1741,7 @@ void TestGeneralSettings::addressChangeOutlivesThePage()
     const qsizetype requestsBefore = writesAndBlockReads(meter).size();
     {
         BoxAnswerer answerer;
-        child<QPushButton>(*page, "updateDeviceButton")->click();
+        PRESS_WHEN_ENABLED(child<QPushButton>(*page, "updateDeviceButton"));
     }
     window->on_actionRealTimeMetering_triggered();
     QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7100::RealTimeMeter),
@@ -1784,7 +1784,7 @@ void TestGeneralSettings::password()
     // Wrong: the meter refuses with exception 4.
     {
         ModalAnswerer dialog(enter("1111"));
-        child<QPushButton>(*page, "upgradePermissionButton")->click();
+        PRESS_WHEN_ENABLED(child<QPushButton>(*page, "upgradePermissionButton"));
         QTRY_COMPARE_WITH_TIMEOUT(dialog.answered, 1, patience::eventMs);
     }
     BoxSeen refusal;
@@ -1805,7 +1805,7 @@ void TestGeneralSettings::password()
             modal->findChild<QLineEdit *>("confirmPasswordEdit")->setText("4321");
             modal->findChild<QPushButton *>("okButton")->click();
         });
-        child<QPushButton>(*page, "changePasswordButton")->click();
+        PRESS_WHEN_ENABLED(child<QPushButton>(*page, "changePasswordButton"));
         QTRY_COMPARE_WITH_TIMEOUT(dialog.answered, 1, patience::eventMs);
     }
     BoxSeen changed;
@@ -1817,7 +1817,7 @@ void TestGeneralSettings::password()
     QCOMPARE(changed.text, QStringLiteral("The password is changed!"));
     {
         ModalAnswerer dialog(enter("4321"));
-        child<QPushButton>(*page, "upgradePermissionButton")->click();
+        PRESS_WHEN_ENABLED(child<QPushButton>(*page, "upgradePermissionButton"));
         QTRY_COMPARE_WITH_TIMEOUT(dialog.answered, 1, patience::eventMs);
     }
     QTRY_COMPARE_WITH_TIMEOUT(text(*page, "currentAuthorityLabel"), QStringLiteral("High"),
@@ -1826,7 +1826,7 @@ void TestGeneralSettings::password()
     BoxSeen already;
     {
         ModalAnswerer box(recordAndClose(&already));
-        child<QPushButton>(*page, "upgradePermissionButton")->click();
+        PRESS_WHEN_ENABLED(child<QPushButton>(*page, "upgradePermissionButton"));
         QTRY_COMPARE_WITH_TIMEOUT(box.answered, 1, patience::eventMs);
     }
     QCOMPARE(already.text, QStringLiteral("It is already High Authority!"));

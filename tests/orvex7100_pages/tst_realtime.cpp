@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "metersimprocess.h"
 #include "modalhelper.h"
+#include "pressing.h"
 #include "programdir.h"
 #include "realtimemeter.h"
 #include "realtimemeter02.h"
@@ -745,7 +746,7 @@ void TestRealTime::basicPageFromMeter()
     QTRY_COMPARE_WITH_TIMEOUT(labelText(*page, label), text, patience::eventMs);
     QTRY_VERIFY_WITH_TIMEOUT(labelText(*page, "frequencyLabel").endsWith(" Hz"), patience::eventMs);
     auto *button = page->findChild<QPushButton *>(QStringLiteral("alterEnergyDataButton"));
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
+    QVERIFY(waitUntilEnabled(button));
     QCOMPARE(shown(*page, "rmsInLabel"), true); // the meter's In_rms flag is on
     if (variant == QLatin1String("F"))
         QTRY_VERIFY_WITH_TIMEOUT(labelText(*page, "rmsInLabel").size() > 0, patience::eventMs);

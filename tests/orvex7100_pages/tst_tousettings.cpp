@@ -8,6 +8,7 @@
 // the meter's error flags and its refusal under seal.
 #include "daylightsavingtimesettings.h"
 #include "patience.h"
+#include "pressing.h"
 #include "programdir.h"
 #include "rtulinkbinding.h"
 #include "settingspagerig.h"
@@ -1009,6 +1010,11 @@ void TestTouSettings::openOnMeter(const QStringList &setup)
                                  oneShotQueries.isEmpty() &&
                                  !widget<QLineEdit>("holidaySet1LineEdit")->text().isEmpty(),
                              patience::eventMs);
+    // Update and Restore open once the seal answers and every block are in; the tests edit after.
+    for (const char *name : {"updateButton", "restoreButton"}) {
+        auto *button = widget<QPushButton>(name);
+        QVERIFY(waitUntilEnabled(button));
+    }
 }
 
 #define OPEN_ON_METER(...)                                                                         \
@@ -1158,7 +1164,7 @@ void TestTouSettings::meterErrorFlagsShown()
     QCOMPARE(rig.meter->command(QStringLiteral("set hr 0x0400 0x81 0")), QStringLiteral("OK"));
     BoxSeen seen;
     ModalSequence sequence({press(QMessageBox::Yes), press(QMessageBox::Ok, &seen)});
-    widget<QPushButton>("updateButton")->click();
+    PRESS_WHEN_ENABLED(widget<QPushButton>("updateButton"));
     QTRY_COMPARE_WITH_TIMEOUT(sequence.answered, 2, patience::eventMs);
     QCOMPARE(seen.title, QStringLiteral("Error"));
     QCOMPARE(seen.text, QStringLiteral("Tariff number out of range!\nWeekend setting error!\n"));

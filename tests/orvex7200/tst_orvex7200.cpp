@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "metersimprocess.h"
 #include "modalhelper.h"
+#include "pressing.h"
 #include "programdir.h"
 #include "rtulinkbinding.h"
 #include "ui_mainwindow.h"
@@ -309,7 +310,9 @@ void TestOrvex7200::deviceClockAndRelay()
     QCOMPARE(labelText(page, "serialNumberLabel"), QStringLiteral("OX7203-20160301-0042"));
     QCOMPARE(labelText(page, "resultsofWiringLabel"), QStringLiteral("Normal"));
 
-    // The clock from the edits.
+    // The clock from the edits, once the page offers the command.
+    auto *ok = page->findChild<QPushButton *>("okButton");
+    QVERIFY(waitUntilEnabled(ok));
     page->findChild<QCheckBox *>("usePCTimeCheckBox")->click();
     page->findChild<QDateEdit *>("dateEdit")->setDate(QDate(2031, 5, 6));
     page->findChild<QTimeEdit *>("timeEdit")->setTime(QTime(12, 30, 0));
@@ -319,7 +322,7 @@ void TestOrvex7200::deviceClockAndRelay()
             if (auto *box = qobject_cast<QMessageBox *>(modal))
                 box->button(QMessageBox::Yes)->click();
         });
-        page->findChild<QPushButton *>("okButton")->click();
+        ok->click();
         QCOMPARE(yes.answered, 1);
     }
     if (seal == 10) {
@@ -334,13 +337,15 @@ void TestOrvex7200::deviceClockAndRelay()
     }
 
     // The relay, switched off and read back.
+    auto *relay = page->findChild<QPushButton *>("relayStatusButton");
+    QVERIFY(waitUntilEnabled(relay));
     page->findChild<QComboBox *>("relayStatusComboBox")->setCurrentIndex(1);
     {
         ModalAnswerer yes([](QWidget *modal) {
             if (auto *box = qobject_cast<QMessageBox *>(modal))
                 box->button(QMessageBox::Yes)->click();
         });
-        page->findChild<QPushButton *>("relayStatusButton")->click();
+        relay->click();
         QCOMPARE(yes.answered, 1);
     }
     QTRY_VERIFY_WITH_TIMEOUT(meter->command("get coil 0") == QStringLiteral("VALUE 0"),

@@ -9,6 +9,7 @@
 #include "mainwindow.h"
 #include "modalhelper.h"
 #include "pagetesting.h"
+#include "pressing.h"
 #include "querywatch.h"
 #include "rtulinkbinding.h"
 #include "utilitytest.h"
@@ -579,7 +580,7 @@ const QWidget *TestAlarmSettings::openOnMeter(MainWindow &window, const QStringL
         return nullptr;
     const QWidget *page = window.shownPage();
     auto *update = child<QPushButton>(*page, "updateDeviceButton");
-    if (!QTest::qWaitFor([update] { return update->isEnabled(); }, longWait))
+    if (!waitUntilEnabled(update))
         return nullptr;
     return page;
 }

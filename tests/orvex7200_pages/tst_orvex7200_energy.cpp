@@ -8,6 +8,7 @@
 #include "initalizeenergy1.h"
 #include "initalizeenergy2.h"
 #include "pagetesting.h"
+#include "pressing.h"
 #include "querywatch.h"
 #include "rtulinkbinding.h"
 #include "ui_energy1.h"
@@ -1275,7 +1276,7 @@ void TestEnergy7200::presetOnMeter()
         boxes = std::make_unique<BoxAnswers>();
         QTimer::singleShot(0, dialog->findChild<QPushButton *>("okButton"), &QPushButton::click);
     });
-    button->click();
+    PRESS_WHEN_ENABLED(button);
     QCOMPARE(dialogAnswer.answered, 1);
     QVERIFY(boxes);
     QCOMPARE(boxes->titles, QStringList{"Confirm"});
@@ -1290,7 +1291,8 @@ void TestEnergy7200::presetOnMeter()
     QTRY_VERIFY_WITH_TIMEOUT(!portConnected, patience::eventMs);
     window.on_actionConnect_triggered();
     QTRY_VERIFY_WITH_TIMEOUT(portConnected, patience::eventMs);
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), patience::eventMs);
+    // Enabled again only once the new connection has read the seal status and every block.
+    QVERIFY(waitUntilEnabled(button));
     BoxSeen seen;
     ModalAnswerer prompt(recordAndClose(&seen));
     button->click();
@@ -1322,7 +1324,7 @@ void TestEnergy7200::presetWithTheSecondWriteRefused()
         boxes = std::make_unique<BoxAnswers>();
         QTimer::singleShot(0, dialog->findChild<QPushButton *>("okButton"), &QPushButton::click);
     });
-    initButton(*page)->click();
+    PRESS_WHEN_ENABLED(initButton(*page));
     QCOMPARE(dialogAnswer.answered, 1);
     QVERIFY(boxes);
     QTRY_COMPARE_WITH_TIMEOUT(boxes->titles.size(), 2, longWait);
@@ -1358,7 +1360,7 @@ QWidget *TestEnergy7200::openOnMeter(MainWindow &window, int kind)
                          longWait))
         return nullptr;
     QWidget *page = window.shownPage();
-    if (!QTest::qWaitFor([page] { return initButton(*page)->isEnabled(); }, longWait))
+    if (!waitUntilEnabled(initButton(*page)))
         return nullptr;
     return page;
 }

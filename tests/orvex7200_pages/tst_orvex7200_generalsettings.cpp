@@ -13,6 +13,7 @@
 #include "modalhelper.h"
 #include "pagetable.h"
 #include "pagetesting.h"
+#include "pressing.h"
 #include "requestlog.h"
 #include "rtulinkbinding.h"
 #include "settingscheck.h"
@@ -1061,12 +1062,13 @@ GeneralSettings *TestGeneralSettings7200::connectAndOpen(int baud, int model)
         return nullptr;
     const qsizetype seen = meter->requests().size();
     GeneralSettings *page = openPage();
-    if (!page || !QTest::qWaitFor(
-                     [&] {
-                         return child<QPushButton>(*page, "updateDeviceButton")->isEnabled() &&
-                                followed(*meter, seen, QStringLiteral("03 10 44 00 01"));
-                     },
-                     longWait))
+    if (!page)
+        return nullptr;
+    auto *update = child<QPushButton>(*page, "updateDeviceButton");
+    if (!waitUntilEnabled(update))
+        return nullptr;
+    if (!QTest::qWaitFor([&] { return followed(*meter, seen, QStringLiteral("03 10 44 00 01")); },
+                         longWait))
         return nullptr;
     return page;
 }

@@ -9,6 +9,7 @@
 #include "lostanswers.h"
 #include "mainwindow.h"
 #include "modalhelper.h"
+#include "pressing.h"
 #include "utilitytest.h"
 
 #include <QComboBox>
@@ -147,7 +148,8 @@ void TestPageReads7200::pageChangeDuringAddressChange()
     QTRY_COMPARE_WITH_TIMEOUT(window->shownPageKind(), int(Orvex7200::GeneralSettings), longWait);
     QWidget *settings = window->shownPage();
     auto *update = child<QPushButton>(*settings, "updateDeviceButton");
-    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled() && oneShotQueries.isEmpty(), longWait);
+    QVERIFY(waitUntilEnabled(update));
+    QTRY_VERIFY_WITH_TIMEOUT(oneShotQueries.isEmpty(), longWait);
     // Two exchanges more with nothing queued: the page's reads have all been answered, so no
     // late block answer sets the address back.
     const int frames = txFrameCount;

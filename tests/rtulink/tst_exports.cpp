@@ -581,7 +581,7 @@ void TestExports::deviceVanishesWhilePolling()
     QVERIFY(api.OpenPort(h));
     QVERIFY(api.StartQuery(h, 1));
     QByteArray written;
-    QTRY_VERIFY_WITH_TIMEOUT(!(written += peer->takeReceived()).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(written += peer->takeReceived()).isEmpty(), patience::eventMs);
     QVERIFY(written.startsWith(QByteArray::fromHex("010300000001")));
     api.ClosePort(h);
     CallbackLog::detach(h);

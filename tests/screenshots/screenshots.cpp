@@ -13,6 +13,7 @@
 #include "mainwindow.h"
 #include "metersimprocess.h"
 #include "modalhelper.h"
+#include "pressing.h"
 #include "programdir.h"
 #include "rtulinkbinding.h"
 
@@ -383,8 +384,18 @@ bool Shooter::openPage(const Page &page)
     const int errors = responseErrorCount;
     bool done = waitFor([&] { return watch->settled(page.exchanges); });
     if (done && page.click) {
-        if (auto *button = shown->findChild<QPushButton *>(QLatin1String(page.click)))
-            button->click();
+        // The page enables the button once it may act on it; a press before does nothing, and
+        // the picture would show a page that never read.
+        auto *button = shown->findChild<QPushButton *>(QLatin1String(page.click));
+        if (!waitUntilEnabled(button)) {
+            fail(page.name, stayedDisabled(button).constData());
+            return false;
+        }
+        button->click();
+        if (!dataLogState().reading) {
+            fail(page.name, "the press started no read");
+            return false;
+        }
         watch->notePageShown();
         done = waitFor([&] { return !dataLogState().reading && watch->settled(page.exchanges); });
     }

@@ -7,7 +7,8 @@
 
 namespace patience {
 
-// Milliseconds: the longest a test waits for one event that must come.
+// Milliseconds: the longest a test waits for one event that must come. A failing QTRY_* wait
+// takes three times this to report; Qt Test's watchdog is set above that (tests/CMakeLists.txt).
 inline constexpr int eventMs = 120000;
 
 } // namespace patience

@@ -12,6 +12,7 @@
 #include "mainwindow.h"
 #include "modalsequence.h"
 #include "pagetable.h"
+#include "pressing.h"
 #include "querywatch.h"
 #include "rtulinkbinding.h"
 #include "tousettingspage.h"
@@ -643,10 +644,11 @@ void TestTouDstPages::openOnMeter(int kind, const QStringList &setup)
                   : logged(QStringLiteral("01,03") + wordToQueryBytes(utility.sealOptions) +
                            QStringLiteral(",00,01"));
     // Update is enabled once every read it needs has been answered.
+    auto *update = widget<QPushButton>("updateButton");
+    QVERIFY(waitUntilEnabled(update));
     QTRY_VERIFY_WITH_TIMEOUT(
         oneShotQueries.isEmpty() && !meter->requests().filter(lastRead).isEmpty() &&
-            (!timeOfUse || !widget<QLineEdit>("holidaySet1LineEdit")->text().isEmpty()) &&
-            widget<QPushButton>("updateButton")->isEnabled(),
+            (!timeOfUse || !widget<QLineEdit>("holidaySet1LineEdit")->text().isEmpty()),
         patience::eventMs);
 }
 
@@ -785,7 +787,7 @@ void TestTouDstPages::meterChecksThePlan()
     // Restore puts the default plan back and the meter finds nothing wrong with it.
     QTRY_VERIFY_WITH_TIMEOUT(oneShotQueries.isEmpty(), patience::eventMs);
     ModalSequence restore({press(QMessageBox::Yes)});
-    widget<QPushButton>("restoreButton")->click();
+    PRESS_WHEN_ENABLED(widget<QPushButton>("restoreButton"));
     QTRY_COMPARE_WITH_TIMEOUT(widget<QLineEdit>("TOUSch13LineEdit")->text(),
                               QStringLiteral("12:00,1"), patience::eventMs);
     QCOMPARE(registers(0x0400, 2), (QList<int>{0, 0}));
@@ -828,7 +830,7 @@ void TestTouDstPages::refusedWriteNamed()
     });
     BoxSeen box;
     ModalSequence sequence({press(QMessageBox::Yes), press(QMessageBox::Ok, &box)});
-    widget<QPushButton>(button.toLatin1().constData())->click();
+    PRESS_WHEN_ENABLED(widget<QPushButton>(button.toLatin1().constData()));
     QTRY_COMPARE_WITH_TIMEOUT(sequence.answered, 2, longWait);
     QVERIFY(!commandFailed);
     QCOMPARE(box.title, QStringLiteral("Error"));

@@ -12,6 +12,7 @@
 #include "mainwindow.h"
 #include "modalhelper.h"
 #include "pagetable.h"
+#include "pressing.h"
 #include "programdir.h"
 #include "querywatch.h"
 #include "requestlog.h"
@@ -255,7 +256,10 @@ GeneralSettingsPage *TestUpdateFaults::openOnMeter(const QString &model)
     if (!shown || !page)
         return nullptr;
     auto *update = page->findChild<QPushButton *>(QStringLiteral("updateDeviceButton"));
-    if (!QTest::qWaitFor([&] { return update->isEnabled() && oneShotQueries.isEmpty(); }, longWait))
+    // Update waits for the page's answers; the callers edit the form, then press it.
+    if (!waitUntilEnabled(update))
+        return nullptr;
+    if (!QTest::qWaitFor([] { return oneShotQueries.isEmpty(); }, longWait))
         return nullptr;
     // Two exchanges more: no late answer of the page's reads sets the form back.
     const int frames = txFrameCount;
